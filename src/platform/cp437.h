@@ -1,0 +1,29 @@
+// Code page 437: the character set of every text on screen and in every file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::cp437 {
+
+// The glyph of a code as the PC shows it (1..31 and 127 as their symbols, 0 as a blank).
+char32_t Glyph(unsigned char code);
+
+// The code of a Unicode character, or -1 when code page 437 has none. Besides the
+// glyphs above, a few look-alikes are accepted (ø for 237, β for 225).
+int FromCodePoint(char32_t c);
+
+// UTF-8 text to code page 437; characters without a code are dropped, as are
+// bytes that are not valid UTF-8.
+std::string FromUtf8(std::string_view utf8);
+
+// Code page 437 text to UTF-8 through the glyph table.
+std::string ToUtf8(std::string_view text);
+
+// One code point as UTF-8.
+std::string EncodeUtf8(char32_t c);
+
+}  // namespace platform::cp437
+
+// Program texts are written in UTF-8 in the source and converted here, once per use.
+inline std::string Cp(std::string_view utf8) { return platform::cp437::FromUtf8(utf8); }

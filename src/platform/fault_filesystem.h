@@ -1,0 +1,71 @@
+// A file system for tests: forwards to another one and fails on request.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/filesystem.h"
+
+namespace platform {
+
+enum class FaultOp { kOpen, kRead, kWrite };
+
+enum class FaultKind {
+  kError,  // the call fails with the given error number
+  kShort,  // the transfer moves fewer bytes than asked (half, at least one less)
+  kNoSpace,  // writes fail as on a full disk and FreeSpace reports 0
+};
+
+class FaultFileSystem final : public FileSystem {
+ public:
+  explicit FaultFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // The nth call (1-based, counted from now) of op fails with kind. error is used
+  // for kError. Only one fault is armed at a time; arming replaces it.
+  void FailNth(FaultOp op, int nth, FaultKind kind, int error = kGeneralFailure);
+  void Disarm() { armed_ = false; }
+  // Reports this many free bytes instead of the real figure (-1: real figure).
+  void SetFreeSpace(std::int64_t bytes) { freeSpace_ = bytes; }
+  int Calls(FaultOp op) const { return calls_[static_cast<int>(op)]; }
+
+  int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
+  int Close(FileHandle h) override { return inner_.Close(h); }
+  int Seek(FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
+  IoResult Read(FileHandle h, void* buffer, std::size_t count) override;
+  IoResult Write(FileHandle h, const void* buffer, std::size_t count) override;
+  IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override;
+  IoResult WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
+                   std::size_t count) override;
+  std::int64_t Length(FileHandle h) override { return inner_.Length(h); }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
+  int Remove(const std::string& path) override { return inner_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return inner_.Rename(from, to);
+  }
+  std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
+                             bool withDirectories) override {
+    return inner_.List(directory, mask, withDirectories);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
+  std::uint64_t FreeSpace() override;
+  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+
+ private:
+  // Counts the call and tells whether the armed fault hits it.
+  bool Hit(FaultOp op);
+  IoResult Faulted(std::size_t count, bool isWrite);
+
+  FileSystem& inner_;
+  bool armed_ = false;
+  FaultOp op_ = FaultOp::kOpen;
+  int remaining_ = 0;
+  FaultKind kind_ = FaultKind::kError;
+  int error_ = kGeneralFailure;
+  std::int64_t freeSpace_ = -1;
+  int calls_[3] = {0, 0, 0};
+};
+
+}  // namespace platform

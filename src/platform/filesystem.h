@@ -1,0 +1,103 @@
+// Every file access of both programs goes through this interface, so tests can hand
+// in a double that fails on purpose.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Error numbers as the DOS services reported them; 0 is success.
+enum DosError : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kGeneralFailure = 31,
+  kDiskFull = 101,  // what the run time reported for a failed write
+};
+
+// Maps an errno value to the DOS error number closest in meaning.
+int DosErrorFromErrno(int err);
+
+enum class OpenMode {
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file, read and write
+  kCreate,     // create or truncate, read and write
+};
+
+struct IoResult {
+  int error = kOk;
+  std::size_t bytes = 0;  // bytes actually transferred (may be short)
+};
+
+struct DirEntry {
+  std::string name;  // as stored on disk
+  bool isDirectory = false;
+};
+
+using FileHandle = int;
+constexpr FileHandle kNoHandle = -1;
+
+// Paths are byte strings in the file system's own encoding. Every lookup of an
+// existing file or directory first tries the exact name and then the last path
+// component case-insensitively, so boxes copied from DOS media in lower or mixed case
+// are found. Creating a file whose name exists in another case reuses that file.
+// A backslash in a path is taken as "/".
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual int Open(const std::string& path, OpenMode mode, FileHandle& out) = 0;
+  virtual int Close(FileHandle h) = 0;
+  virtual int Seek(FileHandle h, std::int64_t offset) = 0;
+  virtual IoResult Read(FileHandle h, void* buffer, std::size_t count) = 0;
+  virtual IoResult Write(FileHandle h, const void* buffer, std::size_t count) = 0;
+  // Positioned transfers that leave the file position undefined.
+  virtual IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) = 0;
+  virtual IoResult WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
+                           std::size_t count) = 0;
+  // Length of an open file in bytes, or -1.
+  virtual std::int64_t Length(FileHandle h) = 0;
+
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // Size of a file in bytes, -1 when it does not exist.
+  virtual std::int64_t FileSize(const std::string& path) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+
+  // Entries of a directory ("." and ".." left out); names matching the DOS mask
+  // (such as "*.WLX", "?" and "*" wildcards) case-insensitively. Directories are
+  // listed regardless of the mask when withDirectories is set.
+  virtual std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
+                                     bool withDirectories) = 0;
+  virtual std::string CurrentDirectory() = 0;
+  virtual int ChangeDirectory(const std::string& path) = 0;
+  // Free bytes on the file system that holds the current directory.
+  virtual std::uint64_t FreeSpace() = 0;
+
+  // The name under which an existing file is found ("" when there is none).
+  virtual std::string Resolve(const std::string& path) = 0;
+};
+
+// The file system the program uses; the POSIX one unless a test installed another.
+FileSystem& Fs();
+// Installs a file system (nullptr returns to the POSIX one); the caller keeps ownership.
+void SetFs(FileSystem* fs);
+
+// The POSIX implementation.
+std::unique_ptr<FileSystem> MakePosixFileSystem();
+
+// True when name matches the DOS mask, compared case-insensitively.
+bool MatchesDosMask(const std::string& name, const std::string& mask);
+
+// "\" becomes "/".
+std::string NormalizeSeparators(std::string path);
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include "platform/filesystem.h"
+
+namespace platform {
+
+int DosErrorFromErrno(int err) {
+  switch (err) {
+    case 0:
+      return kOk;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return kGeneralFailure;
+  }
+}
+
+std::string NormalizeSeparators(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+namespace {
+
+bool MatchFrom(const char* name, const char* mask) {
+  for (; *mask; ++mask) {
+    if (*mask == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (MatchFrom(rest, mask + 1)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*name) {
+      // "*.*" and "NAME.*" also match names without a dot, as on DOS.
+      return *mask == '.' && mask[1] == '*' && mask[2] == '\0';
+    }
+    if (*mask != '?' && std::toupper(static_cast<unsigned char>(*mask)) !=
+                            std::toupper(static_cast<unsigned char>(*name))) {
+      return false;
+    }
+    ++name;
+  }
+  return *name == '\0';
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir = ".";
+    base = path;
+  } else {
+    dir = slash == 0 ? "/" : path.substr(0, slash);
+    base = path.substr(slash + 1);
+  }
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenMode mode, FileHandle& out) override {
+    out = kNoHandle;
+    std::string name = NormalizeSeparators(path);
+    int flags = O_RDONLY;
+    if (mode == OpenMode::kReadWrite) flags = O_RDWR;
+    if (mode == OpenMode::kCreate) {
+      flags = O_RDWR | O_CREAT | O_TRUNC;
+      const std::string existing = Resolve(name);
+      if (!existing.empty()) name = existing;
+    } else {
+      const std::string existing = Resolve(name);
+      if (existing.empty()) return kFileNotFound;
+      name = existing;
+      if (IsDirectory(name)) return kAccessDenied;
+    }
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) return DosErrorFromErrno(errno);
+    out = fd;
+    return kOk;
+  }
+
+  int Close(FileHandle h) override { return ::close(h) == 0 ? kOk : DosErrorFromErrno(errno); }
+
+  int Seek(FileHandle h, std::int64_t offset) override {
+    return ::lseek(h, offset, SEEK_SET) < 0 ? DosErrorFromErrno(errno) : kOk;
+  }
+
+  IoResult Read(FileHandle h, void* buffer, std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) {
+      return ::read(h, static_cast<char*>(buffer) + done, count - done);
+    });
+  }
+
+  IoResult Write(FileHandle h, const void* buffer, std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) {
+      return ::write(h, static_cast<const char*>(buffer) + done, count - done);
+    });
+  }
+
+  IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) {
+      return ::pread(h, static_cast<char*>(buffer) + done, count - done,
+                     offset + static_cast<std::int64_t>(done));
+    });
+  }
+
+  IoResult WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
+                   std::size_t count) override {
+    return Transfer(count, [&](std::size_t done) {
+      return ::pwrite(h, static_cast<const char*>(buffer) + done, count - done,
+                      offset + static_cast<std::int64_t>(done));
+    });
+  }
+
+  std::int64_t Length(FileHandle h) override {
+    struct stat st;
+    if (::fstat(h, &st) != 0) return -1;
+    return st.st_size;
+  }
+
+  bool Exists(const std::string& path) override { return !Resolve(path).empty(); }
+
+  bool IsDirectory(const std::string& path) override {
+    const std::string name = Resolve(path);
+    struct stat st;
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  std::int64_t FileSize(const std::string& path) override {
+    const std::string name = Resolve(path);
+    struct stat st;
+    if (name.empty() || ::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return st.st_size;
+  }
+
+  int Remove(const std::string& path) override {
+    const std::string name = Resolve(path);
+    if (name.empty()) return kFileNotFound;
+    return ::unlink(name.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
+  }
+
+  int Rename(const std::string& from, const std::string& to) override {
+    const std::string source = Resolve(from);
+    if (source.empty()) return kFileNotFound;
+    std::string target = NormalizeSeparators(to);
+    const std::string existingTarget = Resolve(target);
+    // DOS refuses to rename onto an existing file; a case-only change of the
+    // same file is allowed.
+    if (!existingTarget.empty() && existingTarget != source) return kAccessDenied;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
+  }
+
+  std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
+                             bool withDirectories) override {
+    std::vector<DirEntry> entries;
+    std::string dirName = directory.empty() ? "." : Resolve(directory);
+    if (dirName.empty()) return entries;
+    DIR* dir = ::opendir(dirName.c_str());
+    if (!dir) return entries;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat st;
+      const std::string full = dirName + "/" + name;
+      const bool isDir = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      if (isDir ? withDirectories : MatchesDosMask(name, mask)) {
+        entries.push_back({name, isDir});
+      }
+    }
+    ::closedir(dir);
+    return entries;
+  }
+
+  std::string CurrentDirectory() override {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+  }
+
+  int ChangeDirectory(const std::string& path) override {
+    std::string name = Resolve(path);
+    if (name.empty()) return kPathNotFound;
+    return ::chdir(name.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
+  }
+
+  std::uint64_t FreeSpace() override {
+    struct statvfs vfs;
+    if (::statvfs(".", &vfs) != 0) return 0;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  }
+
+  std::string Resolve(const std::string& path) override {
+    const std::string name = NormalizeSeparators(path);
+    if (name.empty()) return {};
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0) return name;
+    std::string dir, base;
+    SplitPath(name, dir, base);
+    if (base.empty()) return {};
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return {};
+    std::string found;
+    while (const dirent* e = ::readdir(d)) {
+      if (EqualsIgnoringCase(e->d_name, base)) {
+        if (name.find('/') == std::string::npos) {
+          found = e->d_name;
+        } else {
+          found = (dir == "/" ? std::string() : dir) + "/" + e->d_name;
+        }
+        break;
+      }
+    }
+    ::closedir(d);
+    return found;
+  }
+
+ private:
+  template <typename Step>
+  static IoResult Transfer(std::size_t count, Step step) {
+    IoResult result;
+    while (result.bytes < count) {
+      const ssize_t n = step(result.bytes);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        result.error = DosErrorFromErrno(errno);
+        break;
+      }
+      if (n == 0) break;
+      result.bytes += static_cast<std::size_t>(n);
+    }
+    return result;
+  }
+};
+
+FileSystem* installed = nullptr;
+
+}  // namespace
+
+bool MatchesDosMask(const std::string& name, const std::string& mask) {
+  return MatchFrom(name.c_str(), mask.c_str());
+}
+
+std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+FileSystem& Fs() {
+  static const std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
+  return installed ? *installed : *posix;
+}
+
+void SetFs(FileSystem* fs) { installed = fs; }
+
+}  // namespace platform
