@@ -36,9 +36,11 @@ struct Rgb {
 const std::array<Rgb, 16>& StandardPalette();
 
 struct InputEvent {
-  enum class Type { kKey, kMouse };
+  enum class Type { kKey, kMouse, kMacro };
   Type type = Type::kKey;
-  unsigned char key = 0;  // kKey: the key code (plain code-page code, or 128 + scan code)
+  // kKey: the key code (plain code-page code, or 128 + scan code);
+  // kMacro: Alt-1..Alt-9 as 1..9, Alt-0 as 10.
+  unsigned char key = 0;
   // kMouse: the pointer cell (1-based) and the buttons held after the event.
   int col = 0;
   int row = 0;
