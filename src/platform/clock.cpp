@@ -48,7 +48,9 @@ class SystemClock final : public Clock {
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<Clock> MakeSystemClock() {
+  return std::make_unique<SystemClock>();
+}
 
 void FakeClock::SetNow(const LocalTime& t) {
   base_ = t;
@@ -56,9 +58,8 @@ void FakeClock::SetNow(const LocalTime& t) {
 }
 
 LocalTime FakeClock::Now() {
-  const std::int64_t baseSeconds =
-      DaysFromCivil(base_.year, base_.month, base_.day) * 86400 + base_.hour * 3600 +
-      base_.minute * 60 + base_.second;
+  const std::int64_t baseSeconds = DaysFromCivil(base_.year, base_.month, base_.day) * 86400 +
+                                   base_.hour * 3600 + base_.minute * 60 + base_.second;
   const std::int64_t seconds = baseSeconds + (ms_ - baseMs_) / 1000;
   LocalTime t;
   CivilFromDays(seconds / 86400, t.year, t.month, t.day);

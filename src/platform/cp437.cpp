@@ -7,8 +7,7 @@ namespace platform::cp437 {
 
 namespace {
 
-constexpr std::u32string_view kLow =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view kLow = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 constexpr std::u32string_view kHigh =
     U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
     U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
@@ -43,7 +42,9 @@ const std::unordered_map<char32_t, int>& Reverse() {
 
 }  // namespace
 
-char32_t Glyph(unsigned char code) { return Table()[code]; }
+char32_t Glyph(unsigned char code) {
+  return Table()[code];
+}
 
 int FromCodePoint(char32_t c) {
   if (c < 0x7F && c >= 0x20) return static_cast<int>(c);
@@ -57,7 +58,11 @@ std::string FromUtf8(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    int length = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 0;
     if (length == 0 || i + length > utf8.size()) {
       ++i;
       continue;

@@ -26,4 +26,6 @@ std::string EncodeUtf8(char32_t c);
 }  // namespace platform::cp437
 
 // Program texts are written in UTF-8 in the source and converted here, once per use.
-inline std::string Cp(std::string_view utf8) { return platform::cp437::FromUtf8(utf8); }
+inline std::string Cp(std::string_view utf8) {
+  return platform::cp437::FromUtf8(utf8);
+}

@@ -11,8 +11,8 @@ namespace platform {
 enum class FaultOp { kOpen, kRead, kWrite };
 
 enum class FaultKind {
-  kError,  // the call fails with the given error number
-  kShort,  // the transfer moves fewer bytes than asked (half, at least one less)
+  kError,    // the call fails with the given error number
+  kShort,    // the transfer moves fewer bytes than asked (half, at least one less)
   kNoSpace,  // writes fail as on a full disk and FreeSpace reports 0
 };
 

@@ -276,13 +276,17 @@ bool MatchesDosMask(const std::string& name, const std::string& mask) {
   return MatchFrom(name.c_str(), mask.c_str());
 }
 
-std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> MakePosixFileSystem() {
+  return std::make_unique<PosixFileSystem>();
+}
 
 FileSystem& Fs() {
   static const std::unique_ptr<FileSystem> posix = MakePosixFileSystem();
   return installed ? *installed : *posix;
 }
 
-void SetFs(FileSystem* fs) { installed = fs; }
+void SetFs(FileSystem* fs) {
+  installed = fs;
+}
 
 }  // namespace platform

@@ -8,9 +8,9 @@ TEST(Cp437, GlyphsOfControlCodesAndDrawingCharacters) {
   const struct {
     int code;
     char32_t glyph;
-  } cases[] = {{1, U'☺'}, {14, U'♫'}, {17, U'◄'}, {24, U'↑'}, {25, U'↓'}, {26, U'→'},
-               {27, U'←'}, {31, U'▼'}, {127, U'⌂'}, {128, U'Ç'}, {132, U'ä'}, {142, U'Ä'},
-               {176, U'░'}, {179, U'│'}, {196, U'─'}, {201, U'╔'}, {217, U'┘'}, {218, U'┌'},
+  } cases[] = {{1, U'☺'},   {14, U'♫'},  {17, U'◄'},  {24, U'↑'},  {25, U'↓'},      {26, U'→'},
+               {27, U'←'},  {31, U'▼'},  {127, U'⌂'}, {128, U'Ç'}, {132, U'ä'},     {142, U'Ä'},
+               {176, U'░'}, {179, U'│'}, {196, U'─'}, {201, U'╔'}, {217, U'┘'},     {218, U'┌'},
                {225, U'ß'}, {237, U'φ'}, {251, U'√'}, {254, U'■'}, {255, U'\u00A0'}};
   for (const auto& c : cases) EXPECT_EQ(cp437::Glyph(c.code), c.glyph) << c.code;
 }
@@ -25,10 +25,15 @@ TEST(Cp437, EveryCodeRoundTripsThroughUtf8) {
 }
 
 TEST(Cp437, Utf8TextBecomesCodePageBytes) {
-  EXPECT_EQ(Cp("Übersetzungen"), "\x9A" "bersetzungen");
+  EXPECT_EQ(Cp("Übersetzungen"),
+            "\x9A"
+            "bersetzungen");
   EXPECT_EQ(Cp("ÄÖÜäöüß"), "\x8E\x99\x9A\x84\x94\x81\xE1");
   EXPECT_EQ(Cp("ø"), "\xED");
   // Characters outside the code page and broken sequences are dropped.
   EXPECT_EQ(cp437::FromUtf8("a€b"), "ab");
-  EXPECT_EQ(cp437::FromUtf8("a\xC3" "b\xFF" "c"), "abc");
+  EXPECT_EQ(cp437::FromUtf8("a\xC3"
+                            "b\xFF"
+                            "c"),
+            "abc");
 }

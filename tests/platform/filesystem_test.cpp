@@ -38,7 +38,7 @@ TEST(DosMask, Matching) {
     const char* name;
     const char* mask;
     bool match;
-  } cases[] = {{"TEST.WLX", "*.WLX", true}, {"test.wlx", "*.WLX", true},
+  } cases[] = {{"TEST.WLX", "*.WLX", true},   {"test.wlx", "*.WLX", true},
                {"TEST.WLXX", "*.WLX", false}, {"TEST.DAT", "*.WLX", false},
                {"README", "*.*", true},       {"A.B", "?.B", true},
                {"AB.B", "?.B", false},        {"Haus.txt", "*", true}};
@@ -80,7 +80,8 @@ TEST_F(TempDir, ListingPutsDirectoriesBesideMatchingFiles) {
   Touch("C.DAT");
   std::filesystem::create_directory("Vokabeln");
   std::set<std::string> names;
-  for (const auto& e : fs_->List(".", "*.WLX", true)) names.insert(e.name + (e.isDirectory ? "/" : ""));
+  for (const auto& e : fs_->List(".", "*.WLX", true))
+    names.insert(e.name + (e.isDirectory ? "/" : ""));
   EXPECT_EQ(names, (std::set<std::string>{"A.WLX", "b.wlx", "Vokabeln/"}));
   EXPECT_EQ(fs_->List(".", "*.WLX", false).size(), 2u);
   EXPECT_GT(fs_->FreeSpace(), 0u);

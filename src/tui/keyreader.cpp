@@ -1,0 +1,190 @@
+#include "tui/keyreader.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace tui {
+
+namespace {
+constexpr int kWaitStepMs = 100;
+std::unique_ptr<KeyReader> reader;
+}  // namespace
+
+KeyReader::KeyReader(platform::Terminal& terminal, platform::Clock& clock)
+    : terminal_(terminal), clock_(clock), lastInputMs_(clock.NowMs()) {}
+
+void KeyReader::Present() {
+  if (Scr().Generation() == presented_) return;
+  presented_ = Scr().Generation();
+  terminal_.Present(Scr().Image());
+}
+
+void KeyReader::Sleep(int ms) {
+  Present();
+  clock_.SleepMs(ms);
+}
+
+void KeyReader::Pump(int timeoutMs) {
+  Present();
+  platform::InputEvent event;
+  if (!terminal_.Poll(timeoutMs, event)) return;
+  Take(event);
+  while (terminal_.Poll(0, event)) Take(event);
+}
+
+void KeyReader::Take(const platform::InputEvent& event) {
+  lastInputMs_ = clock_.NowMs();
+  switch (event.type) {
+    case platform::InputEvent::Type::kKey:
+      queue_.push_back({event.key, -1});
+      break;
+    case platform::InputEvent::Type::kMacro:
+      if (macrosEnabled_ && event.key >= 1 && event.key <= 10) {
+        queue_.push_back({key::kMacroStart, event.key - 1});
+      }
+      break;
+    case platform::InputEvent::Type::kMouse:
+      TakeMouse(event);
+      break;
+  }
+}
+
+void KeyReader::TakeMouse(const platform::InputEvent& event) {
+  const MouseState before = mouse_;
+  mouse_ = {event.col, event.row, event.left, event.right};
+  if (event.left && !before.left) {
+    queue_.push_back({key::kMouseLeftButton, -1});
+  } else if (event.right && !before.right) {
+    queue_.push_back({key::kMouseRightButton, -1});
+  } else if (before.row != 0 && event.row != before.row) {
+    queue_.push_back({event.row > before.row ? key::kMouseDown : key::kMouseUp, -1});
+  } else if (before.col != 0 && event.col != before.col) {
+    queue_.push_back({event.col > before.col ? key::kMouseRight : key::kMouseLeft, -1});
+  }
+}
+
+void KeyReader::WhileWaiting() {
+  const std::int64_t now = clock_.NowMs();
+  if (tick_ && now - lastTickMs_ >= kWaitStepMs) {
+    lastTickMs_ = now;
+    tick_();
+  }
+  CheckScreenSaver();
+}
+
+void KeyReader::CheckScreenSaver() {
+  if (!saverAuto_ || !screenSaver_ || inSaver_ || IdleMs() < saverTimeoutMs_) return;
+  inSaver_ = true;
+  screenSaver_();
+  inSaver_ = false;
+  ResetIdle();
+}
+
+bool KeyReader::HandleGlobal(unsigned char k, unsigned char& typed) {
+  typed = 0;
+  PickerHook picker = nullptr;
+  if (k == key::kCtrlA) picker = asciiPicker_;
+  if (k == key::kCtrlS) picker = specialPicker_;
+  if (picker) {
+    if (inPicker_) return true;  // a picker does not open over itself
+    inPicker_ = true;
+    typed = picker();
+    inPicker_ = false;
+    return true;
+  }
+  if (k == key::kCtrlX && screenSaver_ && !inSaver_) {
+    inSaver_ = true;
+    screenSaver_();
+    inSaver_ = false;
+    ResetIdle();
+    return true;
+  }
+  if (k == key::kCtrlF6 && calendar_) {
+    if (!inCalendar_) {
+      inCalendar_ = true;
+      calendar_();
+      inCalendar_ = false;
+    }
+    return true;
+  }
+  return false;
+}
+
+unsigned char KeyReader::ReadKey() {
+  for (;;) {
+    if (playing_) {
+      if (playPos_ < playing_->size()) return static_cast<unsigned char>((*playing_)[playPos_++]);
+      playing_ = nullptr;
+    }
+    if (!queue_.empty()) {
+      const Pending next = queue_.front();
+      queue_.pop_front();
+      if (next.macro >= 0) {
+        playing_ = &macros_[next.macro];
+        playPos_ = 0;
+        return key::kMacroStart;
+      }
+      unsigned char typed = 0;
+      if (HandleGlobal(next.key, typed)) {
+        if (typed) return typed;
+        continue;
+      }
+      return next.key;
+    }
+    Pump(kWaitStepMs);
+    if (queue_.empty()) WhileWaiting();
+  }
+}
+
+bool KeyReader::KeyPressed() {
+  if (playing_ && playPos_ < playing_->size()) return true;
+  Pump(0);
+  return !queue_.empty();
+}
+
+bool KeyReader::WaitForInput(int ms) {
+  const std::int64_t end = clock_.NowMs() + ms;
+  for (;;) {
+    if (KeyPressed()) return true;
+    const std::int64_t left = end - clock_.NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min<std::int64_t>(left, kWaitStepMs)));
+    if (!queue_.empty()) return true;
+    WhileWaiting();
+  }
+}
+
+bool KeyReader::EscapePending() {
+  Pump(0);
+  const auto it = std::find_if(queue_.begin(), queue_.end(), [](const Pending& p) {
+    return p.macro < 0 && (p.key == key::kEsc || p.key == key::kMouseRightButton);
+  });
+  if (it == queue_.end()) return false;
+  queue_.erase(it);
+  return true;
+}
+
+void KeyReader::PushKey(unsigned char k) {
+  queue_.push_front({k, -1});
+}
+
+KeyReader& Keys() {
+  return *reader;
+}
+
+void InstallTerminal(platform::Terminal& terminal, platform::Clock& clock) {
+  reader = std::make_unique<KeyReader>(terminal, clock);
+}
+
+bool TerminalInstalled() {
+  return reader != nullptr;
+}
+
+void UninstallTerminal() {
+  reader.reset();
+}
+
+}  // namespace tui
