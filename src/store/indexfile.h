@@ -1,0 +1,83 @@
+// Index files: B-trees of 20 items a page over string keys, each item a key, a 32-bit
+// data reference and a child page. All open indexes share a cache of ten pages that are
+// written back when their entry is reused or their index is closed.
+//
+// Page layout on disk, for key length K (1..71), 20 * K + 185 bytes: ItemCount (uint8),
+// LeftPage (int32), then 20 items of K + 9 bytes: RecordRef (int32), ChildPage (int32),
+// key (length byte + K characters). Record 0 is the record-file header; its UserValue
+// holds the root page, written only at close.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "store/recordfile.h"
+
+namespace store {
+
+constexpr int kMaxKeyLength = 71;
+constexpr int kPageItems = 20;
+constexpr int kMaxPathDepth = 7;
+
+constexpr int PageSize(int keyLength) {
+  return kPageItems * keyLength + 185;
+}
+
+struct CursorEntry {
+  std::int32_t PageNumber = 0;
+  std::int32_t ItemIndex = 0;  // 1-based; 0 = before the first item of the page
+};
+
+// Plain data: copies refer to the same open file and share its cached pages.
+struct IndexFile {
+  RecordFile File;
+  bool Duplicates = false;
+  std::uint8_t KeyLength = 0;
+  std::int32_t RootPage = 0;   // 0 = empty tree
+  std::int32_t PathDepth = 0;  // 0 = no position
+  std::array<CursorEntry, kMaxPathDepth> CursorPath{};
+};
+
+// Keys are CP437 byte strings. Every key going in passes KeyEncodeHook and is then cut
+// to the index's key length; every key coming out passes KeyDecodeHook and is cut to 71.
+// Both start as IdentityKey; a null hook counts as the identity.
+using KeyHookFn = std::string (*)(const std::string& key);
+std::string IdentityKey(const std::string& key);  // copy, cut to 71 characters
+inline KeyHookFn KeyEncodeHook = IdentityKey;
+inline KeyHookFn KeyDecodeHook = IdentityKey;
+
+// Byte order (unsigned, a proper prefix first); with duplicates equal keys are ordered
+// by data reference. Returns <0, 0 or >0.
+int CompareKeys(const std::string& keyA, std::int32_t refA, const std::string& keyB,
+                std::int32_t refB, bool duplicates);
+
+// Creates an index; every failure, the operating system's included, is fatal (1002 for
+// a key length outside 1..71).
+void MakeIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates);
+// Opens an existing index. An operating-system failure only sets StoreOK false; a stored
+// page size that does not fit keyLength is fatal (1004).
+void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates);
+// Writes back this index's changed pages, the root into the header, and closes.
+void CloseIndexFile(IndexFile& index);
+
+// The search-like calls report through StoreOK. Those that take a key hand it back as
+// the index holds it (encoded, cut, decoded), so a caller sees when it was cut.
+// Exact lookup; on success ref is the item's reference and the cursor stands on it.
+void FindExact(IndexFile& index, std::int32_t& ref, std::string& key);
+// First item not less than key: its reference and its key.
+void FindAtLeast(IndexFile& index, std::int32_t& ref, std::string& key);
+// The next item from the cursor (the first from no position); false at the end, which
+// also resets the cursor.
+void StepForward(IndexFile& index, std::int32_t& ref, std::string& key);
+// The previous item (the last from no position); false at the beginning.
+void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key);
+void ResetCursor(IndexFile& index);
+// False (nothing changed) when the key, with duplicates the key and ref, is present.
+// Resets the cursor.
+void InsertKey(IndexFile& index, std::int32_t ref, std::string& key);
+// Removes the key (with duplicates: key and ref) and gives its reference back in ref;
+// false when absent. Resets the cursor.
+void RemoveKey(IndexFile& index, std::int32_t& ref, std::string& key);
+
+}  // namespace store
