@@ -1,0 +1,78 @@
+#include "cardbox/cardrecord.h"
+
+#include <charconv>
+
+namespace cardbox {
+
+namespace {
+
+constexpr int kNumberWidth = 5;  // 65535
+constexpr int kFirstNumberSlot = 24;
+
+using StringField = std::string CardRecord::*;
+
+// The string slots 1..23 in stored order.
+constexpr std::array<StringField, 23> kStringSlots = {
+    &CardRecord::Vokabel,       &CardRecord::Uebersetzung1, &CardRecord::Uebersetzung2,
+    &CardRecord::Uebersetzung3, &CardRecord::Uebersetzung4, &CardRecord::Uebersetzung5,
+    &CardRecord::Beschreibung1, &CardRecord::Beschreibung2, &CardRecord::Beschreibung3,
+    &CardRecord::Beschreibung4, &CardRecord::Beschreibung5, &CardRecord::Hilfe1,
+    &CardRecord::Hilfe2,        &CardRecord::Voicemaker,    &CardRecord::Soundblaster,
+    &CardRecord::Hilfe3,        &CardRecord::Hilfe4,        &CardRecord::Hilfe5,
+    &CardRecord::Zusatz1,       &CardRecord::Zusatz3,       &CardRecord::Zusatz2,
+    &CardRecord::Zusatz4,       &CardRecord::LetzteAbfrage,
+};
+
+constexpr std::array<int, 23> kStringWidths = {68, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60,
+                                               60, 8,  8,  60, 60, 60, 10, 10, 10, 10, 6};
+
+using NumberField = std::uint16_t CardRecord::*;
+constexpr std::array<NumberField, 3> kNumberSlots = {&CardRecord::Reserve, &CardRecord::Richtig,
+                                                     &CardRecord::Falsch};
+
+std::string NumberText(std::uint16_t value) {
+  return value == 0 ? std::string() : std::to_string(value);
+}
+
+std::uint16_t ParseNumber(const std::string& text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value > 0xFFFF) return 0;
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+std::string CutToWidth(std::string text, int width) {
+  if (text.size() > static_cast<std::size_t>(width)) text.resize(width);
+  return text;
+}
+
+int SlotWidth(int slot) {
+  if (slot >= 1 && slot < kFirstNumberSlot) return kStringWidths[slot - 1];
+  if (slot >= kFirstNumberSlot && slot < kSlotCount) return kNumberWidth;
+  return 0;
+}
+
+SlotTexts CardToSlots(const CardRecord& card) {
+  SlotTexts slots;
+  for (std::size_t i = 0; i < kStringSlots.size(); ++i) {
+    slots[i] = CutToWidth(card.*kStringSlots[i], kStringWidths[i]);
+  }
+  for (std::size_t i = 0; i < kNumberSlots.size(); ++i) {
+    slots[kFirstNumberSlot - 1 + i] = NumberText(card.*kNumberSlots[i]);
+  }
+  return slots;
+}
+
+void SlotsToCard(const SlotTexts& slots, CardRecord& card) {
+  for (std::size_t i = 0; i < kStringSlots.size(); ++i) {
+    card.*kStringSlots[i] = CutToWidth(slots[i], kStringWidths[i]);
+  }
+  for (std::size_t i = 0; i < kNumberSlots.size(); ++i) {
+    card.*kNumberSlots[i] = ParseNumber(slots[kFirstNumberSlot - 1 + i]);
+  }
+}
+
+}  // namespace cardbox

@@ -1,0 +1,147 @@
+#include "cardbox/sortkey.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace cardbox {
+
+namespace {
+
+constexpr std::size_t kSpellOutLimit = 16;
+constexpr char kPadding = '\x01';  // sorts below every letter, pads short words
+
+struct Collation {
+  std::string table;
+  std::array<unsigned char, 256> rank{};  // 0 for characters outside the table
+  std::array<unsigned char, 256> folded{};
+  std::array<unsigned char, 256> upper{};
+  std::array<char, 256> spellBase{};  // 0 when the character is no umlaut
+  std::array<char, 256> spellSecond{};
+};
+
+unsigned char Code(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+void BuildTable(Collation& c) {
+  c.table =
+      Cp(" 0123456789AÄÅaäàáâåBbCÇcç¢DdEÉeéêèëFfGgHhIiïîìíJjKkLlMmNÑnñOÖoöôòóºPpQqRrSsTtUÜuüûùúVvWw"
+         "XxYyÿ"
+         "Zz");
+  std::array<bool, 256> listed{};
+  for (char ch : c.table) listed[Code(ch)] = true;
+  for (int code = 1; code <= 254; ++code) {
+    if (!listed[code]) c.table.push_back(static_cast<char>(code));
+  }
+  for (std::size_t i = 0; i < c.table.size(); ++i) {
+    c.rank[Code(c.table[i])] = static_cast<unsigned char>(i + 1);
+  }
+}
+
+void BuildSpelling(Collation& c) {
+  const std::string umlauts = Cp("üÜäæÄÆöøÖß");
+  const std::string bases = "uUaaAAoOOs";
+  for (std::size_t i = 0; i < umlauts.size(); ++i) {
+    c.spellBase[Code(umlauts[i])] = bases[i];
+    c.spellSecond[Code(umlauts[i])] = i + 1 == umlauts.size() ? 's' : 'e';
+  }
+}
+
+void BuildFolding(Collation& c) {
+  for (int code = 0; code < 256; ++code) c.folded[code] = static_cast<unsigned char>(code);
+  const auto fold = [&c](const char* from, char to) {
+    for (char ch : Cp(from)) c.folded[Code(ch)] = Code(to);
+  };
+  fold("'^_`~", ' ');
+  fold("Ç", 'C');
+  fold("éêëè", 'e');
+  fold("âàåáª", 'a');
+  fold("ç¢", 'c');
+  fold("ïîìí", 'i');
+  fold("Å", 'A');
+  fold("É", 'E');
+  fold("ôòóº", 'o');
+  fold("ûùú", 'u');
+  fold("ÿ", 'y');
+  fold("ñ", 'n');
+  fold("Ñ", 'N');
+}
+
+void BuildUpper(Collation& c) {
+  for (int code = 0; code < 256; ++code) c.upper[code] = static_cast<unsigned char>(code);
+  for (int code = 'a'; code <= 'z'; ++code) c.upper[code] = static_cast<unsigned char>(code - 32);
+  const std::string lower = Cp("üäö");
+  const std::string upper = Cp("ÜÄÖ");
+  for (std::size_t i = 0; i < lower.size(); ++i) c.upper[Code(lower[i])] = Code(upper[i]);
+}
+
+const Collation& TheCollation() {
+  static const Collation collation = [] {
+    Collation c;
+    BuildTable(c);
+    BuildSpelling(c);
+    BuildFolding(c);
+    BuildUpper(c);
+    return c;
+  }();
+  return collation;
+}
+
+// Umlauts become two letters; the last character is never spelled out, so a seventh
+// letter keeps its umlaut.
+void SpellOutUmlauts(const Collation& c, std::string& part) {
+  for (std::size_t i = 0; i + 1 < part.size() && i + 1 < kSpellOutLimit; ++i) {
+    const unsigned char ch = Code(part[i]);
+    if (c.spellBase[ch] == 0) continue;
+    part[i] = c.spellBase[ch];
+    part.insert(part.begin() + static_cast<std::ptrdiff_t>(i) + 1, c.spellSecond[ch]);
+  }
+}
+
+std::string PrimaryPart(const Collation& c, std::string_view key) {
+  std::string part(key.substr(0, kPrimaryLength));
+  part.append(6, kPadding);
+  part.resize(kPrimaryLength);
+  SpellOutUmlauts(c, part);
+  part.resize(kPrimaryLength);
+  for (char& ch : part) ch = static_cast<char>(c.upper[c.folded[Code(ch)]]);
+  return part;
+}
+
+}  // namespace
+
+const std::string& CollationTable() {
+  return TheCollation().table;
+}
+
+std::string EncodeSortKey(std::string_view key) {
+  key = key.substr(0, kMaxSortKeyLength);
+  if (key.empty() || key.back() == '\0') return std::string(key);
+  const Collation& c = TheCollation();
+  std::string encoded = PrimaryPart(c, key);
+  encoded.append(key.substr(0, kMaxSortKeyLength - kPrimaryLength));
+  for (std::size_t i = kPrimaryLength; i < encoded.size(); ++i) {
+    encoded[i] = static_cast<char>(c.rank[Code(encoded[i])]);
+  }
+  encoded.push_back('\0');
+  if (encoded.size() > kMaxSortKeyLength) encoded.resize(kMaxSortKeyLength);
+  return encoded;
+}
+
+std::string DecodeSortKey(std::string_view key) {
+  if (key.empty() || key.back() != '\0') return std::string(key);
+  const std::string& table = TheCollation().table;
+  key.remove_suffix(1);
+  key.remove_prefix(std::min(key.size(), kPrimaryLength));
+  std::string plain;
+  plain.reserve(key.size());
+  for (char ch : key) {
+    const unsigned char rank = Code(ch);
+    // Rank 0 stands for the one printable character outside the table (code 255).
+    plain.push_back(rank >= 1 && rank <= table.size() ? table[rank - 1] : '\xFF');
+  }
+  return plain;
+}
+
+}  // namespace cardbox
