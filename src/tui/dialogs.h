@@ -1,0 +1,74 @@
+// The modal dialogs every command uses: message and question boxes, the key wait, the
+// colour chooser and the disk-error box. This is the chief header of the dialogs and
+// includes the footer, input fields, file picker, pickers and the text editor.
+//
+// All texts are CP437. Boxes are sized to their text, centred on the screen and drawn in
+// the colours in force when they open (tui::Colors()), so a palette change applies to
+// the next box without anything to re-create.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tui/editor.h"
+#include "tui/field.h"
+#include "tui/filepicker.h"
+#include "tui/footer.h"
+#include "tui/pickers.h"
+#include "tui/window.h"
+
+namespace tui {
+
+// Splits a text at "\n" into lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The message box: the lines, " OK " on the bottom frame and the close mark "[■]" at the
+// left of the top frame; waits for any key or a click on " OK " or the close mark, then
+// closes. An empty list shows an empty box. Clears the cancel flag (sets 1 on Esc).
+void ShowMessage(const std::vector<std::string>& lines, std::string_view title = {});
+// The same for a text whose lines are separated by "\n".
+void ShowMessage(std::string_view text);
+
+// The question box: the lines and, on its last line, a choice bar of the labels in
+// choices, each ended by "/" (at most 12 labels, each cut to 20 characters), e.g.
+// "Weitersuchen/Abbrechen/Drucken/". Returns the 1-based index of the chosen label.
+// Keys: Tab/Right next (wrapping), Left previous (wrapping), a label's hot letter (its
+// first character) chooses it, Enter/left button takes the highlighted one; Esc or the
+// right button take the highlighted one with the cancel flag 1; Up with flag 2; Down
+// with flag 3. The box stays 50 ms after the choice.
+int AskChoice(const std::vector<std::string>& lines, std::string_view choices);
+int AskChoice(std::string_view text, std::string_view choices);
+
+// The yes/no question with "Ja/Nein/Zurück [ESC]/": 1 yes, 2 no, 3 back. Choosing
+// "Zurück [ESC]" also sets the cancel flag, so callers may test either.
+int AskYesNo(std::string_view text);
+int AskYesNo(const std::vector<std::string>& lines);
+
+// Pushes "Mit einer [Taste] bestätigen" to the footer, waits for a key, pops; returns it.
+unsigned char WaitKey();
+
+// A notice window ("Moment...", "Ich suche. Moment...") that stays while the object
+// lives; it does not wait for a key.
+class Notice {
+ public:
+  explicit Notice(const std::vector<std::string>& lines);
+  explicit Notice(std::string_view text);
+  ~Notice();
+  Notice(const Notice&) = delete;
+  Notice& operator=(const Notice&) = delete;
+
+ private:
+  Window window_;
+};
+
+// The colour chooser: foreground 0..15 and background 0..7 of one screen element.
+// Returns true when accepted (E, or Enter on the last line); Esc gives back the
+// colours on entry, sets the cancel flag and returns false.
+bool ChooseColours(int& fore, int& back);
+
+// "ACHTUNG: Fehler beim Zugriff auf Disk/Platte" with its hints; waits like
+// ShowMessage. The caller then tries the operation again.
+void ShowDiskError();
+
+}  // namespace tui

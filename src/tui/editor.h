@@ -1,0 +1,55 @@
+// The text editor: edits a block of fixed-width lines in place, in a rectangle of the
+// screen as high as the block has lines. Insert and overwrite, word moves, line and word
+// delete, date and time, centring and reformatting, and a marked rectangular block that
+// can be copied, moved, blanked, framed, written to and read from a text file.
+//
+// The editor does not touch the footer: callers push EditorFooterText() (footer.h)
+// while it runs, or their own hint.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tui {
+
+// How the editor was left. Forms: kEscape and kF10 end the form, kUp goes to the
+// previous field, everything else to the next one. The cancel flag is set to 1 for
+// kEscape, 2 for kUp, 3 for kDown and 0 otherwise.
+enum class EditExit {
+  kEscape,  // Esc (or the right mouse button)
+  kF10,     // F10
+  kUp,      // Up in the first line
+  kDown,    // Down in the last line
+  kEnter,   // Enter in the last line (one-line mode: Enter anywhere)
+  kComma,   // "," typed while EditorSpec::commaEnds
+};
+
+struct EditorSpec {
+  int left = 1;  // screen cell of the first character of the first line
+  int top = 1;
+  int width = 60;                 // every line is kept at exactly this many characters
+  unsigned char textAttr = 0x07;  // the block is drawn in colour 15 on this background
+  bool commaEnds = false;         // "," leaves the editor with kComma
+  unsigned char swallow = 0;      // a key ignored while editing (0: none)
+};
+
+// Edits lines (CP437) in place until one of the exits above. Every line is padded with
+// blanks or cut to spec.width on entry and stays that long. With a single line the
+// editor works in one-line mode: Enter leaves at once.
+//
+// Commands: arrows; PgUp/PgDn first/last line; Tab next column that is a multiple of 10;
+// Ins insert/overwrite (kept between calls, insert at first); Del, Backspace; End/Home;
+// Ctrl-Left/Ctrl-Right word moves; Ctrl-N insert a line; Ctrl-Y delete the line; Ctrl-T
+// delete the word; Alt-D date (DD.MM.YY); Alt-T time (HH:MM:SS); Alt-C centre; Alt-F
+// justify; Alt-R compact; Alt-B/Alt-E block begin/end; Alt-H unmark; Alt-S write the
+// block to a file; Alt-L read a file at the cursor; Alt-U frame; Alt-Y blank; Alt-K
+// copy; Alt-V move; Ctrl-K followed by B K H C V Y U R W (also with Ctrl) for the same
+// block commands; Ctrl-minus (code 31) fills the line with "─"; F1 the command list.
+// Nothing typed is ever pushed off a line or off the block: an insert into a full line
+// or Ctrl-N with a non-blank last line only sounds the bell.
+EditExit EditText(std::vector<std::string>& lines, const EditorSpec& spec);
+
+// The file name the block commands offer first ("BLOCK.TMP").
+inline constexpr char kDefaultBlockFile[] = "BLOCK.TMP";
+
+}  // namespace tui

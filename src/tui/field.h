@@ -1,0 +1,75 @@
+// The masked one-line input field and the small input box around it, and the cancel
+// flag that every dialog sets.
+//
+// Masks: "9" digits; "Z" blank, "+", "-", digits; "A" blank and letters A..Z a..z;
+// "N" digits and letters (no blank); "X" blank.."~" and ü ä Ä ö Ö Ü ß. Mask positions
+// holding blank, ",", "." or "*" are literal: the cursor skips them and the value
+// carries the literal there. A mask made only of "X" is a free-text field edited by the
+// one-line mode of the text editor. A mask is numeric when it starts with "+", "-" or
+// "9", consists otherwise of "9", "," and "." and holds exactly one separator; a numeric
+// mask shows and stores its separator as ",". A leading "+"/"-" of a mask is the sign
+// position: the cursor skips it, and "+" or "-" typed anywhere in the field sets it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// The cancel flag: cleared when a dialog opens, then set by how it was left.
+enum CancelValue : unsigned char {
+  kCancelNone = 0,
+  kCancelEsc = 1,   // Esc or the right mouse button
+  kCancelUp = 2,    // left upwards (Up)
+  kCancelDown = 3,  // left downwards (Down)
+};
+unsigned char& CancelFlag();
+inline bool Cancelled() {
+  return CancelFlag() == kCancelEsc;
+}
+
+// How a field was left. The cancel flag says the same for Esc (1), Up (2), Down (3);
+// every other way leaves it 0.
+enum class FieldExit {
+  kEnter,     // Enter or the left mouse button: accepted
+  kEscape,    // Esc or the right mouse button; the value keeps what was typed
+  kUp,        // Up: accepted, the form goes to the previous field
+  kDown,      // Down: accepted, the form goes to the next field
+  kF10,       // F10: accepted, the form ends
+  kComma,     // "," typed while FieldOptions::commaEnds: accepted
+  kComplete,  // the last position was filled while FieldOptions::autoExit: accepted
+};
+
+struct FieldOptions {
+  bool commaEnds = false;     // "," accepts like Enter (and reports kComma)
+  bool autoExit = false;      // a picture field ends by itself when its last position is typed
+  unsigned char swallow = 0;  // a key that is ignored while the field is open (e.g. ".")
+};
+
+// True for masks that only hold "X" (edited as free text).
+bool IsFreeTextMask(std::string_view mask);
+bool IsNumericMask(std::string_view mask);
+// Whether the mask character accepts the typed character (CP437).
+bool MaskAccepts(char maskChar, unsigned char typed);
+
+// Edits value (CP437) in place in the field that starts at screen cell (col, row) and is
+// as long as the mask, in the input field colours. On the way out trailing blanks, ","
+// and "." are removed (the value is at most as long as the mask). The field stays drawn.
+FieldExit ReadField(int col, int row, std::string& value, std::string_view mask,
+                    const FieldOptions& options = {});
+
+// A 16-bit number in a picture field of "9"s: values above 65535 show
+// "ACHTUNG: Word-Wert zu Groß" and the field is edited again. An empty field gives 0.
+// value changes only when the field is accepted (not on Esc).
+FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,
+                        const FieldOptions& options = {});
+
+// The input box: a small window in the message colours, centred on the screen, with the
+// prompt (CP437) on its first line and the field below; closes again before returning.
+FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
+                   const FieldOptions& options = {});
+// The input box for a 16-bit number; too large values show "ACHTUNG: Word-Wert zu groß".
+FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask);
+
+}  // namespace tui
