@@ -1,0 +1,328 @@
+#include "platform/keydecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kMacro = 1000;  // macro n is written as kMacro + n in the tables
+
+// What the decoder makes of bytes that arrive together, once the timeout has passed.
+std::vector<int> Decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  decoder.Feed(bytes, 0);
+  decoder.Expire(kEscapeTimeoutMs);
+  std::vector<int> out;
+  InputEvent event;
+  while (decoder.Next(event)) {
+    if (event.type == InputEvent::Type::kKey) out.push_back(event.key);
+    if (event.type == InputEvent::Type::kMacro) out.push_back(kMacro + event.key);
+    if (event.type == InputEvent::Type::kMouse) out.push_back(-1);
+  }
+  return out;
+}
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<int> keys;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, DecodesToKeyCodes) {
+  EXPECT_EQ(Decode(GetParam().bytes), GetParam().keys) << GetParam().name;
+}
+
+const std::string E = "\x1b";
+
+// What every terminal sends the same way: typing, control keys, Alt via Esc.
+INSTANTIATE_TEST_SUITE_P(
+    Common, KeyTable,
+    ::testing::Values(KeyCase{"printable", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
+                      KeyCase{"umlauts and sharp s", "\xc3\x84\xc3\x9f\xc3\xb6", {142, 225, 148}},
+                      KeyCase{"euro sign is not in the code page",
+                              "a\xe2\x82\xac"
+                              "b",
+                              {'a', 'b'}},
+                      KeyCase{
+                          "box glyph typed is not a control key", "\xe2\x98\xba\xe2\x8c\x82", {}},
+                      KeyCase{"invalid bytes dropped", "a\xff\x80\xc3(b", {'a', '(', 'b'}},
+                      KeyCase{"overlong and surrogate dropped", "\xc0\xaf\xed\xa0\x80x", {'x'}},
+                      KeyCase{"ctrl letters", "\x01\x13\x18\x1a", {1, 19, 24, 26}},
+                      KeyCase{"ctrl-minus", "\x1f", {31}},
+                      KeyCase{"enter and ctrl-j", "\r\n", {13, 10}},
+                      KeyCase{"backspace both ways", "\x7f\x08", {8, 8}}, KeyCase{"tab", "\t", {9}},
+                      KeyCase{"nul dropped", std::string(1, '\0') + "a", {'a'}},
+                      KeyCase{"esc alone", E, {27}}, KeyCase{"esc twice", E + E, {27, 27}},
+                      KeyCase{"alt-x and alt-X", E + "x" + E + "X", {173, 173}},
+                      KeyCase{"alt-q alt-p", E + "q" + E + "p", {144, 153}},
+                      KeyCase{"alt-a alt-l", E + "a" + E + "l", {158, 166}},
+                      KeyCase{"alt-z alt-m", E + "z" + E + "m", {172, 178}},
+                      KeyCase{"alt-shift-o on its own", E + "O", {152}},
+                      KeyCase{"alt-digits are macros",
+                              E + "1" + E + "9" + E + "0",
+                              {kMacro + 1, kMacro + 9, kMacro + 10}},
+                      KeyCase{"alt with other keys dropped",
+                              E + "-" + E + "\x7f" + E +
+                                  "\xc3\xa4"
+                                  "a",
+                              {'a'}},
+                      KeyCase{"shift-tab", E + "[Z", {143}}));
+
+// xterm (xterm-256color), also what most emulators send.
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, KeyTable,
+    ::testing::Values(
+        KeyCase{"F1..F4 SS3", E + "OP" + E + "OQ" + E + "OR" + E + "OS", {187, 188, 189, 190}},
+        KeyCase{"F5..F10",
+                E + "[15~" + E + "[17~" + E + "[18~" + E + "[19~" + E + "[20~" + E + "[21~",
+                {191, 192, 193, 194, 195, 196}},
+        KeyCase{"shift-F10", E + "[21;2~", {221}}, KeyCase{"alt-F4", E + "[1;3S", {235}},
+        KeyCase{"alt-F8 F9 F10", E + "[19;3~" + E + "[20;3~" + E + "[21;3~", {239, 240, 241}},
+        KeyCase{"ctrl-F6", E + "[17;5~", {227}}, KeyCase{"meta counts as alt", E + "[1;9S", {235}},
+        KeyCase{"arrows", E + "[A" + E + "[B" + E + "[D" + E + "[C", {200, 208, 203, 205}},
+        KeyCase{
+            "application arrows", E + "OA" + E + "OB" + E + "OD" + E + "OC", {200, 208, 203, 205}},
+        KeyCase{"home end CSI", E + "[H" + E + "[F", {199, 207}},
+        KeyCase{"home end SS3", E + "OH" + E + "OF", {199, 207}},
+        KeyCase{"ins del pgup pgdn",
+                E + "[2~" + E + "[3~" + E + "[5~" + E + "[6~",
+                {210, 211, 201, 209}},
+        KeyCase{"ctrl-left ctrl-right", E + "[1;5D" + E + "[1;5C", {243, 244}},
+        KeyCase{"ctrl-pgdn ctrl-pgup", E + "[6;5~" + E + "[5;5~", {246, 254}},
+        KeyCase{"ctrl-home ctrl-end", E + "[1;5H" + E + "[1;5F", {247, 245}},
+        KeyCase{"shift-arrow is the arrow", E + "[1;2A", {200}},
+        KeyCase{"keys without a PC code dropped",
+                E + "[1;5A" + E + "[1;3D" + E + "[23~" + E + "[2;5~" + "x",
+                {'x'}},
+        KeyCase{"keypad application mode", E + "OM" + E + "Ok" + E + "Op", {13, '+', '0'}},
+        KeyCase{"old modifier form", E + "O5C", {244}}));
+
+// tmux and screen (what tmux 3.3 sends into a pane).
+INSTANTIATE_TEST_SUITE_P(
+    Tmux, KeyTable,
+    ::testing::Values(KeyCase{"F1 F10", E + "OP" + E + "[21~", {187, 196}},
+                      KeyCase{"shift-F10", E + "[21;2~", {221}},
+                      KeyCase{"alt-F4 alt-F8", E + "[1;3S" + E + "[19;3~", {235, 239}},
+                      KeyCase{"ctrl-F6", E + "[17;5~", {227}},
+                      KeyCase{"home end ins del",
+                              E + "[1~" + E + "[4~" + E + "[2~" + E + "[3~",
+                              {199, 207, 210, 211}},
+                      KeyCase{"ctrl-pgup ctrl-pgdn", E + "[5;5~" + E + "[6;5~", {254, 246}},
+                      KeyCase{"alt-x alt-1", E + "x" + E + "1", {173, kMacro + 1}},
+                      KeyCase{"rxvt home end", E + "[7~" + E + "[8~", {199, 207}},
+                      KeyCase{"rxvt F1..F4", E + "[11~" + E + "[14~", {187, 190}}));
+
+// The Linux console.
+INSTANTIATE_TEST_SUITE_P(
+    LinuxConsole, KeyTable,
+    ::testing::Values(KeyCase{"F1..F5",
+                              E + "[[A" + E + "[[B" + E + "[[C" + E + "[[D" + E + "[[E",
+                              {187, 188, 189, 190, 191}},
+                      KeyCase{"F6 F10", E + "[17~" + E + "[21~", {192, 196}},
+                      KeyCase{"shift-F3 and shift-F10", E + "[25~" + E + "[34~", {214, 221}},
+                      KeyCase{"home end", E + "[1~" + E + "[4~", {199, 207}},
+                      KeyCase{"unknown bracket key dropped",
+                              E + "[[Z"
+                                  "a",
+                              {'a'}}));
+
+// xterm's modifyOtherKeys: the keys that have no byte of their own.
+INSTANTIATE_TEST_SUITE_P(
+    ModifyOtherKeys, KeyTable,
+    ::testing::Values(KeyCase{"ctrl-enter", E + "[27;5;13~", {10}},
+                      KeyCase{"shift-enter is enter", E + "[27;2;13~", {13}},
+                      KeyCase{"ctrl-letters", E + "[27;5;115~" + E + "[27;5;97~", {19, 1}},
+                      KeyCase{"ctrl-minus", E + "[27;5;45~", {31}},
+                      KeyCase{"alt-letter", E + "[27;3;120~", {173}},
+                      KeyCase{"alt-digit", E + "[27;3;50~", {kMacro + 2}},
+                      KeyCase{"ctrl-tab dropped",
+                              E + "[27;5;9~"
+                                  "a",
+                              {'a'}},
+                      KeyCase{"u form", E + "[13;5u", {10}}));
+
+// The kitty keyboard protocol (all keys as escape codes, with event types and text).
+INSTANTIATE_TEST_SUITE_P(
+    Kitty, KeyTable,
+    ::testing::Values(
+        KeyCase{"esc enter tab backspace",
+                E + "[27u" + E + "[13u" + E + "[9u" + E + "[127u",
+                {27, 13, 9, 8}},
+        KeyCase{"ctrl-enter", E + "[13;5u", {10}},
+        KeyCase{"ctrl-j ctrl-s ctrl-a", E + "[106;5u" + E + "[115;5u" + E + "[97;5u", {10, 19, 1}},
+        KeyCase{"ctrl-minus", E + "[45;5u", {31}},
+        KeyCase{"alt-x alt-0", E + "[120;3u" + E + "[48;3u", {173, kMacro + 10}},
+        KeyCase{
+            "text field", E + "[97;;97u" + E + "[97:65;2;65u" + E + "[228;;228u", {'a', 'A', 132}},
+        KeyCase{"shifted key without text", E + "[49:33;2u" + E + "[97;2u", {'!', 'A'}},
+        KeyCase{"caps lock", E + "[97;65u", {'A'}},
+        KeyCase{
+            "press repeat release", E + "[97;1:1u" + E + "[97;1:2u" + E + "[97;1:3u", {'a', 'a'}},
+        KeyCase{"function and cursor keys",
+                E + "[1;1:1P" + E + "[13~" + E + "[1;1:3A" + E + "[A",
+                {187, 189, 200}},
+        KeyCase{"keypad", E + "[57399u" + E + "[57414u" + E + "[57419u", {'0', 13, 200}},
+        KeyCase{"modifier keys give no key", E + "[57443u" + E + "[57443;1:3u", {}},
+        KeyCase{"other private keys dropped",
+                E + "[57358u" + E +
+                    "[57376u"
+                    "x",
+                {'x'}}));
+
+// Bad input: never typed as stray characters, never swallowing the next key.
+INSTANTIATE_TEST_SUITE_P(
+    Unknown, KeyTable,
+    ::testing::Values(KeyCase{"unknown CSI",
+                              E + "[99;99y"
+                                  "a",
+                              {'a'}},
+                      KeyCase{"private CSI reply",
+                              E + "[?62;c"
+                                  "a",
+                              {'a'}},
+                      KeyCase{"intermediates",
+                              E + "[1 q"
+                                  "a",
+                              {'a'}},
+                      KeyCase{"sequence broken by a control byte", E + "[12\r", {13}},
+                      KeyCase{"sequence broken by esc", E + "[1;5" + E + "[A", {200}},
+                      KeyCase{"unfinished sequence at timeout", "a" + E + "[1;5", {'a'}},
+                      KeyCase{"endless parameters", E + "[" + std::string(200, '1') + "xa", {'a'}},
+                      KeyCase{"unfinished utf-8 at timeout", "a\xe2\x82", {'a'}}));
+
+TEST(KeyDecoder, EscWaitsForTheTimeoutBeforeItIsTheEscKey) {
+  KeyDecoder decoder;
+  InputEvent event;
+  decoder.Feed("\x1b", 1000);
+  EXPECT_FALSE(decoder.Next(event));
+  EXPECT_EQ(decoder.MsUntilExpiry(1000), kEscapeTimeoutMs);
+  decoder.Expire(1000 + kEscapeTimeoutMs - 1);
+  EXPECT_FALSE(decoder.Next(event));
+  decoder.Expire(1000 + kEscapeTimeoutMs);
+  ASSERT_TRUE(decoder.Next(event));
+  EXPECT_EQ(event.key, 27);
+  EXPECT_EQ(decoder.MsUntilExpiry(2000), -1);
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
+  KeyDecoder decoder;
+  InputEvent event;
+  decoder.Feed("\x1b", 0);
+  decoder.Feed("[1;", 10);
+  decoder.Feed("5C\xc3", 20);
+  ASSERT_TRUE(decoder.Next(event));
+  EXPECT_EQ(event.key, 244);
+  decoder.Feed("\x84", 30);
+  ASSERT_TRUE(decoder.Next(event));
+  EXPECT_EQ(event.key, 142);
+  EXPECT_FALSE(decoder.Next(event));
+}
+
+TEST(KeyDecoder, LateByteAfterEscIsNotAnAltKey) {
+  KeyDecoder decoder;
+  InputEvent event;
+  decoder.Feed("\x1b", 0);
+  decoder.Feed("x", kEscapeTimeoutMs + 50);  // Esc, then x typed afterwards
+  ASSERT_TRUE(decoder.Next(event));
+  EXPECT_EQ(event.key, 27);
+  ASSERT_TRUE(decoder.Next(event));
+  EXPECT_EQ(event.key, 'x');
+}
+
+std::vector<InputEvent> MouseEvents(const std::string& bytes) {
+  KeyDecoder decoder;
+  decoder.Feed(bytes, 0);
+  std::vector<InputEvent> out;
+  InputEvent event;
+  while (decoder.Next(event)) out.push_back(event);
+  return out;
+}
+
+struct MouseExpect {
+  int col, row;
+  bool left, right;
+};
+
+void ExpectMouse(const std::vector<InputEvent>& events, const std::vector<MouseExpect>& want) {
+  ASSERT_EQ(events.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].type, InputEvent::Type::kMouse);
+    EXPECT_EQ(events[i].col, want[i].col);
+    EXPECT_EQ(events[i].row, want[i].row);
+    EXPECT_EQ(events[i].left, want[i].left);
+    EXPECT_EQ(events[i].right, want[i].right);
+  }
+}
+
+TEST(KeyDecoderMouse, SgrPressMotionRelease) {
+  ExpectMouse(MouseEvents(E + "[<35;10;5M"       // moved, nothing held
+                          + E + "[<0;10;5M"      // left down
+                          + E + "[<32;11;5M"     // dragged with left held
+                          + E + "[<0;11;5m"      // left up
+                          + E + "[<2;120;30M"    // right down beyond 80 x 25
+                          + E + "[<2;120;30m"),  // right up
+              {{10, 5, false, false},
+               {10, 5, true, false},
+               {11, 5, true, false},
+               {11, 5, false, false},
+               {120, 30, false, true},
+               {120, 30, false, false}});
+}
+
+TEST(KeyDecoderMouse, X10PressMotionRelease) {
+  auto x10 = [](int b, int col, int row) {
+    return E + "[M" + static_cast<char>(b + 32) + static_cast<char>(col + 32) +
+           static_cast<char>(row + 32);
+  };
+  ExpectMouse(MouseEvents(x10(0, 1, 1) + x10(32, 2, 1) + x10(3, 2, 1) + x10(2, 80, 25) +
+                          x10(35, 100, 25) + x10(3, 100, 25)),
+              {{1, 1, true, false},
+               {2, 1, true, false},
+               {2, 1, false, false},
+               {80, 25, false, true},
+               {100, 25, false, false},
+               {100, 25, false, false}});
+}
+
+TEST(KeyDecoderMouse, WheelIsDroppedAndKeysAroundStay) {
+  const auto events = MouseEvents("a" + E + "[<64;3;3M" + E + "[M" + "\x60\x23\x23" + "b");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].key, 'a');
+  EXPECT_EQ(events[1].key, 'b');
+}
+
+TEST(KeyDecoderModifiers, KittyModifierKeysHeldAlone) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.HeldModifiers().known);
+  decoder.Feed(E + "[?15u", 0);  // the terminal answers the flags query
+  EXPECT_TRUE(decoder.HeldModifiers().known);
+  decoder.Feed(E + "[57443;3u", 0);  // left Alt down
+  EXPECT_TRUE(decoder.HeldModifiers().alt);
+  decoder.Feed(E + "[57448;7u", 0);  // right Ctrl down as well
+  EXPECT_TRUE(decoder.HeldModifiers().ctrl);
+  decoder.Feed(E + "[57443;7:3u", 0);  // Alt up
+  EXPECT_FALSE(decoder.HeldModifiers().alt);
+  EXPECT_TRUE(decoder.HeldModifiers().ctrl);
+  decoder.Feed(E + "[97;1u", 0);  // a key without modifiers: Ctrl's release went astray
+  EXPECT_FALSE(decoder.HeldModifiers().ctrl);
+}
+
+TEST(KeyDecoderModifiers, UnknownWithoutKittyAnswer) {
+  KeyDecoder decoder;
+  decoder.Feed(E + "[?0u" + E + "[1;3S", 0);
+  EXPECT_FALSE(decoder.HeldModifiers().known);
+  EXPECT_FALSE(decoder.HeldModifiers().alt);
+}
+
+}  // namespace
+}  // namespace platform
