@@ -1,0 +1,461 @@
+#include "store/indexfile.h"
+
+#include <climits>
+#include <cstring>
+
+#include "store/detail.h"
+#include "store/pagecache.h"
+
+namespace store {
+
+using detail::Decode;
+using detail::Encode;
+using detail::GetPage;
+using detail::Item;
+using detail::MarkUpdated;
+using detail::Page;
+
+namespace {
+
+constexpr int kHalfPage = kPageItems / 2;
+
+int Compare(std::string_view a, std::int32_t refA, std::string_view b, std::int32_t refB,
+            bool duplicates) {
+  const std::size_t common = std::min(a.size(), b.size());
+  const int bytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  if (bytes != 0) return bytes;
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  if (!duplicates || refA == refB) return 0;
+  return refA < refB ? -1 : 1;
+}
+
+// A tree deeper than the cursor path can only come from a damaged file (a page that
+// refers back to one above it); it ends in the repair advice instead of running away.
+void CheckDepth(int depth) {
+  if (depth > kMaxPathDepth) {
+    StoreStatus = kShortRead;
+    detail::CheckStatus();
+  }
+}
+
+CursorEntry& Top(IndexFile& index) {
+  return index.CursorPath[index.PathDepth - 1];
+}
+
+void Push(IndexFile& index, std::int32_t page, int itemIndex) {
+  CheckDepth(index.PathDepth + 1);
+  index.CursorPath[index.PathDepth++] = {page, itemIndex};
+}
+
+struct PageSearch {
+  bool found;
+  int at;     // the item found
+  int below;  // else: the last item less than the key (0 = none)
+};
+
+PageSearch SearchPage(const Page& page, std::string_view key, std::int32_t ref, bool duplicates) {
+  int left = 1;
+  int right = page.Count();
+  int k = 0;
+  while (left <= right) {
+    k = (left + right) / 2;
+    const int c = Compare(key, ref, page.At(k).Key(), page.At(k).Ref(), duplicates);
+    if (c <= 0) right = k - 1;
+    if (c >= 0) left = k + 1;
+  }
+  return {left - right > 1, k, right};
+}
+
+// The descent of every lookup. Found: the cursor stands on the item. Not found: it
+// stands on the last item before the key's place, or has no position when the key
+// would come first.
+bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32_t& foundRef) {
+  index.PathDepth = 0;
+  std::int32_t pageNumber = index.RootPage;
+  bool found = false;
+  while (pageNumber != 0 && !found) {
+    Push(index, pageNumber, 0);
+    const Page page = GetPage(index, pageNumber);
+    const PageSearch s = SearchPage(page, key, ref, index.Duplicates);
+    found = s.found;
+    if (found) foundRef = page.At(s.at).Ref();
+    Top(index).ItemIndex = found ? s.at : s.below;
+    pageNumber = page.Below(s.below);
+  }
+  if (!found && index.PathDepth > 0) {
+    while (index.PathDepth > 1 && Top(index).ItemIndex == 0) --index.PathDepth;
+    if (Top(index).ItemIndex == 0) index.PathDepth = 0;
+  }
+  return found;
+}
+
+void ReturnCursorItem(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
+  const CursorEntry& top = Top(index);
+  const Page page = GetPage(index, top.PageNumber);
+  ref = page.At(top.ItemIndex).Ref();
+  encodedKey = page.At(top.ItemIndex).Key();
+}
+
+bool Next(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
+  std::int32_t pageNumber = index.RootPage;
+  if (index.PathDepth != 0) {
+    pageNumber = GetPage(index, Top(index).PageNumber).Below(Top(index).ItemIndex);
+  }
+  while (pageNumber != 0) {
+    Push(index, pageNumber, 0);
+    pageNumber = GetPage(index, pageNumber).Left();
+  }
+  if (index.PathDepth == 0) return false;
+  auto countOfTop = [&] { return GetPage(index, Top(index).PageNumber).Count(); };
+  while (index.PathDepth > 1 && Top(index).ItemIndex >= countOfTop()) --index.PathDepth;
+  if (Top(index).ItemIndex >= countOfTop()) {
+    index.PathDepth = 0;
+    return false;
+  }
+  ++Top(index).ItemIndex;
+  ReturnCursorItem(index, ref, encodedKey);
+  return true;
+}
+
+bool Previous(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
+  std::int32_t pageNumber = index.RootPage;
+  if (index.PathDepth != 0 && Top(index).ItemIndex > 0) {
+    --Top(index).ItemIndex;
+    pageNumber = GetPage(index, Top(index).PageNumber).Below(Top(index).ItemIndex);
+  } else if (index.PathDepth != 0) {
+    pageNumber = 0;
+  }
+  while (pageNumber != 0) {
+    const Page page = GetPage(index, pageNumber);
+    Push(index, pageNumber, page.Count());
+    pageNumber = page.Below(page.Count());
+  }
+  if (index.PathDepth == 0) return false;
+  while (index.PathDepth > 1 && Top(index).ItemIndex == 0) --index.PathDepth;
+  if (Top(index).ItemIndex == 0) {
+    index.PathDepth = 0;
+    return false;
+  }
+  ReturnCursorItem(index, ref, encodedKey);
+  return true;
+}
+
+// Puts item into the page after position at. Returns true when the page was full: it
+// has then been split and `up` holds the middle item that the parent must take.
+bool PutIntoPage(IndexFile& index, std::int32_t pageNumber, int at, const Item& item, Item& up) {
+  Page a = GetPage(index, pageNumber);
+  if (a.Count() < kPageItems) {
+    a.Move(at + 1, a.Count(), 1);
+    a.At(at + 1) = item;
+    a.SetCount(a.Count() + 1);
+    MarkUpdated(a);
+    return false;
+  }
+  Page b = detail::TakeNewPage(index);
+  if (at < kHalfPage) {
+    up = a.At(kHalfPage);
+    a.Move(at + 1, kHalfPage - 1, 1);
+    a.At(at + 1) = item;
+    std::memcpy(&b.At(1), &a.At(kHalfPage + 1), kHalfPage * sizeof(Item));
+  } else if (at == kHalfPage) {
+    up = item;
+    std::memcpy(&b.At(1), &a.At(kHalfPage + 1), kHalfPage * sizeof(Item));
+  } else {
+    up = a.At(kHalfPage + 1);
+    const int before = at - kHalfPage - 1;  // old items that precede the new one in b
+    std::memcpy(&b.At(1), &a.At(kHalfPage + 2), before * sizeof(Item));
+    b.At(before + 1) = item;
+    std::memcpy(&b.At(before + 2), &a.At(at + 1), (kPageItems - at) * sizeof(Item));
+  }
+  a.SetCount(kHalfPage);
+  b.SetCount(kHalfPage);
+  b.SetLeft(up.Child());
+  up.SetChild(b.Number());
+  MarkUpdated(a);
+  MarkUpdated(b);
+  return true;
+}
+
+// Inserts below pageNumber; true when an item passes up into the caller's page.
+bool InsertBelow(IndexFile& index, std::int32_t pageNumber, std::string_view key, std::int32_t ref,
+                 int depth, bool& present, Item& up) {
+  if (pageNumber == 0) {
+    up = detail::MakeItem(key, ref, 0);
+    return true;
+  }
+  CheckDepth(depth);
+  int at = 0;
+  std::int32_t child = 0;
+  {
+    const Page page = GetPage(index, pageNumber);
+    const PageSearch s = SearchPage(page, key, ref, index.Duplicates);
+    if (s.found) {
+      present = true;
+      return false;
+    }
+    at = s.below;
+    child = page.Below(at);
+  }
+  Item fromBelow;
+  if (!InsertBelow(index, child, key, ref, depth + 1, present, fromBelow)) return false;
+  return PutIntoPage(index, pageNumber, at, fromBelow, up);
+}
+
+// Child q of page p hangs at position s of p (0 = LeftPage) and has just fallen below
+// half full. Refills it from a sibling, or merges it with one. Returns true when p in
+// turn has fallen below half full.
+bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumber, int s) {
+  Page p = GetPage(index, pNumber);
+  Page q = GetPage(index, qNumber);
+  const int itemsP = p.Count();
+  const int itemsQ = q.Count();
+  if (s < itemsP) {
+    // The right sibling b; the separator comes down to the end of q.
+    const int sep = s + 1;
+    const std::int32_t bNumber = p.Below(sep);
+    Page b = GetPage(index, bNumber);
+    const int itemsB = b.Count();
+    const int m = (itemsB - (kHalfPage - 1)) / 2;
+    q.At(itemsQ + 1) = p.At(sep);
+    q.At(itemsQ + 1).SetChild(b.Left());
+    if (m > 0) {
+      std::memcpy(&q.At(itemsQ + 2), &b.At(1), (m - 1) * sizeof(Item));
+      p.At(sep) = b.At(m);
+      p.At(sep).SetChild(bNumber);
+      b.SetLeft(b.At(m).Child());
+      b.Move(m + 1, itemsB, -m);
+      b.SetCount(itemsB - m);
+      q.SetCount(itemsQ + m);
+      MarkUpdated(p);
+      MarkUpdated(q);
+      MarkUpdated(b);
+      return false;
+    }
+    std::memcpy(&q.At(itemsQ + 2), &b.At(1), itemsB * sizeof(Item));
+    q.SetCount(itemsQ + 1 + itemsB);
+    p.Move(sep + 1, itemsP, -1);
+    p.SetCount(itemsP - 1);
+    MarkUpdated(p);
+    MarkUpdated(q);
+    detail::FreePage(index, bNumber);
+    return itemsP - 1 < kHalfPage;
+  }
+  // q is the last child: the left sibling b, separator item s of p.
+  const std::int32_t bNumber = p.Below(s - 1);
+  Page b = GetPage(index, bNumber);
+  const int itemsB = b.Count();
+  const int m = (itemsB - (kHalfPage - 1)) / 2;
+  if (m > 0) {
+    q.Move(1, itemsQ, m);
+    q.At(m) = p.At(s);
+    q.At(m).SetChild(q.Left());
+    const int rising = itemsB + 1 - m;  // b's item that becomes the separator
+    std::memcpy(&q.At(1), &b.At(rising + 1), (m - 1) * sizeof(Item));
+    q.SetLeft(b.At(rising).Child());
+    p.At(s) = b.At(rising);
+    p.At(s).SetChild(qNumber);
+    b.SetCount(rising - 1);
+    q.SetCount(itemsQ + m);
+    MarkUpdated(p);
+    MarkUpdated(q);
+    MarkUpdated(b);
+    return false;
+  }
+  b.At(itemsB + 1) = p.At(s);
+  b.At(itemsB + 1).SetChild(q.Left());
+  std::memcpy(&b.At(itemsB + 2), &q.At(1), itemsQ * sizeof(Item));
+  b.SetCount(itemsB + 1 + itemsQ);
+  p.SetCount(s - 1);
+  MarkUpdated(p);
+  MarkUpdated(b);
+  detail::FreePage(index, qNumber);
+  return s - 1 < kHalfPage;
+}
+
+// Replaces item `at` of page `target` by its predecessor, the last item of the
+// rightmost leaf below pageNumber, which that leaf loses. True when pageNumber fell
+// below half full.
+bool TakePredecessor(IndexFile& index, std::int32_t pageNumber, std::int32_t target, int at,
+                     int depth) {
+  CheckDepth(depth);
+  const int count = GetPage(index, pageNumber).Count();
+  const std::int32_t below = GetPage(index, pageNumber).Below(count);
+  if (below != 0) {
+    if (!TakePredecessor(index, below, target, at, depth + 1)) return false;
+    return RepairUnderflow(index, pageNumber, below, GetPage(index, pageNumber).Count());
+  }
+  Page leaf = GetPage(index, pageNumber);
+  Page t = GetPage(index, target);
+  const std::int32_t keptChild = t.At(at).Child();
+  t.At(at) = leaf.At(count);
+  t.At(at).SetChild(keptChild);
+  leaf.SetCount(count - 1);
+  MarkUpdated(t);
+  MarkUpdated(leaf);
+  return count - 1 < kHalfPage;
+}
+
+// Removes the key below pageNumber; true when that page fell below half full.
+bool RemoveBelow(IndexFile& index, std::int32_t pageNumber, std::string_view key, std::int32_t ref,
+                 int depth, bool& found, std::int32_t& removedRef) {
+  if (pageNumber == 0) return false;
+  CheckDepth(depth);
+  Page page = GetPage(index, pageNumber);
+  const PageSearch s = SearchPage(page, key, ref, index.Duplicates);
+  if (!s.found) {
+    const std::int32_t child = page.Below(s.below);
+    if (!RemoveBelow(index, child, key, ref, depth + 1, found, removedRef)) return false;
+    return RepairUnderflow(index, pageNumber, child, s.below);
+  }
+  found = true;
+  removedRef = page.At(s.at).Ref();
+  const std::int32_t leftOfItem = page.Below(s.at - 1);
+  if (leftOfItem == 0) {
+    page.Move(s.at + 1, page.Count(), -1);
+    page.SetCount(page.Count() - 1);
+    MarkUpdated(page);
+    return page.Count() < kHalfPage;
+  }
+  if (!TakePredecessor(index, leftOfItem, pageNumber, s.at, depth + 1)) return false;
+  return RepairUnderflow(index, pageNumber, leftOfItem, s.at - 1);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string Encode(const IndexFile& index, const std::string& key) {
+  std::string encoded = (KeyEncodeHook ? KeyEncodeHook : IdentityKey)(key);
+  if (encoded.size() > index.KeyLength) encoded.resize(index.KeyLength);
+  return encoded;
+}
+
+std::string Decode(std::string_view stored) {
+  std::string decoded = (KeyDecodeHook ? KeyDecodeHook : IdentityKey)(std::string(stored));
+  if (decoded.size() > kMaxKeyLength) decoded.resize(kMaxKeyLength);
+  return decoded;
+}
+
+bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref) {
+  std::int32_t foundRef = 0;
+  bool found = Search(index, encoded, index.Duplicates ? INT32_MIN : 0, foundRef);
+  if (!found) found = Next(index, foundRef, encoded);
+  if (found) ref = foundRef;
+  return found;
+}
+
+}  // namespace detail
+
+std::string IdentityKey(const std::string& key) {
+  return key.substr(0, kMaxKeyLength);
+}
+
+int CompareKeys(const std::string& keyA, std::int32_t refA, const std::string& keyB,
+                std::int32_t refB, bool duplicates) {
+  return Compare(keyA, refA, keyB, refB, duplicates);
+}
+
+void MakeIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates) {
+  index = IndexFile{};
+  if (keyLength < 1 || keyLength > kMaxKeyLength) {
+    StoreStatus = kKeyTooLong;
+    detail::CheckStatus();
+  }
+  if (!detail::CreateRecordFile(index.File, name, PageSize(keyLength), false)) {
+    detail::CheckStatus();
+  }
+  index.Duplicates = duplicates;
+  index.KeyLength = static_cast<std::uint8_t>(keyLength);
+}
+
+void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates) {
+  index = IndexFile{};
+  if (keyLength < 1 || keyLength > kMaxKeyLength) {
+    StoreStatus = kKeyTooLong;
+    detail::CheckStatus();
+  }
+  if (!detail::OpenExistingRecordFile(index.File, name, PageSize(keyLength), false)) return;
+  index.Duplicates = duplicates;
+  index.KeyLength = static_cast<std::uint8_t>(keyLength);
+  index.RootPage = index.File.UserValue;
+}
+
+void CloseIndexFile(IndexFile& index) {
+  if (index.File.Handle != platform::kNoHandle) detail::WriteBackPages(index);
+  index.File.UserValue = index.RootPage;
+  CloseRecordFile(index.File);
+}
+
+void FindExact(IndexFile& index, std::int32_t& ref, std::string& key) {
+  const std::string encoded = Encode(index, key);
+  // With duplicates the search looks for the place before every equal key, and the
+  // step after it tells whether one is there.
+  std::int32_t foundRef = 0;
+  bool found = Search(index, encoded, index.Duplicates ? INT32_MIN : 0, foundRef);
+  if (!found && index.Duplicates) {
+    std::string next;
+    found = Next(index, foundRef, next) && next == encoded;
+  }
+  if (found) ref = foundRef;
+  key = Decode(encoded);
+  StoreOK = found;
+}
+
+void FindAtLeast(IndexFile& index, std::int32_t& ref, std::string& key) {
+  std::string encoded = Encode(index, key);
+  StoreOK = detail::FindAtLeastEncoded(index, encoded, ref);
+  key = Decode(encoded);
+}
+
+void StepForward(IndexFile& index, std::int32_t& ref, std::string& key) {
+  std::string encoded;
+  StoreOK = Next(index, ref, encoded);
+  if (StoreOK) key = Decode(encoded);
+}
+
+void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key) {
+  std::string encoded;
+  StoreOK = Previous(index, ref, encoded);
+  if (StoreOK) key = Decode(encoded);
+}
+
+void ResetCursor(IndexFile& index) {
+  index.PathDepth = 0;
+}
+
+void InsertKey(IndexFile& index, std::int32_t ref, std::string& key) {
+  const std::string encoded = Encode(index, key);
+  bool present = false;
+  Item up;
+  if (InsertBelow(index, index.RootPage, encoded, ref, 1, present, up)) {
+    Page root = detail::TakeNewPage(index);
+    root.SetCount(1);
+    root.SetLeft(index.RootPage);
+    root.At(1) = up;
+    MarkUpdated(root);
+    index.RootPage = root.Number();
+  }
+  index.PathDepth = 0;
+  key = Decode(encoded);
+  StoreOK = !present;
+}
+
+void RemoveKey(IndexFile& index, std::int32_t& ref, std::string& key) {
+  const std::string encoded = Encode(index, key);
+  bool found = false;
+  std::int32_t removedRef = 0;
+  if (RemoveBelow(index, index.RootPage, encoded, ref, 1, found, removedRef)) {
+    const Page root = GetPage(index, index.RootPage);
+    if (root.Count() == 0) {
+      const std::int32_t oldRoot = index.RootPage;
+      index.RootPage = root.Left();
+      detail::FreePage(index, oldRoot);
+    }
+  }
+  if (found) ref = removedRef;
+  index.PathDepth = 0;
+  key = Decode(encoded);
+  StoreOK = found;
+}
+
+}  // namespace store

@@ -1,0 +1,64 @@
+#include "store/keyedtable.h"
+
+#include "store/pagecache.h"
+
+namespace store {
+
+void MakeTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
+               const std::string& indexName, int keyLength) {
+  table = KeyedTable{};
+  MakeRecordFile(table.Data, dataName, recordSize);
+  MakeIndexFile(table.Index, indexName, keyLength, false);
+}
+
+void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
+               const std::string& indexName, int keyLength) {
+  table = KeyedTable{};
+  OpenRecordFile(table.Data, dataName, recordSize);
+  if (StoreOK) OpenIndexFile(table.Index, indexName, keyLength, false);
+}
+
+void CloseTable(KeyedTable& table) {
+  CloseIndexFile(table.Index);
+  CloseRecordFile(table.Data);
+}
+
+void AddByKey(KeyedTable& table, const void* buffer, std::string& key) {
+  std::int32_t ref = 0;
+  FindExact(table.Index, ref, key);
+  if (StoreOK) {
+    StoreOK = false;
+    return;
+  }
+  ref = AddRecord(table.Data, buffer);
+  InsertKey(table.Index, ref, key);
+}
+
+void DeleteByKey(KeyedTable& table, std::string& key) {
+  std::int32_t ref = 0;
+  FindExact(table.Index, ref, key);
+  if (!StoreOK) return;
+  DeleteRecord(table.Data, ref);
+  RemoveKey(table.Index, ref, key);
+}
+
+void GetByKey(KeyedTable& table, void* buffer, std::string& key, bool exact) {
+  std::int32_t ref = 0;
+  if (exact) {
+    FindExact(table.Index, ref, key);
+  } else {
+    // The first key at or after the one asked for counts when it begins with it, compared
+    // in the index's own form so that a collation hook cannot hide a match.
+    const std::string asked = detail::Encode(table.Index, key);
+    std::string found = asked;
+    StoreOK = detail::FindAtLeastEncoded(table.Index, found, ref) && found.starts_with(asked);
+    if (StoreOK) key = detail::Decode(found);
+  }
+  if (StoreOK) GetRecord(table.Data, ref, buffer);
+}
+
+void ResetTable(KeyedTable& table) {
+  ResetCursor(table.Index);
+}
+
+}  // namespace store

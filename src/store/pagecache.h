@@ -1,0 +1,83 @@
+// The page cache shared by all open indexes: ten pages held in the widest layout (items
+// of 80 bytes, keys of 71), least recently used replaced first, changed pages written
+// back when their entry is reused or their index closes. Not for users of the store.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "store/detail.h"
+#include "store/indexfile.h"
+
+namespace store::detail {
+
+constexpr int kCacheEntries = 10;
+constexpr int kCacheItemSize = kMaxKeyLength + 9;  // 80
+constexpr int kCachePageSize = 5 + kPageItems * kCacheItemSize;
+
+// One item as it sits in a cached page: RecordRef, ChildPage, key length, key.
+struct Item {
+  std::uint8_t bytes[kCacheItemSize] = {};
+
+  std::int32_t Ref() const { return GetInt32(bytes); }
+  std::int32_t Child() const { return GetInt32(bytes + 4); }
+  void SetChild(std::int32_t page) { PutInt32(bytes + 4, page); }
+  std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + 9), bytes[8]}; }
+};
+
+Item MakeItem(std::string_view key, std::int32_t ref, std::int32_t child);
+
+// A view of one cached page, valid until ten other pages have been fetched or taken.
+class Page {
+ public:
+  Page(std::uint8_t* bytes, int entry, std::int32_t number)
+      : bytes_(bytes), entry_(entry), number_(number) {}
+
+  std::int32_t Number() const { return number_; }
+  int Entry() const { return entry_; }
+  int Count() const { return bytes_[0]; }
+  void SetCount(int n) { bytes_[0] = static_cast<std::uint8_t>(n); }
+  std::int32_t Left() const { return GetInt32(bytes_ + 1); }
+  void SetLeft(std::int32_t page) { PutInt32(bytes_ + 1, page); }
+
+  // Items are numbered from 1.
+  Item& At(int i) { return *reinterpret_cast<Item*>(bytes_ + 5 + (i - 1) * kCacheItemSize); }
+  const Item& At(int i) const {
+    return *reinterpret_cast<const Item*>(bytes_ + 5 + (i - 1) * kCacheItemSize);
+  }
+  // The page below position i: LeftPage for 0, else item i's ChildPage.
+  std::int32_t Below(int i) const { return i == 0 ? Left() : At(i).Child(); }
+  // Moves items from..to (inclusive) by shift slots; overlapping ranges are fine.
+  void Move(int from, int to, int shift) {
+    if (to < from) return;
+    std::memmove(&At(from + shift), &At(from), (to - from + 1) * sizeof(Item));
+  }
+
+ private:
+  std::uint8_t* bytes_;
+  int entry_;
+  std::int32_t number_;
+};
+
+static_assert(sizeof(Item) == kCacheItemSize);
+
+// The page, read from the file when it is not cached.
+Page GetPage(IndexFile& index, std::int32_t number);
+// A new page of the index (from its free chain or the end of the file), zeroed.
+Page TakeNewPage(IndexFile& index);
+void MarkUpdated(const Page& page);
+// Gives the page back to the index's free chain.
+void FreePage(IndexFile& index, std::int32_t number);
+// Writes back the index's changed pages and empties their entries.
+void WriteBackPages(IndexFile& index);
+
+// A key as the index holds it: through KeyEncodeHook, cut to the key length.
+std::string Encode(const IndexFile& index, const std::string& key);
+// A stored key as the caller sees it: through KeyDecodeHook, cut to 71.
+std::string Decode(std::string_view stored);
+// FindAtLeast on an encoded key; encoded becomes the encoded key found.
+bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref);
+
+}  // namespace store::detail

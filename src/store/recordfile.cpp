@@ -1,0 +1,233 @@
+#include "store/recordfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "store/detail.h"
+
+namespace store {
+
+namespace {
+
+constexpr std::uint16_t kMinItemSize = 14;
+constexpr std::uint16_t kMaxItemSize = 200;
+constexpr std::size_t kHeaderFields = 14;
+constexpr std::size_t kMaxNameLength = 79;
+
+std::array<std::uint8_t, detail::kWorkBufferSize> workBuffer{};
+
+std::int64_t OffsetOf(const RecordFile& file, std::int32_t number) {
+  return static_cast<std::int64_t>(number) * file.RecordSize;
+}
+
+// Record numbers that come from the files themselves (free chain, index references) are
+// checked before use: a damaged file must end in the repair advice, not in a write over
+// the header or far beyond the end.
+void CheckRecordNumber(const RecordFile& file, std::int32_t number, std::int32_t lowest) {
+  if (number < lowest || number >= file.RecordCount) {
+    StoreStatus = kShortRead;
+    detail::CheckStatus();
+  }
+}
+
+void CheckSizeBounds(std::uint16_t itemSize) {
+  if (itemSize > kMaxItemSize) {
+    StoreStatus = kItemTooLarge;
+  } else if (itemSize < kMinItemSize) {
+    StoreStatus = kItemTooSmall;
+  }
+  detail::CheckStatus();
+}
+
+void ReadBytes(RecordFile& file, std::int64_t offset, void* buffer, std::size_t count) {
+  detail::ReadChecked(file.Handle, offset, buffer, count);
+}
+
+void WriteBytes(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t count) {
+  detail::WriteChecked(file.Handle, offset, buffer, count);
+}
+
+void WriteHeader(RecordFile& file) {
+  std::uint8_t* header = workBuffer.data();
+  std::memset(header, 0, file.RecordSize);
+  detail::PutInt32(header, file.FreeHead);
+  detail::PutInt32(header + 4, file.FreeCount);
+  detail::PutInt32(header + 8, file.UserValue);
+  header[12] = static_cast<std::uint8_t>(file.RecordSize);
+  header[13] = static_cast<std::uint8_t>(file.RecordSize >> 8);
+  WriteBytes(file, 0, header, file.RecordSize);
+}
+
+// Only the header fields are read: a file opened with the wrong record size must end in
+// the size mismatch, not in a short read of a header that is shorter than expected.
+void ReadHeader(RecordFile& file) {
+  std::uint8_t header[kHeaderFields];
+  ReadBytes(file, 0, header, kHeaderFields);
+  file.FreeHead = detail::GetInt32(header);
+  file.FreeCount = detail::GetInt32(header + 4);
+  file.UserValue = detail::GetInt32(header + 8);
+  file.RecordSize = static_cast<std::uint16_t>(header[12] | header[13] << 8);
+}
+
+void AttachHandle(RecordFile& file, platform::FileHandle handle, const std::string& name) {
+  file.Handle = handle;
+  file.FileName = name.substr(0, kMaxNameLength);
+  detail::ForgetFileBlocks(handle);
+  detail::DiscardCachedPages(handle);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::uint8_t* WorkBuffer() {
+  return workBuffer.data();
+}
+
+void ReadChecked(platform::FileHandle handle, std::int64_t offset, void* buffer,
+                 std::size_t count) {
+  const platform::IoResult r = ReadFile(handle, offset, buffer, count);
+  StoreStatus = r.error != platform::kOk ? r.error : (r.bytes < count ? kShortRead : 0);
+  CheckStatus();
+}
+
+void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* buffer,
+                  std::size_t count) {
+  const platform::IoResult r = WriteFile(handle, offset, buffer, count);
+  StoreStatus = r.error != platform::kOk ? r.error : (r.bytes < count ? kShortWrite : 0);
+  CheckStatus();
+}
+
+bool CreateRecordFile(RecordFile& file, const std::string& name, std::uint16_t recordSize,
+                      bool dataFile) {
+  file = RecordFile{};
+  StoreStatus = 0;
+  platform::FileHandle handle = platform::kNoHandle;
+  const int error = platform::Fs().Open(name, platform::OpenMode::kCreate, handle);
+  if (error != platform::kOk) {
+    StoreStatus = static_cast<std::uint16_t>(error);
+    StoreOK = false;
+    return false;
+  }
+  AttachHandle(file, handle, name);
+  StoreOK = true;
+  if (dataFile) CheckSizeBounds(recordSize);
+  file.RecordSize = recordSize;
+  WriteHeader(file);
+  file.RecordCount = 1;
+  return true;
+}
+
+bool OpenExistingRecordFile(RecordFile& file, const std::string& name, std::uint16_t recordSize,
+                            bool dataFile) {
+  file = RecordFile{};
+  platform::FileHandle handle = platform::kNoHandle;
+  const int error = platform::Fs().Open(name, platform::OpenMode::kReadWrite, handle);
+  StoreStatus = static_cast<std::uint16_t>(error);
+  StoreOK = error == platform::kOk;
+  if (!StoreOK) return false;
+  AttachHandle(file, handle, name);
+  if (dataFile) CheckSizeBounds(recordSize);
+  ReadHeader(file);
+  if (file.RecordSize != recordSize) {
+    StoreStatus = dataFile ? kItemSizeMismatch : kKeyLengthMismatch;
+    CheckStatus();
+  }
+  const std::int64_t length = platform::Fs().Length(handle);
+  // A header cut short by a crash still counts as the header: appends never overwrite it.
+  file.RecordCount = static_cast<std::int32_t>(std::max<std::int64_t>(1, length / recordSize));
+  StoreOK = true;
+  return true;
+}
+
+}  // namespace detail
+
+void StoreInit() {
+  StoreOK = true;
+  StoreStatus = 0;
+  StoreErrorHook = nullptr;
+  detail::ResetErrorState();
+  detail::ResetPageCache();
+  workBuffer.fill(0);
+}
+
+void SetStoreFlush(bool flush) {
+  detail::SetBuffering(!flush);
+}
+
+bool StoreFlush() {
+  return !detail::Buffering();
+}
+
+void MakeRecordFile(RecordFile& file, const std::string& name, std::uint16_t itemSize) {
+  detail::CreateRecordFile(file, name, itemSize, true);
+}
+
+void OpenRecordFile(RecordFile& file, const std::string& name, std::uint16_t itemSize) {
+  detail::OpenExistingRecordFile(file, name, itemSize, true);
+}
+
+void CloseRecordFile(RecordFile& file) {
+  if (file.Handle == platform::kNoHandle) {
+    // Closing twice is a slip of the caller, not a disk error.
+    StoreStatus = platform::kInvalidHandle;
+    StoreOK = false;
+    return;
+  }
+  detail::DiscardCachedPages(file.Handle);
+  WriteHeader(file);
+  const int error = platform::Fs().Close(file.Handle);
+  detail::ForgetFileBlocks(file.Handle);
+  file.Handle = platform::kNoHandle;
+  StoreStatus = static_cast<std::uint16_t>(error);
+  detail::CheckStatus();
+  StoreOK = true;
+}
+
+std::int32_t NewRecordNumber(RecordFile& file) {
+  StoreOK = true;
+  if (file.FreeHead == -1) return file.RecordCount++;
+  CheckRecordNumber(file, file.FreeHead, 1);
+  const std::int32_t number = file.FreeHead;
+  ReadBytes(file, OffsetOf(file, number), workBuffer.data(), file.RecordSize);
+  file.FreeHead = detail::GetInt32(workBuffer.data());
+  --file.FreeCount;
+  StoreStatus = 0;
+  return number;
+}
+
+std::int32_t AddRecord(RecordFile& file, const void* buffer) {
+  const std::int32_t number = NewRecordNumber(file);
+  PutRecord(file, number, buffer);
+  return number;
+}
+
+void GetRecord(RecordFile& file, std::int32_t number, void* buffer) {
+  if (number < 0) {
+    StoreStatus = kShortRead;
+    detail::CheckStatus();
+  }
+  ReadBytes(file, OffsetOf(file, number), buffer, file.RecordSize);
+  StoreOK = true;
+}
+
+void PutRecord(RecordFile& file, std::int32_t number, const void* buffer) {
+  if (number < 0) {
+    StoreStatus = kShortRead;
+    detail::CheckStatus();
+  }
+  WriteBytes(file, OffsetOf(file, number), buffer, file.RecordSize);
+  StoreOK = true;
+}
+
+void DeleteRecord(RecordFile& file, std::int32_t number) {
+  CheckRecordNumber(file, number, 1);
+  detail::PutInt32(workBuffer.data(), file.FreeHead);
+  WriteBytes(file, OffsetOf(file, number), workBuffer.data(), file.RecordSize);
+  file.FreeHead = number;
+  ++file.FreeCount;
+  StoreOK = true;
+}
+
+}  // namespace store
