@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "store/indexfile.h"
 
 namespace cardbox {
 
@@ -115,8 +116,13 @@ const std::string& CollationTable() {
   return TheCollation().table;
 }
 
-std::string EncodeSortKey(std::string_view key) {
-  key = key.substr(0, kMaxSortKeyLength);
+void InstallSortKeyHooks() {
+  store::KeyEncodeHook = EncodeSortKey;
+  store::KeyDecodeHook = DecodeSortKey;
+}
+
+std::string EncodeSortKey(const std::string& fullKey) {
+  const std::string_view key = std::string_view(fullKey).substr(0, kMaxSortKeyLength);
   if (key.empty() || key.back() == '\0') return std::string(key);
   const Collation& c = TheCollation();
   std::string encoded = PrimaryPart(c, key);
@@ -129,8 +135,9 @@ std::string EncodeSortKey(std::string_view key) {
   return encoded;
 }
 
-std::string DecodeSortKey(std::string_view key) {
-  if (key.empty() || key.back() != '\0') return std::string(key);
+std::string DecodeSortKey(const std::string& encoded) {
+  if (encoded.empty() || encoded.back() != '\0') return encoded;
+  std::string_view key = encoded;
   const std::string& table = TheCollation().table;
   key.remove_suffix(1);
   key.remove_prefix(std::min(key.size(), kPrimaryLength));

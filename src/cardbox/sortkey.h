@@ -14,11 +14,14 @@ constexpr std::size_t kPrimaryLength = 7;
 
 // Plain word (or chunk key) to its sortable form: primary part, collation ranks of the
 // key, a terminating code 0. Keys that are empty or already end in code 0 stay as they are.
-std::string EncodeSortKey(std::string_view key);
+std::string EncodeSortKey(const std::string& key);
 
 // The inverse: an encoded key (ending in code 0) back to the plain key; anything else is
 // returned unchanged, which is what a key that lost its terminator to the length cut gets.
-std::string DecodeSortKey(std::string_view key);
+std::string DecodeSortKey(const std::string& key);
+
+// Makes every index sort and hand back keys in this form (both programs do this first).
+void InstallSortKeyHooks();
 
 // The 254 characters in collation order; a character's rank is its 1-based position.
 const std::string& CollationTable();

@@ -1,0 +1,397 @@
+#include "cardbox/boxfiles.h"
+
+#include "cardbox/boxhooks.h"
+#include "cardbox/boxnames.h"
+#include "cardbox/chunks.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+
+namespace cardbox {
+
+namespace {
+
+constexpr int kMarkDiskSpaceKb = 10;
+constexpr const char* kEmptyBoxTitle = "Wortlux 2.01";
+
+void Call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+std::string CardListName(const std::string& dataName) {
+  return RemoveExtension(dataName) + ".VO2";
+}
+
+bool IsMarkedIn(BoxFiles& box, const std::string& word) {
+  if (!box.marksOpen) return false;
+  const bool saved = store::StoreOK;
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::FindExact(box.marks, ref, key);
+  const bool marked = store::StoreOK;
+  store::StoreOK = saved;
+  return marked;
+}
+
+// Fetches chunk n of word into fields. The chunks of a card usually follow each other in
+// the chunk index, so after the first one a step forward finds the next without a search.
+bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool stepFirst,
+                std::vector<std::string>& fields) {
+  ChunkRecordBytes record{};
+  const std::string wanted = ChunkKey(word, n);
+  bool found = false;
+  if (stepFirst) {
+    std::int32_t ref = 0;
+    std::string key;
+    store::StepForward(box.chunks.Index, ref, key);
+    if (store::StoreOK && key == wanted) {
+      store::GetRecord(box.chunks.Data, ref, record.data());
+      found = true;
+    }
+  }
+  if (!found) {
+    std::string key = wanted;
+    store::GetByKey(box.chunks, record.data(), key, exact);
+    found = store::StoreOK;
+  }
+  if (!found) return false;
+  std::string key, body;
+  DecodeChunkRecord(record, key, body);
+  UnpackChunk(body, fields);
+  return true;
+}
+
+int CountSteps(store::IndexFile& index) {
+  store::ResetCursor(index);
+  int count = 0;
+  std::int32_t ref = 0;
+  std::string key;
+  for (;;) {
+    store::StepForward(index, ref, key);
+    if (!store::StoreOK) break;
+    ++count;
+  }
+  return count;
+}
+
+void CountWithNotice(const char* notice, store::IndexFile& index, std::int32_t& counter) {
+  if (Hooks().beginNotice) Hooks().beginNotice(Cp("Moment bitte..."), Cp(notice));
+  counter = CountSteps(index);
+  Call(Hooks().endNotice);
+}
+
+void ReportDamage(const std::vector<std::string>& lines) {
+  if (Hooks().reportDamagedBox) Hooks().reportDamagedBox(lines);
+}
+
+std::vector<std::string> UnusableBoxLines(const std::string& base) {
+  return {Cp("Die Kartei \"") + base + Cp("\" kann nicht geöffnet oder angelegt werden."),
+          Cp("Bitte prüfen Sie die Zugriffsrechte der Dateien und des Verzeichnisses.")};
+}
+
+// The index files missing beside an existing NAME.DAT.
+std::vector<std::string> MissingIndexFiles(const std::string& base) {
+  std::vector<std::string> missing;
+  for (const char* extension : {".WLX", ".VO2"}) {
+    const std::string name = BoxFile(base, extension);
+    if (!platform::Fs().Exists(name)) missing.push_back(name);
+  }
+  return missing;
+}
+
+// Opens or creates the card files of the current box; false with nothing open when the
+// box is damaged or unusable.
+bool OpenOrCreateCardFiles(const std::string& base) {
+  const std::string dataName = BoxFile(base, ".DAT");
+  const std::string indexName = BoxFile(base, ".WLX");
+  if (!platform::Fs().Exists(dataName)) {
+    // Without its data file nothing of a box can be saved: start it afresh.
+    CreateBoxFiles(CurrentBox, dataName, indexName);
+  } else {
+    const std::vector<std::string> missing = MissingIndexFiles(base);
+    if (!missing.empty()) {
+      ReportDamage(DamagedBoxLines(base, missing));
+      return false;
+    }
+    OpenBoxFiles(CurrentBox, dataName, indexName);
+  }
+  if (!store::StoreOK) ReportDamage(UnusableBoxLines(base));
+  return store::StoreOK;
+}
+
+void RestoreLayout(const std::string& base) {
+  ReadLayoutFile(BoxFile(base, ".INF"), BoxLayout, BoxText);
+  Call(Hooks().layoutRestored);
+}
+
+void MakeFirstCardCurrent() {
+  std::string word;
+  NextCard(CurrentCard, word);
+  if (store::StoreOK) return;
+  CurrentCard.Clear();
+  if (Hooks().showEmptyBoxTitle) Hooks().showEmptyBoxTitle(Cp(kEmptyBoxTitle));
+  if (!TextImportPending) Call(Hooks().runEmptyBoxProcedure);
+}
+
+void ShowLastCard() {
+  if (LastCardWord.empty()) return;
+  CardRecord card;
+  std::string word = LastCardWord;
+  ReadCard(card, word, true);
+  if (store::StoreOK) CurrentCard = card;
+}
+
+}  // namespace
+
+std::vector<std::string> DamagedBoxLines(const std::string& base,
+                                         const std::vector<std::string>& missing) {
+  std::string names;
+  for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+  const char* verb = missing.size() > 1 ? " fehlen)." : " fehlt).";
+  return {Cp("Die Kartei \"") + base + Cp("\" ist beschädigt (") + names + Cp(verb),
+          Cp("Bitte reparieren Sie sie mit dem Programm \"Kartfix\".")};
+}
+
+// ---- Box files ----
+
+void CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
+  box.filesOpen = false;
+  store::MakeTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
+  if (!store::StoreOK) return;
+  store::MakeIndexFile(box.cards, CardListName(dataName), kCardKeyLength, false);
+  box.filesOpen = store::StoreOK;
+  box.cardCount = 0;
+}
+
+void OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
+  box.filesOpen = false;
+  store::OpenTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
+  if (!store::StoreOK) return;
+  store::OpenIndexFile(box.cards, CardListName(dataName), kCardKeyLength, false);
+  if (!store::StoreOK) {
+    // Nothing was changed, so closing rewrites the headers as they were read.
+    store::CloseTable(box.chunks);
+    store::StoreOK = false;
+    return;
+  }
+  box.filesOpen = true;
+}
+
+void CloseBoxFiles(BoxFiles& box) {
+  if (!box.filesOpen) return;
+  box.filesOpen = false;
+  store::CloseTable(box.chunks);
+  store::CloseIndexFile(box.cards);
+}
+
+void OpenMarkIndex(BoxFiles& box, const std::string& name) {
+  store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
+  if (!store::StoreOK) store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
+  box.marksOpen = store::StoreOK;
+}
+
+void CloseMarkIndex(BoxFiles& box) {
+  if (!box.marksOpen) return;
+  box.marksOpen = false;
+  store::CloseIndexFile(box.marks);
+}
+
+void ClearMarks() {
+  const std::string name = BoxFile(WorkFileName, ".TAG");
+  CloseMarkIndex(CurrentBox);
+  platform::Fs().Remove(name);
+  store::MakeIndexFile(CurrentBox.marks, name, kCardKeyLength, false);
+  CurrentBox.marksOpen = store::StoreOK;
+  CurrentBox.markedCount = 0;
+}
+
+// ---- Whole boxes ----
+
+bool OpenBox() {
+  const std::string base = WorkFileName;
+  if (!OpenOrCreateCardFiles(base)) return false;
+  OpenMarkIndex(CurrentBox, BoxFile(base, ".TAG"));
+  RestoreLayout(base);
+  CurrentCard.Clear();
+  CurrentBox.markedCount = 0;
+  MakeFirstCardCurrent();
+  ShowLastCard();
+  Call(Hooks().redrawScreen);
+  CountMarked();
+  CountCards();
+  Call(Hooks().showCounts);
+  store::StoreOK = true;
+  return true;
+}
+
+void CloseBox() {
+  if (!CurrentBox.filesOpen) return;
+  if (Hooks().showStatus) Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
+  CloseBoxFiles(CurrentBox);
+  CloseMarkIndex(CurrentBox);
+  WriteLayoutFile(BoxFile(WorkFileName, ".INF"), BoxLayout, BoxText);
+}
+
+// ---- Cards ----
+
+void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
+  card.Clear();
+  std::int32_t ref = 0;
+  std::string key = word;
+  if (exact) {
+    store::FindExact(box.cards, ref, key);
+    if (store::StoreOK && key != word) store::StoreOK = false;
+  } else {
+    store::FindAtLeast(box.cards, ref, key);
+    if (store::StoreOK) word = key;
+  }
+  if (!store::StoreOK) return;
+
+  std::vector<std::string> fields;
+  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, fields); ++n) {
+  }
+  store::StoreOK = true;
+  SlotsToCard(FieldsToSlots(fields), card);
+  card.Markierung = IsMarkedIn(box, word) ? "*" : " ";
+}
+
+void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
+  if (word.size() > static_cast<std::size_t>(kMaxWordLength)) {
+    store::StoreOK = false;
+    return;
+  }
+  const std::vector<std::string> chunks = PackSlots(CardToSlots(card));
+  std::string key = word;
+  store::InsertKey(box.cards, 0, key);
+  if (!store::StoreOK) return;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
+    const ChunkRecordBytes record = EncodeChunkRecord(chunkKey, chunks[i]);
+    store::AddByKey(box.chunks, record.data(), chunkKey);
+    if (!store::StoreOK) return;
+  }
+  if (count) ++box.cardCount;
+}
+
+void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::RemoveKey(box.cards, ref, key);
+  for (int n = 1; store::StoreOK; ++n) {
+    std::string chunkKey = ChunkKey(word, n);
+    store::DeleteByKey(box.chunks, chunkKey);
+    if (!store::StoreOK) break;
+    std::string nextKey = ChunkKey(word, n + 1);
+    store::FindExact(box.chunks.Index, ref, nextKey);
+  }
+  store::StoreOK = true;
+  if (count) --box.cardCount;
+}
+
+void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word) {
+  DeleteCardRecords(box, word, false);
+  WriteCard(box, card, word, false);
+}
+
+void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::FindExact(box.cards, ref, key);
+  store::StepForward(box.cards, ref, key);
+  if (store::StoreOK) {
+    word = key;
+    ReadCard(box, card, word, true);
+    return;
+  }
+  // At the end the current card is read again; the cursor is left reset as by the end.
+  ReadCard(box, card, word, true);
+  store::ResetCursor(box.cards);
+  store::StoreOK = false;
+}
+
+void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::FindExact(box.cards, ref, key);
+  store::StepBackward(box.cards, ref, key);
+  if (!store::StoreOK) return;
+  word = key;
+  ReadCard(box, card, word, true);
+}
+
+void ResetCardCursor(BoxFiles& box) {
+  store::ResetTable(box.chunks);
+  store::ResetCursor(box.cards);
+}
+
+// ---- The current box ----
+
+void ReadCard(CardRecord& card, std::string& word, bool exact) {
+  ReadCard(CurrentBox, card, word, exact);
+}
+void WriteCard(const CardRecord& card, const std::string& word, bool count) {
+  WriteCard(CurrentBox, card, word, count);
+}
+void DeleteCardRecords(const std::string& word, bool count) {
+  DeleteCardRecords(CurrentBox, word, count);
+}
+void ReplaceCard(const CardRecord& card, const std::string& word) {
+  ReplaceCard(CurrentBox, card, word);
+}
+void NextCard(CardRecord& card, std::string& word) {
+  NextCard(CurrentBox, card, word);
+}
+void PrevCard(CardRecord& card, std::string& word) {
+  PrevCard(CurrentBox, card, word);
+}
+void ResetCardCursor() {
+  ResetCardCursor(CurrentBox);
+}
+
+bool IsMarked(const std::string& word) {
+  return IsMarkedIn(CurrentBox, word);
+}
+
+bool MarkCard(const std::string& word) {
+  if (!CheckDiskSpace(kMarkDiskSpaceKb)) return false;
+  if (IsMarked(word)) return true;
+  if (!CurrentBox.marksOpen) return false;
+  const bool saved = store::StoreOK;
+  std::string key = word;
+  store::InsertKey(CurrentBox.marks, 0, key);
+  const bool marked = store::StoreOK;
+  if (marked) ++CurrentBox.markedCount;
+  store::StoreOK = saved;
+  return marked;
+}
+
+void UnmarkCard(const std::string& word) {
+  if (!IsMarked(word)) return;
+  const bool saved = store::StoreOK;
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::RemoveKey(CurrentBox.marks, ref, key);
+  store::StoreOK = saved;
+  --CurrentBox.markedCount;
+}
+
+void CountCards() {
+  CountWithNotice("Analysiere Karteikarten...", CurrentBox.cards, CurrentBox.cardCount);
+}
+
+void CountMarked() {
+  if (!CurrentBox.marksOpen) {
+    CurrentBox.markedCount = 0;
+    return;
+  }
+  CountWithNotice("Analysiere Markierungen...", CurrentBox.marks, CurrentBox.markedCount);
+}
+
+void StoreFailure() {
+  if (Hooks().showStoreFailure) {
+    Hooks().showStoreFailure(Cp("Datenverwaltungs-Fehler. Programm angehalten!"));
+  }
+  CloseBox();
+  Call(Hooks().restoreScreen);
+}
+
+}  // namespace cardbox

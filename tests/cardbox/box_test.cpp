@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "cardbox/cardbox.h"
+#include "platform/cp437.h"
+#include "store/indexfile.h"
+#include "store/recordfile.h"
+
+namespace cardbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> DirectoryContents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    contents[fs::relative(entry.path(), dir).string()] =
+        std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return contents;
+}
+
+std::set<std::string> FileNames(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+CardRecord Card(const std::string& word, const std::string& translation = "") {
+  CardRecord card;
+  card.Vokabel = word;
+  card.Uebersetzung1 = translation;
+  return card;
+}
+
+// Every text field filled to its width.
+CardRecord LongCard(const std::string& word) {
+  CardRecord card;
+  card.Vokabel = word;
+  SlotTexts slots = CardToSlots(card);
+  for (int slot = 2; slot <= 23; ++slot) {
+    slots[slot - 1] = std::string(SlotWidth(slot), static_cast<char>('A' + slot));
+  }
+  slots[23] = "17";
+  slots[24] = "300";
+  slots[25] = "65535";
+  SlotsToCard(slots, card);
+  return card;
+}
+
+// Each test runs in a fresh directory holding the box TEST, opened through OpenBox.
+class BoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ =
+        fs::temp_directory_path() / ("wl_box_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    store::StoreInit();
+    InstallSortKeyHooks();
+    Hooks() = BoxHooks{};
+    Hooks().runEmptyBoxProcedure = [this] { ++emptyBoxRuns_; };
+    Hooks().reportDamagedBox = [this](const std::vector<std::string>& lines) { reported_ = lines; };
+    WorkFileName = "TEST";
+    LastCardWord.clear();
+    TextImportPending = false;
+    BoxLayout = LayoutRecord{};
+    BoxText.fill(' ');
+    CurrentBox = BoxFiles{};
+  }
+
+  void TearDown() override {
+    CloseBox();
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  void Reopen() {
+    CloseBox();
+    ASSERT_TRUE(OpenBox());
+  }
+
+  void WriteAll(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      WriteCard(Card(word, "t-" + word), word, true);
+      ASSERT_TRUE(store::StoreOK) << word;
+    }
+  }
+
+  std::vector<std::string> WalkForward() {
+    std::vector<std::string> words;
+    CardRecord card;
+    std::string word;
+    for (;;) {
+      NextCard(card, word);
+      if (!store::StoreOK) break;
+      EXPECT_EQ(card.Vokabel, word);
+      words.push_back(word);
+    }
+    return words;
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+  int emptyBoxRuns_ = 0;
+  std::vector<std::string> reported_;
+};
+
+TEST_F(BoxTest, NewBoxIsCreatedEmptyInUpperCaseAndAsksForItsFirstCard) {
+  std::string title;
+  Hooks().showEmptyBoxTitle = [&title](const std::string& text) { title = text; };
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(emptyBoxRuns_, 1);
+  EXPECT_EQ(title, "Wortlux 2.01");
+  EXPECT_EQ(CardCount(), 0);
+  CloseBox();
+  EXPECT_EQ(FileNames(dir_),
+            std::set<std::string>({"TEST.DAT", "TEST.INF", "TEST.TAG", "TEST.VO2", "TEST.WLX"}));
+  EXPECT_EQ(fs::file_size(dir_ / "TEST.INF"), kLayoutRecordSize);
+
+  TextImportPending = true;
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(emptyBoxRuns_, 1) << "a pending import fills the box instead";
+}
+
+TEST_F(BoxTest, CardsReadBackWholeAfterReopen) {
+  ASSERT_TRUE(OpenBox());
+  const CardRecord longCard = LongCard("Haus");
+  WriteCard(longCard, "Haus", true);
+  ASSERT_TRUE(store::StoreOK);
+  WriteCard(Card("Baum", "tree"), "Baum", true);
+  EXPECT_EQ(CardCount(), 2);
+
+  WriteCard(Card("Haus", "other"), "Haus", true);
+  EXPECT_FALSE(store::StoreOK) << "a word is stored once";
+  EXPECT_EQ(CardCount(), 2);
+
+  Reopen();
+  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(CurrentCard.Vokabel, "Baum") << "the first card is current";
+  CardRecord card;
+  std::string word = "Haus";
+  ReadCard(card, word, true);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(card, longCard);
+
+  word = "Hau";
+  ReadCard(card, word, false);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(word, "Haus");
+  word = "Hau";
+  ReadCard(card, word, true);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(card, CardRecord{}) << "a failed read leaves a cleared card";
+}
+
+TEST_F(BoxTest, WordsLongerThanTheKeysHoldAreRefused) {
+  ASSERT_TRUE(OpenBox());
+  const std::string word60(60, 'w');
+  WriteCard(Card(word60), word60, true);
+  EXPECT_TRUE(store::StoreOK);
+  const std::string word61(61, 'w');
+  WriteCard(Card(word61), word61, true);
+  EXPECT_FALSE(store::StoreOK);
+  Reopen();
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(CurrentCard.Vokabel, word60);
+}
+
+TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
+  ASSERT_TRUE(OpenBox());
+  std::vector<std::string> words = {"Birne", "apfel", Cp("Äpfel"), "Apfel",   "Aepfel",
+                                    "Zebra", "Haus",  "haus",      "Hausboot"};
+  std::mt19937 random(3);
+  for (int i = 0; i < 200; ++i) words.push_back("Wort" + std::to_string(random()));
+  std::shuffle(words.begin(), words.end(), random);
+  WriteAll(words);
+  WriteCard(LongCard("Mitte"), "Mitte", true);
+  words.push_back("Mitte");
+
+  std::vector<std::string> sorted = words;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return EncodeSortKey(a) < EncodeSortKey(b);
+  });
+  EXPECT_EQ(WalkForward(), sorted);
+
+  CardRecord card;
+  std::string word = sorted.back();
+  NextCard(card, word);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(word, sorted.back());
+  EXPECT_EQ(card.Vokabel, sorted.back()) << "the last card stays current";
+
+  std::vector<std::string> backwards;
+  word = sorted.back();
+  for (;;) {
+    PrevCard(card, word);
+    if (!store::StoreOK) break;
+    backwards.push_back(word);
+  }
+  std::vector<std::string> expected(sorted.rbegin() + 1, sorted.rend());
+  EXPECT_EQ(backwards, expected);
+  EXPECT_EQ(word, sorted.front());
+
+  // A word that was deleted still leads to its neighbour.
+  const std::string gone = sorted[5];
+  DeleteCardRecords(gone, true);
+  word = gone;
+  NextCard(card, word);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(word, sorted[6]);
+}
+
+TEST_F(BoxTest, DeleteRemovesEveryChunkAndCountsEvenForAbsentWords) {
+  ASSERT_TRUE(OpenBox());
+  WriteCard(LongCard("Haus"), "Haus", true);
+  WriteCard(Card("Baum"), "Baum", true);
+  ASSERT_EQ(CardCount(), 2);
+
+  DeleteCardRecords("Haus", true);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(CardCount(), 1);
+  std::vector<std::string> chunkKeys;
+  std::int32_t ref = 0;
+  std::string key;
+  store::ResetCursor(CurrentBox.chunks.Index);
+  for (store::StepForward(CurrentBox.chunks.Index, ref, key); store::StoreOK;
+       store::StepForward(CurrentBox.chunks.Index, ref, key)) {
+    chunkKeys.push_back(key);
+  }
+  EXPECT_EQ(chunkKeys, std::vector<std::string>({"Baum  1"})) << "no chunk of Haus is left";
+  EXPECT_EQ(CurrentBox.chunks.Data.FreeCount, 10) << "its ten chunk records are free";
+
+  DeleteCardRecords("Nichts", true);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(CardCount(), 0) << "the count goes down although nothing was removed";
+  Reopen();
+  EXPECT_EQ(CardCount(), 1) << "the recount at open sets it right";
+}
+
+TEST_F(BoxTest, ReplaceCardKeepsTheCountAndReusesFreedRecords) {
+  ASSERT_TRUE(OpenBox());
+  WriteCard(LongCard("Haus"), "Haus", true);
+  const std::int32_t records = CurrentBox.chunks.Data.RecordCount;
+  CardRecord changed = LongCard("Haus");
+  changed.Hilfe5 = "neu";
+  ReplaceCard(changed, "Haus");
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(CurrentBox.chunks.Data.RecordCount, records);
+  CardRecord card;
+  std::string word = "Haus";
+  ReadCard(card, word, true);
+  EXPECT_EQ(card, changed);
+}
+
+TEST_F(BoxTest, MarksAndBothCountersThroughMarkUnmarkAndReopen) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins", "zwei", "drei"});
+  EXPECT_TRUE(MarkCard("eins"));
+  EXPECT_TRUE(MarkCard("zwei"));
+  EXPECT_TRUE(MarkCard("zwei")) << "already marked";
+  EXPECT_EQ(MarkedCount(), 2);
+
+  store::StoreOK = false;
+  EXPECT_TRUE(MarkCard("drei")) << "the result tells whether the mark was set";
+  EXPECT_FALSE(store::StoreOK) << "StoreOK is left as it was";
+  UnmarkCard("drei");
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_FALSE(IsMarked("drei"));
+  EXPECT_EQ(MarkedCount(), 2);
+
+  Reopen();
+  EXPECT_EQ(MarkedCount(), 2);
+  EXPECT_EQ(CardCount(), 3);
+  CardRecord card;
+  std::string word = "eins";
+  ReadCard(card, word, true);
+  EXPECT_EQ(card.Markierung, "*");
+  word = "drei";
+  ReadCard(card, word, true);
+  EXPECT_EQ(card.Markierung, " ");
+
+  UnmarkCard("eins");
+  UnmarkCard("eins");
+  EXPECT_EQ(MarkedCount(), 1);
+
+  Hooks().checkDiskSpace = [](int kilobytes) { return kilobytes < 10; };
+  EXPECT_FALSE(MarkCard("drei")) << "refused by the disk space check";
+  EXPECT_EQ(MarkedCount(), 1);
+
+  ClearMarks();
+  EXPECT_EQ(MarkedCount(), 0);
+  EXPECT_FALSE(IsMarked("zwei"));
+  Reopen();
+  EXPECT_EQ(MarkedCount(), 0);
+}
+
+TEST_F(BoxTest, CountersShowTheirNotices) {
+  std::vector<std::string> notices;
+  int ended = 0;
+  Hooks().beginNotice = [&notices](const std::string& status, const std::string& notice) {
+    notices.push_back(status + "|" + notice);
+  };
+  Hooks().endNotice = [&ended] { ++ended; };
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(notices, std::vector<std::string>({"Moment bitte...|Analysiere Markierungen...",
+                                               "Moment bitte...|Analysiere Karteikarten..."}));
+  EXPECT_EQ(ended, 2);
+}
+
+TEST_F(BoxTest, LayoutIsWrittenAtCloseAndRestoredAtOpen) {
+  ASSERT_TRUE(OpenBox());
+  BoxLayout.labels[3] = "Verben";
+  BoxText.fill('x');
+  CloseBox();
+  BoxLayout = LayoutRecord{};
+  BoxText.fill(' ');
+  int restored = 0;
+  Hooks().layoutRestored = [&restored] { ++restored; };
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(BoxLayout.labels[3], "Verben");
+  EXPECT_EQ(BoxText[659], 'x');
+}
+
+TEST_F(BoxTest, ProfileCardIsShownWhenItExists) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins", "zwei"});
+  LastCardWord = "zwei";
+  Reopen();
+  EXPECT_EQ(CurrentCard.Vokabel, "zwei");
+  LastCardWord = "fehlt";
+  Reopen();
+  EXPECT_EQ(CurrentCard.Vokabel, "eins");
+}
+
+TEST_F(BoxTest, DamagedBoxIsReportedAndLeftUntouched) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins", "zwei"});
+  CloseBox();
+  for (const char* missing : {"TEST.VO2", "TEST.WLX"}) {
+    SCOPED_TRACE(missing);
+    const fs::path moved = dir_ / "keep";
+    fs::rename(dir_ / missing, moved);
+    const auto before = DirectoryContents(dir_);
+    reported_.clear();
+    EXPECT_FALSE(OpenBox());
+    EXPECT_FALSE(CurrentBox.filesOpen);
+    EXPECT_EQ(DirectoryContents(dir_), before);
+    ASSERT_EQ(reported_.size(), 2u);
+    EXPECT_NE(reported_[0].find(Cp("ist beschädigt (") + missing + " fehlt)"), std::string::npos)
+        << reported_[0];
+    EXPECT_NE(reported_[1].find("\"Kartfix\""), std::string::npos);
+    CloseBox();
+    EXPECT_EQ(DirectoryContents(dir_), before) << "closing a box that is not open does nothing";
+    fs::rename(moved, dir_ / missing);
+  }
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(CardCount(), 2);
+}
+
+TEST_F(BoxTest, BoxCopiedInLowerCaseIsFoundAndKeepsItsNames) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins", "zwei"});
+  MarkCard("zwei");
+  CloseBox();
+  for (const char* ext : {"DAT", "WLX", "VO2", "TAG", "INF"}) {
+    fs::rename(dir_ / (std::string("TEST.") + ext), dir_ / (std::string("test.") + ext));
+  }
+  fs::rename(dir_ / "test.DAT", dir_ / "Test.dat");
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(MarkedCount(), 1);
+  CloseBox();
+  EXPECT_EQ(FileNames(dir_),
+            std::set<std::string>({"Test.dat", "test.WLX", "test.VO2", "test.TAG", "test.INF"}));
+}
+
+TEST_F(BoxTest, BaseNameWithDirectoryKeepsTheDirectoryCase) {
+  fs::create_directories(dir_ / "Vokabeln");
+  WorkFileName = BoxBaseName("Vokabeln\\englisch");
+  EXPECT_EQ(WorkFileName, "Vokabeln/ENGLISCH");
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"one"});
+  CloseBox();
+  EXPECT_EQ(FileNames(dir_ / "Vokabeln"),
+            std::set<std::string>(
+                {"ENGLISCH.DAT", "ENGLISCH.INF", "ENGLISCH.TAG", "ENGLISCH.VO2", "ENGLISCH.WLX"}));
+}
+
+TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {
+  std::vector<std::string> calls;
+  Hooks().showStoreFailure = [&calls](const std::string& text) { calls.push_back(text); };
+  Hooks().restoreScreen = [&calls] { calls.push_back("restore"); };
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins"});
+  StoreFailure();
+  EXPECT_EQ(calls,
+            std::vector<std::string>({"Datenverwaltungs-Fehler. Programm angehalten!", "restore"}));
+  EXPECT_FALSE(CurrentBox.filesOpen);
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(CardCount(), 1) << "the box was closed in order";
+}
+
+TEST(BoxNames, TypedNamesBecomeBaseNames) {
+  EXPECT_EQ(BoxBaseName("englisch"), "ENGLISCH");
+  EXPECT_EQ(BoxBaseName(" Test "), "TEST");
+  EXPECT_EQ(BoxBaseName("a\\b/Mixed"), "a/b/MIXED");
+  EXPECT_EQ(RemoveExtension("test.wlx"), "test");
+  EXPECT_EQ(RemoveExtension("dir.x/test"), "dir.x/test");
+  EXPECT_EQ(RemoveExtension("dir.x\\test.dat"), "dir.x/test");
+  EXPECT_EQ(RemoveExtension("a.b.c"), "a.b");
+}
+
+}  // namespace
+}  // namespace cardbox
