@@ -1,0 +1,407 @@
+#include "tui/dialogs.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "tui/colors.h"
+#include "tui/keyreader.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace tui {
+
+namespace {
+
+constexpr unsigned char kCloseMarkChar = 254;  // ■
+constexpr int kMaxChoices = 12;
+constexpr int kMaxChoiceLength = 20;
+constexpr int kChoiceLingerMs = 50;
+
+unsigned char MessageAttr() {
+  return Attr(Colors().msgwFore, Colors().msgwBack);
+}
+unsigned char HotAttr() {
+  return Attr(Colors().pullChar, Colors().msgwBack);
+}
+unsigned char SelectionAttr() {
+  return Attr(Colors().abarFore, Colors().abarBack);
+}
+
+int WidestLine(const std::vector<std::string>& lines) {
+  int widest = 0;
+  for (const auto& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
+  return widest;
+}
+
+bool IsMouseMove(unsigned char k) {
+  return k == key::kMouseDown || k == key::kMouseUp || k == key::kMouseLeft ||
+         k == key::kMouseRight;
+}
+
+void WriteLines(const Window& window, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    window.Write(2, static_cast<int>(i) + 1, lines[i]);
+  }
+}
+
+// The close mark and the OK button of a message box, and whether a click hit them.
+struct MessageButtons {
+  int closeCol = 0, okCol = 0, top = 0, bottom = 0;
+
+  explicit MessageButtons(const Window& window) {
+    const WindowSpec& spec = window.Spec();
+    top = spec.top;
+    bottom = spec.bottom;
+    closeCol = spec.left + 1;
+    okCol = spec.left + (spec.right - spec.left + 1 - 4) / 2;
+  }
+  void Draw() const {
+    const std::string mark = {'[', static_cast<char>(kCloseMarkChar), ']'};
+    Scr().Write(closeCol, top, mark, MessageAttr());
+    Scr().Write(okCol, bottom, " OK ", SelectionAttr());
+  }
+  bool Hit(const MouseState& m) const {
+    return (m.row == top && m.col >= closeCol && m.col < closeCol + 3) ||
+           (m.row == bottom && m.col >= okCol && m.col < okCol + 4);
+  }
+};
+
+void WaitForMessageEnd(const MessageButtons& buttons) {
+  for (;;) {
+    const unsigned char k = Keys().ReadKey();
+    if (IsMouseMove(k)) continue;
+    if (k == key::kMouseLeftButton) {
+      if (buttons.Hit(Keys().Mouse())) return;
+      continue;
+    }
+    if (k == key::kEsc || k == key::kMouseRightButton) CancelFlag() = kCancelEsc;
+    return;
+  }
+}
+
+// The labels of a choice list: each ended by "/", at most 12, each cut to 20 characters.
+std::vector<std::string> ParseChoices(std::string_view choices) {
+  std::vector<std::string> labels;
+  std::size_t start = 0;
+  while (start < choices.size() && static_cast<int>(labels.size()) < kMaxChoices) {
+    std::size_t end = choices.find('/', start);
+    if (end == std::string_view::npos) end = choices.size();
+    labels.emplace_back(
+        choices.substr(start, std::min<std::size_t>(end - start, kMaxChoiceLength)));
+    start = end + 1;
+  }
+  return labels;
+}
+
+class ChoiceBar {
+ public:
+  explicit ChoiceBar(std::vector<std::string> labels) : labels_(std::move(labels)) {}
+
+  int Width() const {
+    int width = 0;
+    for (const auto& label : labels_) width += static_cast<int>(label.size()) + 2;
+    return width + std::max(0, static_cast<int>(labels_.size()) - 1);
+  }
+  int Count() const { return static_cast<int>(labels_.size()); }
+  int Selected() const { return selected_; }
+  void Select(int index) { selected_ = std::clamp(index, 0, std::max(Count() - 1, 0)); }
+  void Next(bool wrap) { Select(selected_ + 1 < Count() ? selected_ + 1 : (wrap ? 0 : selected_)); }
+  void Previous(bool wrap) {
+    Select(selected_ > 0 ? selected_ - 1 : (wrap ? Count() - 1 : selected_));
+  }
+  // The label whose hot letter is c, or -1.
+  int WithHotLetter(unsigned char c) const {
+    for (int i = 0; i < Count(); ++i) {
+      if (!labels_[i].empty() &&
+          UpperCp437(static_cast<unsigned char>(labels_[i][0])) == UpperCp437(c)) {
+        return i;
+      }
+    }
+    return -1;
+  }
+  void Draw(int col, int row) const {
+    for (int i = 0; i < Count(); ++i) {
+      const std::string& label = labels_[i];
+      const bool selected = i == selected_;
+      const unsigned char attr = selected ? SelectionAttr() : MessageAttr();
+      Scr().Write(col, row, " " + label + " ", attr);
+      if (!label.empty() && !selected) {
+        Scr().Put(col + 1, row, UpperCp437(static_cast<unsigned char>(label[0])), HotAttr());
+      }
+      col += static_cast<int>(label.size()) + 3;
+    }
+  }
+
+ private:
+  std::vector<std::string> labels_;
+  int selected_ = 0;
+};
+
+bool IsPrintable(unsigned char k) {
+  return k >= 32 && k != 127;
+}
+
+// Runs the keys of an open choice bar until a choice is made; returns its 1-based index.
+int RunChoiceBar(ChoiceBar& bar, int col, int row) {
+  for (;;) {
+    bar.Draw(col, row);
+    const unsigned char k = Keys().ReadKey();
+    switch (k) {
+      case key::kTab:
+      case key::kRight:
+        bar.Next(true);
+        continue;
+      case key::kLeft:
+        bar.Previous(true);
+        continue;
+      case key::kMouseRight:
+        bar.Next(false);
+        continue;
+      case key::kMouseLeft:
+        bar.Previous(false);
+        continue;
+      case key::kEnter:
+      case key::kMouseLeftButton:
+        return bar.Selected() + 1;
+      case key::kEsc:
+      case key::kMouseRightButton:
+        CancelFlag() = kCancelEsc;
+        return bar.Selected() + 1;
+      case key::kUp:
+        CancelFlag() = kCancelUp;
+        return bar.Selected() + 1;
+      case key::kDown:
+        CancelFlag() = kCancelDown;
+        return bar.Selected() + 1;
+      default:
+        break;
+    }
+    if (!IsPrintable(k)) continue;
+    const int hot = bar.WithHotLetter(k);
+    if (hot >= 0) {
+      bar.Select(hot);
+      bar.Draw(col, row);
+      return hot + 1;
+    }
+    Keys().Bell();
+  }
+}
+
+// The colour chooser's window: one line for the foreground, one for the background and
+// the line that accepts, each with its hot letter; the colours as a row of cells.
+class ColourChooser {
+ public:
+  ColourChooser(int& fore, int& back) : fore_(fore), back_(back) {}
+
+  bool Run() {
+    const int initialFore = fore_, initialBack = back_;
+    Window window;
+    window.Open(CentredBox(kCellsCol + 16 * 3 + 1, 5, Cp("Farben")));
+    for (;;) {
+      Draw(window);
+      const unsigned char k = Keys().ReadKey();
+      if (k == key::kEsc || k == key::kMouseRightButton) {
+        fore_ = initialFore;
+        back_ = initialBack;
+        CancelFlag() = kCancelEsc;
+        return false;
+      }
+      if (Handle(k)) return true;
+    }
+  }
+
+ private:
+  static constexpr int kCellsCol = 14;
+  static constexpr int kEndLine = 2;
+
+  // Applies one key; true when the colours are accepted.
+  bool Handle(unsigned char k) {
+    switch (UpperCp437(k)) {
+      case key::kLeft:
+        Change(-1);
+        return false;
+      case key::kRight:
+        Change(+1);
+        return false;
+      case key::kTab:
+      case key::kDown:
+        line_ = (line_ + 1) % 3;
+        return false;
+      case key::kUp:
+        line_ = (line_ + 2) % 3;
+        return false;
+      case 'V':
+        line_ = 0;
+        return false;
+      case 'H':
+        line_ = 1;
+        return false;
+      case 'E':
+        return true;
+      case key::kEnter:
+      case key::kMouseLeftButton:
+        if (line_ == kEndLine) return true;
+        ++line_;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  void Change(int step) {
+    if (line_ == 0) fore_ = (fore_ + step + 16) % 16;
+    if (line_ == 1) back_ = (back_ + step + 8) % 8;
+  }
+
+  void DrawLabel(const Window& window, int line, const std::string& label) const {
+    const unsigned char attr = line == line_ ? SelectionAttr() : MessageAttr();
+    window.Write(2, line + 1, label, attr);
+    if (line != line_) window.Write(2, line + 1, label.substr(0, 1), HotAttr());
+  }
+
+  void DrawCells(const Window& window, int line, int count, int current) const {
+    for (int colour = 0; colour < count; ++colour) {
+      const bool marked = colour == current;
+      const std::string cell = {static_cast<char>(marked ? 16 : ' '), static_cast<char>(219),
+                                static_cast<char>(marked ? 17 : ' ')};
+      window.Write(kCellsCol + colour * 3, line + 1, cell, Attr(colour, Colors().msgwBack));
+      if (marked) {
+        window.Write(kCellsCol + colour * 3, line + 1, cell.substr(0, 1), MessageAttr());
+        window.Write(kCellsCol + colour * 3 + 2, line + 1, cell.substr(2, 1), MessageAttr());
+      }
+    }
+  }
+
+  void Draw(const Window& window) const {
+    DrawLabel(window, 0, Cp("Vordergrund "));
+    DrawLabel(window, 1, Cp("Hintergrund "));
+    DrawLabel(window, kEndLine, Cp("Ende & Farben übernehmen    "));
+    DrawCells(window, 0, 16, fore_);
+    DrawCells(window, 1, 8, back_);
+    window.Write(2, 5, Cp(" Beispieltext in diesen Farben "), Attr(fore_, back_));
+  }
+
+  int& fore_;
+  int& back_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+unsigned char UpperCp437(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 132:  // ä
+      return 142;
+    case 148:  // ö
+      return 153;
+    case 129:  // ü
+      return 154;
+    default:
+      return c;
+  }
+}
+
+WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title) {
+  const int width = std::min(innerWidth + 2, kCols);
+  const int height = std::min(innerHeight + 2, kRows);
+  WindowSpec spec;
+  spec.left = (kCols - width) / 2 + 1;
+  spec.top = (kRows - height) / 2 + 1;
+  spec.right = spec.left + width - 1;
+  spec.bottom = spec.top + height - 1;
+  spec.frame = FrameStyle::kDouble;
+  spec.frameAttr = MessageAttr();
+  spec.textAttr = MessageAttr();
+  spec.shadow = ShadowsOn();
+  spec.title = std::string(title);
+  return spec;
+}
+
+void ShowMessage(const std::vector<std::string>& lines, std::string_view title) {
+  CancelFlag() = kCancelNone;
+  const int innerWidth = std::max({WidestLine(lines) + 2, static_cast<int>(title.size()) + 8, 12});
+  Window window;
+  window.Open(CentredBox(innerWidth, std::max(static_cast<int>(lines.size()), 1), title));
+  WriteLines(window, lines);
+  const MessageButtons buttons(window);
+  buttons.Draw();
+  WaitForMessageEnd(buttons);
+}
+
+void ShowMessage(std::string_view text) {
+  ShowMessage(SplitLines(text));
+}
+
+int AskChoice(const std::vector<std::string>& lines, std::string_view choices) {
+  CancelFlag() = kCancelNone;
+  ChoiceBar bar(ParseChoices(choices));
+  const int innerWidth = std::max(WidestLine(lines), bar.Width()) + 2;
+  const int barRow = static_cast<int>(lines.size()) + 2;
+  Window window;
+  window.Open(CentredBox(innerWidth, barRow));
+  WriteLines(window, lines);
+  const int barCol = window.InnerLeft() + (window.InnerWidth() - bar.Width()) / 2;
+  const int result = RunChoiceBar(bar, barCol, window.InnerTop() + barRow - 1);
+  Keys().Sleep(kChoiceLingerMs);
+  return result;
+}
+
+int AskChoice(std::string_view text, std::string_view choices) {
+  return AskChoice(SplitLines(text), choices);
+}
+
+int AskYesNo(const std::vector<std::string>& lines) {
+  const int answer = AskChoice(lines, Cp("Ja/Nein/Zurück [ESC]/"));
+  if (answer == 3) CancelFlag() = kCancelEsc;
+  return answer;
+}
+
+int AskYesNo(std::string_view text) {
+  return AskYesNo(SplitLines(text));
+}
+
+unsigned char WaitKey() {
+  PushFooter(Cp("Mit einer [Taste] bestätigen"));
+  const unsigned char k = Keys().ReadKey();
+  PopFooter();
+  return k;
+}
+
+Notice::Notice(const std::vector<std::string>& lines) {
+  window_.Open(CentredBox(WidestLine(lines) + 2, std::max(static_cast<int>(lines.size()), 1)));
+  WriteLines(window_, lines);
+}
+
+Notice::Notice(std::string_view text) : Notice(SplitLines(text)) {}
+
+Notice::~Notice() {
+  window_.Close();
+}
+
+bool ChooseColours(int& fore, int& back) {
+  CancelFlag() = kCancelNone;
+  fore = std::clamp(fore, 0, 15);
+  back = std::clamp(back, 0, 7);
+  return ColourChooser(fore, back).Run();
+}
+
+void ShowDiskError() {
+  ShowMessage({Cp(" o Diskette ist schreibgeschützt"), Cp(" o Diskette / Platte ist voll   "),
+               Cp(" o Laufwerk ist nicht geschlossen"), Cp("o Diskette / Platte ist defekt  "), "",
+               Cp("Fehler beheben und noch einmal versuchen")},
+              Cp("ACHTUNG: Fehler beim Zugriff auf Disk/Platte"));
+}
+
+}  // namespace tui

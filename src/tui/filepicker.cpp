@@ -1,0 +1,267 @@
+#include "tui/filepicker.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "tui/colors.h"
+#include "tui/dialogs.h"
+#include "tui/keyreader.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace tui {
+
+namespace {
+
+PickerLayout layout = PickerLayout::kWide;
+
+constexpr int kCellWidth = 14;
+
+struct LayoutGeometry {
+  int left, top, right, bottom, columns, rows;
+};
+
+LayoutGeometry GeometryOf(PickerLayout which) {
+  if (which == PickerLayout::kNarrow) return {30, 3, 45, 23, 1, 19};
+  return {10, 8, 68, 18, 4, 9};
+}
+
+// Plain character order, as the bytes compare.
+bool ByName(const PickerEntry& a, const PickerEntry& b) {
+  return std::lexicographical_compare(
+      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
+
+// The directory as a frame title: "/hom..ler/boxen" when it does not fit.
+std::string ShortTitle(const std::string& directory, int room) {
+  if (static_cast<int>(directory.size()) <= room || room < 6) return directory;
+  return directory.substr(0, 3) + ".." + directory.substr(directory.size() - (room - 5));
+}
+
+class FilePicker {
+ public:
+  FilePicker(std::string_view mask, bool withDirectories, std::vector<PickerEntry> entries)
+      : mask_(mask), withDirectories_(withDirectories), entries_(std::move(entries)) {}
+
+  std::string Run() {
+    OpenWindow();
+    for (;;) {
+      Draw();
+      const unsigned char k = Keys().ReadKey();
+      switch (k) {
+        case key::kEsc:
+        case key::kMouseRightButton:
+          CancelFlag() = kCancelEsc;
+          return kPickCancelled;
+        case key::kMouseLeftButton:
+          if (!ClickSelects()) break;
+          [[fallthrough]];
+        case key::kEnter: {
+          std::string chosen;
+          if (Choose(chosen)) return chosen;
+          break;
+        }
+        case key::kTab:
+          SetFilePickerLayout(layout == PickerLayout::kWide ? PickerLayout::kNarrow
+                                                            : PickerLayout::kWide);
+          OpenWindow();
+          break;
+        case key::kF1:
+          ShowHelp();
+          break;
+        default:
+          Move(k);
+          break;
+      }
+    }
+  }
+
+ private:
+  int Count() const { return static_cast<int>(entries_.size()); }
+  int Page() const { return geometry_.columns * geometry_.rows; }
+
+  void OpenWindow() {
+    geometry_ = GeometryOf(layout);
+    WindowSpec spec = CentredBox(1, 1);
+    spec.left = geometry_.left;
+    spec.top = geometry_.top;
+    spec.right = geometry_.right;
+    spec.bottom = geometry_.bottom;
+    spec.frame = FrameStyle::kSingle;
+    spec.title =
+        ShortTitle(platform::Fs().CurrentDirectory(), geometry_.right - geometry_.left - 3);
+    window_.Close();
+    window_.Open(spec);
+  }
+
+  // Enter on the selection: a directory is entered, a file is the result.
+  bool Choose(std::string& chosen) {
+    const PickerEntry& entry = entries_[selected_];
+    if (!entry.isDirectory) {
+      chosen = entry.name;
+      return true;
+    }
+    if (platform::Fs().ChangeDirectory(entry.name) != platform::kOk) {
+      Keys().Bell();
+      return false;
+    }
+    entries_ = ListPickerEntries(mask_, withDirectories_);
+    selected_ = top_ = 0;
+    if (entries_.empty()) {
+      ShowMessage(Cp("Keine passenden Dateien gefunden!"));
+      chosen = "";
+      return true;
+    }
+    OpenWindow();
+    return false;
+  }
+
+  // Selects the entry under the mouse; true when it was selected already (then it is taken).
+  bool ClickSelects() {
+    const MouseState& m = Keys().Mouse();
+    const int column = (m.col - window_.InnerLeft()) / kCellWidth;
+    const int row = m.row - window_.InnerTop();
+    if (m.col < window_.InnerLeft() || column >= geometry_.columns || row < 0 ||
+        row >= geometry_.rows) {
+      return false;
+    }
+    const int index = (top_ + row) * geometry_.columns + column;
+    if (index >= Count()) return false;
+    if (index == selected_) return true;
+    selected_ = index;
+    return false;
+  }
+
+  void JumpToInitial(unsigned char k) {
+    const unsigned char wanted = UpperCp437(k);
+    for (int step = 1; step <= Count(); ++step) {
+      const int i = (selected_ + step) % Count();
+      const std::string& name = entries_[i].name;
+      if (!name.empty() && UpperCp437(static_cast<unsigned char>(name[0])) == wanted) {
+        selected_ = i;
+        return;
+      }
+    }
+  }
+
+  void Move(unsigned char k) {
+    const int columns = geometry_.columns;
+    switch (k) {
+      case key::kUp:
+      case key::kMouseUp:
+        if (selected_ - columns >= 0) selected_ -= columns;
+        break;
+      case key::kDown:
+      case key::kMouseDown:
+        if (selected_ + columns < Count()) selected_ += columns;
+        break;
+      case key::kLeft:
+      case key::kMouseLeft:
+        selected_ = std::max(selected_ - 1, 0);
+        break;
+      case key::kRight:
+      case key::kMouseRight:
+        selected_ = std::min(selected_ + 1, Count() - 1);
+        break;
+      case key::kPgUp:
+        selected_ = std::max(selected_ - Page(), 0);
+        break;
+      case key::kPgDn:
+        selected_ = std::min(selected_ + Page(), Count() - 1);
+        break;
+      case key::kHome:
+        selected_ = 0;
+        break;
+      case key::kEnd:
+        selected_ = Count() - 1;
+        break;
+      default:
+        // Ctrl and a drive letter (codes 1..26) switch drives under DOS; Linux has none.
+        if ((k >= '0' && k <= '9') || (UpperCp437(k) >= 'A' && UpperCp437(k) <= 'Z')) {
+          JumpToInitial(k);
+        }
+        break;
+    }
+  }
+
+  void Draw() {
+    const int row = selected_ / geometry_.columns;
+    top_ = std::clamp(top_, row - geometry_.rows + 1, row);
+    const unsigned char normal = window_.Spec().textAttr;
+    const unsigned char highlight = Attr(Colors().abarFore, Colors().abarBack);
+    window_.ClearInside();
+    for (int r = 0; r < geometry_.rows; ++r) {
+      for (int c = 0; c < geometry_.columns; ++c) {
+        const int index = (top_ + r) * geometry_.columns + c;
+        if (index >= Count()) return;
+        const PickerEntry& entry = entries_[index];
+        std::string text = " " + entry.name + (entry.isDirectory ? "/" : "");
+        text.resize(kCellWidth, ' ');
+        Scr().Write(window_.InnerLeft() + c * kCellWidth, window_.InnerTop() + r, text,
+                    index == selected_ ? highlight : normal);
+      }
+    }
+  }
+
+  static void ShowHelp() {
+    ShowMessage(
+        {Cp("↑↓→←...: Auswahlmarkierung bewegen"), Cp("Bild ↑..: Eine Seite nach oben blättern"),
+         Cp("Bild ↓..: Eine Seite nach unten blättern"), Cp("Pos1...: An den Anfang springen"),
+         Cp("Ende...: An das Ende springen"), Cp("Enter..: Markierten Dateinamen auswählen"),
+         Cp("ESC....: Anzeige der Auswahlbox beenden"),
+         Cp("Strg+Lw: Anderes Quelllaufwerk auswählen"), Cp("A-Z,0-9: Schnellsuche"),
+         Cp("TAB....: Anzeigeformat umschalten")},
+        Cp("Hilfe zur Dateiauswahlbox"));
+  }
+
+  std::string mask_;
+  bool withDirectories_;
+  std::vector<PickerEntry> entries_;
+  LayoutGeometry geometry_{};
+  Window window_;
+  int selected_ = 0;
+  int top_ = 0;
+};
+
+}  // namespace
+
+PickerLayout FilePickerLayout() {
+  return layout;
+}
+
+void SetFilePickerLayout(PickerLayout which) {
+  layout = which;
+}
+
+std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirectories) {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string directory = fs.CurrentDirectory();
+  std::vector<PickerEntry> directories, files;
+  for (const platform::DirEntry& e : fs.List(directory, std::string(mask), withDirectories)) {
+    if (e.isDirectory) {
+      if (withDirectories) directories.push_back({e.name, true});
+    } else if (platform::MatchesDosMask(e.name, std::string(mask))) {
+      files.push_back({e.name, false});
+    }
+  }
+  if (withDirectories && directory != "/") directories.push_back({"..", true});
+  std::sort(directories.begin(), directories.end(), ByName);
+  std::sort(files.begin(), files.end(), ByName);
+  directories.insert(directories.end(), files.begin(), files.end());
+  if (directories.size() > kMaxPickerEntries) directories.resize(kMaxPickerEntries);
+  return directories;
+}
+
+std::string PickFile(std::string_view mask, bool withDirectories) {
+  CancelFlag() = kCancelNone;
+  std::vector<PickerEntry> entries = ListPickerEntries(mask, withDirectories);
+  if (entries.empty()) {
+    ShowMessage(Cp("Keine passenden Dateien gefunden!"));
+    return "";
+  }
+  return FilePicker(mask, withDirectories, std::move(entries)).Run();
+}
+
+}  // namespace tui
