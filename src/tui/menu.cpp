@@ -463,6 +463,14 @@ bool MouseButtonHeld() {
 bool MousePlaced() {
   return Keys().Mouse().col != 0;
 }
+bool PointerOverMenu() {
+  const MouseState& mouse = Keys().Mouse();
+  if (mouse.row == E().layout.barRow) return true;
+  if (!E().window.IsOpen()) return false;
+  const Box box = WindowBox(E().current);
+  return mouse.col >= box.left && mouse.col <= box.right && mouse.row >= box.top &&
+         mouse.row <= box.bottom;
+}
 
 // A button went down: over a title it opens that menu, over an entry it highlights
 // it (the release chooses). A click elsewhere means nothing, but the right button
@@ -496,8 +504,9 @@ void ActOnKey(unsigned char k, bool& quit) {
     AltLetter(letter);
     return;
   }
-  // While a button is held the pointer's place counts, not its moves.
-  const bool dragging = MousePlaced() && MouseButtonHeld();
+  // Over the menu and while a button is held the pointer's place counts, not its moves:
+  // the highlight must not run away from where the user points.
+  const bool pointerGoverns = MousePlaced() && (MouseButtonHeld() || PointerOverMenu());
   switch (k) {
     case key::kDown:
     case key::kTab:
@@ -528,16 +537,16 @@ void ActOnKey(unsigned char k, bool& quit) {
       HomeOrEnd(false);
       break;
     case key::kMouseDown:
-      if (!dragging) MoveEntry(1, false);
+      if (!pointerGoverns) MoveEntry(1, false);
       break;
     case key::kMouseUp:
-      if (!dragging && MenuOpen()) MoveEntry(-1, false);
+      if (!pointerGoverns && MenuOpen()) MoveEntry(-1, false);
       break;
     case key::kMouseLeft:
-      if (!dragging) StepMenu(-1, false);
+      if (!pointerGoverns) StepMenu(-1, false);
       break;
     case key::kMouseRight:
-      if (!dragging) StepMenu(1, false);
+      if (!pointerGoverns) StepMenu(1, false);
       break;
     case key::kMouseLeftButton:
       MouseButton(true, quit);

@@ -455,6 +455,15 @@ TEST_F(MenuTest, MouseDragAndReleaseElsewhere) {
   EXPECT_FALSE(tui::MenuWindowShown());
 }
 
+TEST_F(MenuTest, PointerMovesCountOnlyAwayFromTheMenu) {
+  // Over the window and the bar the pointer's moves leave the highlight alone; on the
+  // desktop they move it like the arrow keys.
+  term_.Keys({key::kEnter}).Mouse(5, 3).Wait(50).Mouse(5, 4).Wait(50).Mouse(9, 4).Wait(50);
+  term_.Mouse(9, 1).Wait(50).Mouse(12, 1).Wait(50);
+  term_.Mouse(40, 20).Wait(50).Mouse(40, 21).Wait(50).Key(key::kEnter);
+  EXPECT_EQ(RunChoice(), std::make_pair(1, 3));
+}
+
 // ---- hide, close, select ----
 
 TEST_F(MenuTest, HideAndShowAgainAndCloseMenuWindow) {
