@@ -1,0 +1,275 @@
+#include "shell/dispatch.h"
+
+#include "platform/cp437.h"
+#include "shell/commands.h"
+#include "shell/menutree.h"
+#include "shell/shell.h"
+#include "tui/dialogs.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+
+namespace shell {
+
+namespace {
+
+struct CommandEntry {
+  int menu;
+  int entry;
+  Command run;
+};
+
+template <TrainingSwitch which>
+void Switch() {
+  ToggleTrainingSwitch(which);
+}
+
+// Every menu entry and the procedure it runs, menu by menu.
+constexpr CommandEntry kCommands[] = {
+    // Datei
+    {kDatei, 1, NotYetAvailable},   // select and open another box
+    {kDatei, 2, NotYetAvailable},   // create a new box
+    {kDatei, 3, NotYetAvailable},   // directory display
+    {kDatei, 4, NotYetAvailable},   // delete a box
+    {kDatei, 5, NotYetAvailable},   // rename the current box
+    {kDatei, 6, NotYetAvailable},   // merge another box into this one
+    {kDatei, 7, NotYetAvailable},   // ImportTextFile
+    {kDatei, 8, NotYetAvailable},   // ExportTextFile
+    {kDatei, 9, NotYetAvailable},   // clear the statistics of all cards
+    {kDatei, 11, NotYetAvailable},  // NovaTris
+    {kDatei, 12, NotYetAvailable},  // calendar
+    {kDatei, 13, NotYetAvailable},  // screen saver
+    {kDatei, 15, EndProgram},
+    // Karte
+    {kKarte, 1, NotYetAvailable},   // EditCurrentCard
+    {kKarte, 2, NotYetAvailable},   // NewCard
+    {kKarte, 3, NotYetAvailable},   // DeleteCurrentCard
+    {kKarte, 4, NotYetAvailable},   // RestoreCard
+    {kKarte, 5, NotYetAvailable},   // DuplicateCard
+    {kKarte, 6, NotYetAvailable},   // write the card into another box
+    {kKarte, 7, NotYetAvailable},   // ManyNewCards
+    {kKarte, 9, NotYetAvailable},   // ChangeWord
+    {kKarte, 10, NotYetAvailable},  // change the translations
+    {kKarte, 11, NotYetAvailable},  // change the descriptions
+    {kKarte, 12, NotYetAvailable},  // change the help texts
+    {kKarte, 13, NotYetAvailable},  // change the sound card sample name
+    {kKarte, 14, NotYetAvailable},  // change the speaker sample name
+    {kKarte, 16, NotYetAvailable},  // change the statistics
+    // Suchen
+    {kSuchen, 1, NotYetAvailable},   // FindExactWord
+    {kSuchen, 2, NotYetAvailable},   // search by part of the word
+    {kSuchen, 3, NotYetAvailable},   // search in the translations
+    {kSuchen, 4, NotYetAvailable},   // search in descriptions and help texts
+    {kSuchen, 6, NotYetAvailable},   // NextCard
+    {kSuchen, 7, NotYetAvailable},   // PrevCard
+    {kSuchen, 8, NotYetAvailable},   // FirstCard
+    {kSuchen, 9, NotYetAvailable},   // LastCard
+    {kSuchen, 11, NotYetAvailable},  // ShowList of all cards
+    // Markieren
+    {kMarkieren, 1, NotYetAvailable},   // mark the current card
+    {kMarkieren, 2, NotYetAvailable},   // unmark the current card
+    {kMarkieren, 4, NotYetAvailable},   // mark by part of the word
+    {kMarkieren, 5, NotYetAvailable},   // mark by translations
+    {kMarkieren, 6, NotYetAvailable},   // mark by descriptions and help texts
+    {kMarkieren, 7, NotYetAvailable},   // mark cards with sample files
+    {kMarkieren, 8, NotYetAvailable},   // mark by statistics
+    {kMarkieren, 10, NotYetAvailable},  // clear all marks
+    {kMarkieren, 11, NotYetAvailable},  // mark all cards
+    {kMarkieren, 12, NotYetAvailable},  // invert all marks
+    {kMarkieren, 13, NotYetAvailable},  // NextMarkedCard
+    {kMarkieren, 14, NotYetAvailable},  // PrevMarkedCard
+    {kMarkieren, 15, NotYetAvailable},  // delete the marked cards
+    {kMarkieren, 16, NotYetAvailable},  // marked cards into a new box
+    {kMarkieren, 18, NotYetAvailable},  // ShowList of the marked cards
+    // Drucken
+    {kDrucken, 1, NotYetAvailable},  // print the current card
+    {kDrucken, 2, NotYetAvailable},  // print the marked cards
+    {kDrucken, 3, NotYetAvailable},  // print all cards
+    {kDrucken, 5, NotYetAvailable},  // list of the marked words
+    {kDrucken, 6, NotYetAvailable},  // list of all words
+    {kDrucken, 8, NotYetAvailable},  // list print settings
+    // Lernen
+    {kLernen, 1, NotYetAvailable},  // training
+    {kLernen, 2, NotYetAvailable},  // comparison options
+    {kLernen, 4, Switch<kOnlyMarked>},
+    {kLernen, 5, Switch<kUnmarkWhenRight>},
+    {kLernen, 6, Switch<kShowDescription>},
+    {kLernen, 7, Switch<kShowHelp1>},
+    {kLernen, 8, Switch<kShowHelp2>},
+    {kLernen, 9, Switch<kRepeatWrong>},
+    {kLernen, 10, Switch<kAskWord>},
+    {kLernen, 11, Switch<kAskTranslation>},
+    {kLernen, 12, Switch<kSoundSignals>},
+    {kLernen, 13, Switch<kHideWrongAnswers>},
+    {kLernen, 14, Switch<kQuickTraining>},
+    {kLernen, 15, Switch<kUseSamples>},
+    {kLernen, 16, AskAttempts},
+    {kLernen, 17, ToggleRandomPrinciple},
+    {kLernen, 19, NotYetAvailable},  // grade table
+    {kLernen, 20, NotYetAvailable},  // words ignored by the comparison
+    // Sprache
+    {kSprache, 1, NotYetAvailable},  // play the current card's sample
+    {kSprache, 2, NotYetAvailable},  // play all samples
+    {kSprache, 4, NotYetAvailable},  // list all sample files
+    {kSprache, 5, NotYetAvailable},  // record a sample
+    {kSprache, 6, NotYetAvailable},  // rename the card's sample files
+    {kSprache, 7, NotYetAvailable},  // delete the card's sample files
+    {kSprache, 9, Switch<kSpeakArticles>},
+    {kSprache, 10, AdjustSampleSpeed},
+    {kSprache, 11, CycleSprOutput},
+    {kSprache, 12, CycleVocOutput},
+    {kSprache, 13, AdjustRecordRate},
+    // Einst.
+    {kEinst, 1, NotYetAvailable},  // ChoosePalette
+    {kEinst, 2, NotYetAvailable},  // ChooseScreenColours
+    {kEinst, 3, TogglePastel},
+    {kEinst, 4, NotYetAvailable},  // EditMacros
+    {kEinst, 5, ToggleShadows},
+    {kEinst, 6, ToggleClock},
+    {kEinst, 7, ToggleScreenSaver},
+    {kEinst, 8, ToggleBioDesign},
+    {kEinst, 9, ChooseFont},
+    {kEinst, 10, ToggleKeyClick},
+    {kEinst, 11, ToggleDataBuffer},
+    {kEinst, 13, NotYetAvailable},  // printer driver list
+    {kEinst, 14, NotYetAvailable},  // printer driver editor
+    {kEinst, 15, AskCardSize},
+    {kEinst, 17, NotYetAvailable},  // card layout editor
+    {kEinst, 18, NotYetAvailable},  // standard layout
+    {kEinst, 19, ShowInfo},
+};
+
+// A direct key runs the command of a menu entry, or a procedure of its own.
+struct DirectKey {
+  unsigned char key;
+  int menu;
+  int entry;
+  Command own;  // used when menu is 0
+};
+
+void BusyIndicatorOn() {
+  State().busyIndicator = true;
+}
+
+void BusyIndicatorOff() {
+  State().busyIndicator = false;
+}
+
+void EndFromKey() {
+  EndProgram();
+  tui::FinishRun();
+}
+
+// F3 and F5 end the menu run as if their entry had been chosen with Enter.
+void ChooseSelectBox() {
+  tui::SelectMenuItem(kDatei, 1);
+}
+
+void ChooseTraining() {
+  tui::SelectMenuItem(kLernen, 1);
+}
+
+namespace key = tui::key;
+
+constexpr DirectKey kDirectKeys[] = {
+    {key::kCtrlA, kSuchen, 7, nullptr},  // previous card
+    {key::kPgUp, kSuchen, 7, nullptr},
+    {key::kCtrlLeft, kSuchen, 7, nullptr},
+    {key::kCtrlF, kSuchen, 6, nullptr},  // next card
+    {key::kPgDn, kSuchen, 6, nullptr},
+    {key::kCtrlRight, kSuchen, 6, nullptr},
+    {key::kCtrlEnter, kKarte, 1, nullptr},  // edit the card
+    {key::kF2, kKarte, 1, nullptr},
+    {'!', 0, 0, BusyIndicatorOn},
+    {'"', 0, 0, BusyIndicatorOff},
+    {'+', kMarkieren, 1, nullptr},
+    {'-', kMarkieren, 2, nullptr},
+    {tui::key::AltLetter('T'), kKarte, 10, nullptr},
+    {tui::key::AltLetter('I'), kKarte, 14, nullptr},
+    {tui::key::AltLetter('F'), kKarte, 16, nullptr},
+    {tui::key::AltLetter('H'), kKarte, 12, nullptr},
+    {tui::key::AltLetter('X'), 0, 0, EndFromKey},
+    {key::kAltF4, 0, 0, EndFromKey},
+    {tui::key::AltLetter('V'), kKarte, 9, nullptr},
+    {tui::key::AltLetter('B'), kKarte, 11, nullptr},
+    {tui::key::AltLetter('N'), kKarte, 13, nullptr},
+    {key::kF1, 0, 0, NotYetAvailable},  // help on the highlighted entry
+    {key::kF3, 0, 0, ChooseSelectBox},
+    {key::kF4, kKarte, 2, nullptr},  // new card
+    {key::kIns, kKarte, 2, nullptr},
+    {key::kF5, 0, 0, ChooseTraining},
+    {key::kF8, kKarte, 3, nullptr},  // delete the card
+    {key::kDel, kKarte, 3, nullptr},
+    {key::kF9, kSprache, 1, nullptr},   // play the sample
+    {key::kF10, kSuchen, 11, nullptr},  // vocabulary list
+    {key::kShiftF10, kEinst, 19, nullptr},
+    {key::kAltF8, kSprache, 7, nullptr},
+    {key::kAltF9, kSprache, 5, nullptr},
+    {key::kAltF10, kMarkieren, 18, nullptr},
+    {key::kCtrlPgDn, kMarkieren, 13, nullptr},
+    {key::kCtrlPgUp, kMarkieren, 14, nullptr},
+};
+
+const DirectKey* FindDirectKey(unsigned char k) {
+  for (const DirectKey& d : kDirectKeys) {
+    if (d.key == k) return &d;
+  }
+  return nullptr;
+}
+
+// The menu shows setting texts; a direct key may have changed one of them.
+void RefreshMenuAfterKey() {
+  UpdateMenuTexts();
+  const bool shown = tui::MenuWindowShown();
+  if (shown) tui::HideMenu();
+  tui::ParseMenu(MainMenu());
+  tui::DrawMenuBar(true);
+  if (shown) tui::ShowMenuAgain();
+}
+
+// "+" and "-" redraw the card: an open Datei or Karte window would cover it.
+bool CoversCard(unsigned char k) {
+  return (k == '+' || k == '-') && tui::MenuWindowShown() &&
+         (tui::CurrentMenu() == kDatei || tui::CurrentMenu() == kKarte);
+}
+
+}  // namespace
+
+void NotYetAvailable() {
+  tui::ShowMessage(Cp("Diese Funktion ist noch nicht verfügbar."));
+}
+
+Command CommandOf(int menu, int entry) {
+  for (const CommandEntry& c : kCommands) {
+    if (c.menu == menu && c.entry == entry) return c.run;
+  }
+  return nullptr;
+}
+
+void DispatchCommand(int menu, int entry) {
+  if (const Command run = CommandOf(menu, entry)) run();
+}
+
+std::vector<MenuEntryRef> UnavailableEntries() {
+  std::vector<MenuEntryRef> entries;
+  for (const CommandEntry& c : kCommands) {
+    if (c.run == NotYetAvailable) entries.push_back({c.menu, c.entry});
+  }
+  return entries;
+}
+
+void HandleDirectKey(unsigned char k, int, int) {
+  const DirectKey* direct = FindDirectKey(k);
+  if (direct == nullptr) return;
+  // The keys with procedures of their own change no setting the menu shows.
+  if (direct->menu == 0) {
+    direct->own();
+    return;
+  }
+  const bool reopen = CoversCard(k);
+  if (reopen) tui::HideMenu();
+  DispatchCommand(direct->menu, direct->entry);
+  if (reopen) tui::ShowMenuAgain();
+  RefreshMenuAfterKey();
+}
+
+}  // namespace shell
