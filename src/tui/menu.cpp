@@ -350,7 +350,7 @@ void CallItemHook() {
 
 void Highlight(int k) {
   Engine& e = E();
-  if (k == e.entry || k == 0) return;
+  if (k == e.entry || k < 1 || k > CurrentParsed().count) return;
   DrawEntry(e.entry, false);
   e.entry = k;
   DrawEntry(k, true);
@@ -473,26 +473,28 @@ bool PointerOverMenu() {
 }
 
 // A button went down: over a title it opens that menu, over an entry it highlights
-// it (the release chooses). A click elsewhere means nothing, but the right button
-// still closes the window as Esc does. Without a pointer position (a pushed key) the
-// buttons are Enter and Esc.
+// it; the release over an entry chooses (see WatchMouse). A click elsewhere means
+// nothing, but the right button still closes the window as Esc does. Without a pointer
+// position (a pushed key) the buttons are Enter and Esc.
 void MouseButton(bool left, bool& quit) {
   if (!MousePlaced()) {
     left ? Enter() : Escape(quit);
     return;
   }
   const MouseState& mouse = Keys().Mouse();
-  if (const int m = TitleAt(mouse.col, mouse.row)) {
-    if (m != E().current || !MenuOpen()) SwitchTo(m, true);
-    if (left && CurrentParsed().count == 0) Choose(0);
+  const int title = TitleAt(mouse.col, mouse.row);
+  const int entry = EntryAt(mouse.col, mouse.row);
+  if (title == 0 && entry == 0) {
+    if (!left) Escape(quit);
     return;
   }
-  if (const int k = EntryAt(mouse.col, mouse.row)) {
-    Highlight(k);
-    E().press = left ? Press::kLeft : Press::kRight;
+  E().press = left ? Press::kLeft : Press::kRight;
+  if (entry != 0) {
+    Highlight(entry);
     return;
   }
-  if (!left) Escape(quit);
+  if (title != E().current || !MenuOpen()) SwitchTo(title, true);
+  if (left && CurrentParsed().count == 0) Choose(0);
 }
 
 void ActOnKey(unsigned char k, bool& quit) {
@@ -540,7 +542,7 @@ void ActOnKey(unsigned char k, bool& quit) {
       if (!pointerGoverns) MoveEntry(1, false);
       break;
     case key::kMouseUp:
-      if (!pointerGoverns && MenuOpen()) MoveEntry(-1, false);
+      if (!pointerGoverns) MoveEntry(-1, false);
       break;
     case key::kMouseLeft:
       if (!pointerGoverns) StepMenu(-1, false);

@@ -444,11 +444,15 @@ TEST_F(MenuTest, MouseDragAndReleaseElsewhere) {
   Run();
   EXPECT_EQ(tui::CurrentMenuEntry(), 3);
   EXPECT_EQ(ScreenRowSlice(5, 3, 12), "►Verzeichnis");
+  // Pressed on a title, dragged down and released over an entry: chosen.
+  term_.Mouse(10, 1, true).Wait(100).Mouse(10, 3, true).Wait(100).Mouse(10, 4, true).Wait(100);
+  term_.Mouse(10, 4);
+  EXPECT_EQ(RunChoice(), std::make_pair(2, 2));
   // The right button over an entry asks for its help (F1).
   term_.Mouse(8, 4, false, true).Mouse(8, 4).Key(key::kF10);
   Run();
   ASSERT_GE(keys_.size(), 3u);
-  EXPECT_EQ(keys_[keys_.size() - 2], std::make_pair(key::kF1, 102));
+  EXPECT_EQ(keys_[keys_.size() - 2], std::make_pair(key::kF1, 202));
   // The right button elsewhere closes the window.
   term_.Mouse(60, 20, false, true).Mouse(60, 20).Key(key::kF10);
   Run();
