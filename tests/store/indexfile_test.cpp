@@ -1,0 +1,370 @@
+#include "store/indexfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/pagecache.h"
+#include "store_fixture.h"
+
+namespace {
+
+using storetest::RawIndex;
+
+std::string Key(int i) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "k%03d", i);
+  return buffer;
+}
+
+std::vector<std::string> Keys(const std::vector<storetest::RawItem>& items) {
+  std::vector<std::string> keys;
+  for (const auto& item : items) keys.push_back(item.key);
+  return keys;
+}
+
+std::vector<std::string> KeyRange(int from, int to) {
+  std::vector<std::string> keys;
+  for (int i = from; i <= to; ++i) keys.push_back(Key(i));
+  return keys;
+}
+
+class IndexTest : public storetest::StoreTest {
+ protected:
+  void Make(int keyLength = 10, bool duplicates = false) {
+    keyLength_ = keyLength;
+    store::MakeIndexFile(index_, "TEST.WLX", keyLength, duplicates);
+    ASSERT_TRUE(store::StoreOK);
+  }
+  bool Insert(std::string key, std::int32_t ref) {
+    store::InsertKey(index_, ref, key);
+    return store::StoreOK;
+  }
+  bool Remove(std::string key, std::int32_t ref = 0) {
+    store::RemoveKey(index_, ref, key);
+    return store::StoreOK;
+  }
+  void InsertRange(int from, int to) {
+    for (int i = from; i <= to; ++i) ASSERT_TRUE(Insert(Key(i), i));
+  }
+  // Closes the index and reads what reached the disk.
+  RawIndex CloseAndRead() {
+    store::CloseIndexFile(index_);
+    return RawIndex("TEST.WLX", keyLength_);
+  }
+  void Reopen() { store::OpenIndexFile(index_, "TEST.WLX", keyLength_, index_.Duplicates); }
+  std::vector<std::string> WalkForward() {
+    std::vector<std::string> keys;
+    store::ResetCursor(index_);
+    std::int32_t ref = 0;
+    std::string key;
+    for (store::StepForward(index_, ref, key); store::StoreOK;
+         store::StepForward(index_, ref, key)) {
+      keys.push_back(key);
+    }
+    return keys;
+  }
+
+  store::IndexFile index_;
+  int keyLength_ = 10;
+};
+
+TEST_F(IndexTest, EmptyIndexHasNothingToStepOrFind) {
+  Make();
+  std::int32_t ref = 0;
+  std::string key = "a";
+  store::StepForward(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  store::StepBackward(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  store::FindAtLeast(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  store::FindExact(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_FALSE(Remove("a"));
+  store::CloseIndexFile(index_);
+}
+
+TEST_F(IndexTest, TheTwentyFirstKeySplitsTheRootIntoTwoLeaves) {
+  Make();
+  InsertRange(1, 20);
+  {
+    const RawIndex disk = CloseAndRead();
+    EXPECT_EQ(disk.header().userValue, 1);
+    EXPECT_EQ(disk.page(1).items.size(), 20u);
+  }
+  Reopen();
+  InsertRange(21, 21);
+  const RawIndex disk = CloseAndRead();
+  const std::int32_t root = disk.header().userValue;
+  const storetest::RawPage rootPage = disk.page(root);
+  ASSERT_EQ(rootPage.items.size(), 1u);
+  EXPECT_EQ(rootPage.items[0].key, Key(11));
+  EXPECT_EQ(rootPage.items[0].ref, 11);
+  EXPECT_EQ(Keys(disk.page(rootPage.left).items), KeyRange(1, 10));
+  EXPECT_EQ(Keys(disk.page(rootPage.items[0].child).items), KeyRange(12, 21));
+}
+
+// Where the new key falls decides which item moves up in a split.
+TEST_F(IndexTest, SplitPassesUpTheMiddleOfTheTwentyOneItems) {
+  for (const int newKey : {1, 19, 21, 23, 41}) {
+    SCOPED_TRACE(newKey);
+    Make();
+    for (int i = 2; i <= 40; i += 2) ASSERT_TRUE(Insert(Key(i), i));  // one full page
+    ASSERT_TRUE(Insert(Key(newKey), newKey));
+    std::vector<int> all;
+    for (int i = 2; i <= 40; i += 2) all.push_back(i);
+    all.insert(std::lower_bound(all.begin(), all.end(), newKey), newKey);
+    const RawIndex disk = CloseAndRead();
+    const storetest::RawPage root = disk.page(disk.header().userValue);
+    ASSERT_EQ(root.items.size(), 1u);
+    EXPECT_EQ(root.items[0].key, Key(all[10]));
+    std::vector<std::string> left, right;
+    for (int i = 0; i < 10; ++i) left.push_back(Key(all[i]));
+    for (int i = 11; i < 21; ++i) right.push_back(Key(all[i]));
+    EXPECT_EQ(Keys(disk.page(root.left).items), left);
+    EXPECT_EQ(Keys(disk.page(root.items[0].child).items), right);
+  }
+}
+
+// Two leaves under a root of one item; the leaf that loses a key borrows from its
+// sibling when that has 11 or more, and merges with it when it has exactly 10.
+struct UnderflowCase {
+  const char* name;
+  std::string extra;  // key added to make the sibling hold 11 ("" = none)
+  int removed;        // key removed from the leaf of 10
+  std::vector<std::string> rootKeys;
+  std::vector<std::string> leftKeys;
+  std::vector<std::string> rightKeys;  // empty: merged into one root leaf
+};
+
+class UnderflowTest : public IndexTest, public ::testing::WithParamInterface<UnderflowCase> {};
+
+TEST_P(UnderflowTest, RepairsByBorrowingOrMerging) {
+  const UnderflowCase& c = GetParam();
+  Make();
+  InsertRange(1, 21);  // root [11], leaves 1..10 and 12..21
+  if (!c.extra.empty()) {
+    ASSERT_TRUE(Insert(c.extra, 99));
+  }
+  ASSERT_TRUE(Remove(Key(c.removed)));
+  const RawIndex disk = CloseAndRead();
+  const storetest::RawPage root = disk.page(disk.header().userValue);
+  EXPECT_EQ(Keys(root.items), c.rootKeys);
+  if (c.rightKeys.empty()) {
+    EXPECT_EQ(root.left, 0);
+    EXPECT_EQ(disk.header().freeCount, 2);  // the other leaf and the old root
+  } else {
+    EXPECT_EQ(Keys(disk.page(root.left).items), c.leftKeys);
+    EXPECT_EQ(Keys(disk.page(root.items[0].child).items), c.rightKeys);
+    EXPECT_EQ(disk.header().freeCount, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, UnderflowTest,
+    ::testing::Values(
+        UnderflowCase{"BorrowFromRight", Key(22), 1, {Key(12)}, KeyRange(2, 11), KeyRange(13, 22)},
+        UnderflowCase{"MergeWithRight", "", 1, KeyRange(2, 21), {}, {}},
+        // k0105 sorts between k010 and k011: the left leaf holds 11.
+        UnderflowCase{"BorrowFromLeft", "k0105", 21, {"k0105"}, KeyRange(1, 10), KeyRange(11, 20)},
+        UnderflowCase{"MergeWithLeft", "", 21, KeyRange(1, 20), {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexTest, FindAtLeastBeyondTheLastKeyFailsAndResetsTheCursor) {
+  Make();
+  InsertRange(1, 30);
+  std::int32_t ref = 0;
+  std::string key = "k999";
+  store::FindAtLeast(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(index_.PathDepth, 0);
+  store::StepForward(index_, ref, key);
+  EXPECT_EQ(key, Key(1));
+
+  key = "k0155";  // between k015 and k016
+  store::FindAtLeast(index_, ref, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(key, Key(16));
+  EXPECT_EQ(ref, 16);
+  store::StepForward(index_, ref, key);
+  EXPECT_EQ(key, Key(17));
+  store::CloseIndexFile(index_);
+}
+
+TEST_F(IndexTest, StepsWalkEveryKeyBothWaysAndWrapAfterTheEnd) {
+  Make();
+  // Enough keys for three levels, inserted out of order.
+  std::vector<int> order;
+  for (int i = 1; i <= 600; ++i) order.push_back((i * 337) % 601);
+  for (int i : order) ASSERT_TRUE(Insert(Key(i), i));
+  EXPECT_EQ(WalkForward(), KeyRange(1, 600));
+
+  std::vector<std::string> backwards;
+  std::int32_t ref = 0;
+  std::string key;
+  store::ResetCursor(index_);
+  for (store::StepBackward(index_, ref, key); store::StoreOK;
+       store::StepBackward(index_, ref, key)) {
+    backwards.push_back(key);
+  }
+  std::vector<std::string> expected = KeyRange(1, 600);
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(backwards, expected);
+
+  key = Key(600);
+  store::FindExact(index_, ref, key);
+  store::StepForward(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  store::StepForward(index_, ref, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(key, Key(1));
+  store::CloseIndexFile(index_);
+}
+
+TEST_F(IndexTest, KeysAreCutToTheKeyLengthBeforeComparison) {
+  Make(3);
+  std::string key = "abcd";
+  store::InsertKey(index_, 1, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(key, "abc");
+  key = "abcx";
+  store::InsertKey(index_, 2, key);
+  EXPECT_FALSE(store::StoreOK);
+  std::int32_t ref = 0;
+  key = "abcz";
+  store::FindExact(index_, ref, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(ref, 1);
+  EXPECT_EQ(key, "abc");
+  store::CloseIndexFile(index_);
+}
+
+TEST_F(IndexTest, KeysCompareAsUnsignedBytesPrefixFirst) {
+  EXPECT_LT(store::CompareKeys("ab", 0, "abc", 0, false), 0);
+  EXPECT_LT(store::CompareKeys("z", 0, "\x84", 0, false), 0);  // a-umlaut after z
+  EXPECT_EQ(store::CompareKeys("a", 5, "a", 2, false), 0);
+  EXPECT_GT(store::CompareKeys("a", 5, "a", 2, true), 0);
+  EXPECT_LT(store::CompareKeys("a", INT32_MIN, "a", INT32_MAX, true), 0);
+}
+
+TEST_F(IndexTest, DuplicatesAreOrderedByReferenceAndRemovedOneByOne) {
+  Make(10, true);
+  for (const std::int32_t ref : {30, 10, 20}) ASSERT_TRUE(Insert("same", ref));
+  EXPECT_FALSE(Insert("same", 20));
+  ASSERT_TRUE(Insert("other", 5));
+  std::int32_t ref = 0;
+  std::string key = "same";
+  store::FindExact(index_, ref, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(ref, 10);
+  store::StepForward(index_, ref, key);
+  EXPECT_EQ(ref, 20);
+  EXPECT_TRUE(Remove("same", 20));
+  EXPECT_FALSE(Remove("same", 20));
+  key = "same";
+  store::FindExact(index_, ref, key);
+  store::StepForward(index_, ref, key);
+  EXPECT_EQ(ref, 30);
+  key = "sam";
+  store::FindExact(index_, ref, key);
+  EXPECT_FALSE(store::StoreOK);
+  store::CloseIndexFile(index_);
+}
+
+std::string Upper(const std::string& key) {
+  std::string out = key;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+std::string Bracketed(const std::string& key) {
+  return "<" + key + ">";
+}
+
+TEST_F(IndexTest, KeysPassTheHooksOnTheWayInAndOut) {
+  store::KeyEncodeHook = Upper;
+  store::KeyDecodeHook = Bracketed;
+  Make(4);
+  std::string key = "haus";
+  store::InsertKey(index_, 1, key);
+  EXPECT_EQ(key, "<HAUS>");
+  std::int32_t ref = 0;
+  key = "HAUSBOOT";
+  store::FindExact(index_, ref, key);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(key, "<HAUS>");
+  const RawIndex disk = CloseAndRead();
+  EXPECT_EQ(disk.page(1).items[0].key, "HAUS");
+}
+
+TEST_F(IndexTest, RootAndPagesReachTheDiskOnlyAtClose) {
+  Make();
+  InsertRange(1, 5);
+  const RawIndex before("TEST.WLX", keyLength_);
+  EXPECT_EQ(before.header().userValue, 0);
+  EXPECT_EQ(before.pages(), 1);
+  const RawIndex after = CloseAndRead();
+  EXPECT_EQ(after.header().userValue, 1);
+  EXPECT_EQ(Keys(after.page(1).items), KeyRange(1, 5));
+}
+
+TEST_F(IndexTest, ByteLayoutOfASmallIndex) {
+  Make(3);
+  ASSERT_TRUE(Insert("b", 2));
+  ASSERT_TRUE(Insert("a", 1));
+  ASSERT_TRUE(Insert("cdef", 3));
+  store::CloseIndexFile(index_);
+
+  std::vector<std::uint8_t> expected(2 * 245, 0);
+  const std::vector<std::uint8_t> header = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0, 245, 0};
+  std::copy(header.begin(), header.end(), expected.begin());
+  const std::vector<std::uint8_t> page = {3,           // items
+                                          0, 0, 0, 0,  // LeftPage
+                                          1, 0, 0, 0, 0, 0, 0, 0, 1, 'a', 0,   0,
+                                          2, 0, 0, 0, 0, 0, 0, 0, 1, 'b', 0,   0,
+                                          3, 0, 0, 0, 0, 0, 0, 0, 3, 'c', 'd', 'e'};
+  std::copy(page.begin(), page.end(), expected.begin() + 245);
+  EXPECT_EQ(storetest::FileBytes("TEST.WLX"), expected);
+}
+
+TEST_F(IndexTest, IndexOpenedAgainSeesEverything) {
+  Make(68, true);
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(Insert(Key(i % 50), i));
+  store::CloseIndexFile(index_);
+  Reopen();
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(WalkForward().size(), 300u);
+  for (int i = 0; i < 300; i += 3) ASSERT_TRUE(Remove(Key(i % 50), i));
+  store::CloseIndexFile(index_);
+  Reopen();
+  EXPECT_EQ(WalkForward().size(), 200u);
+  store::CloseIndexFile(index_);
+}
+
+// The cache holds ten pages; the eleventh evicts the least recently used one, which is
+// written only then.
+TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
+  Make(71);
+  std::vector<std::int32_t> numbers;
+  for (int i = 0; i < 10; ++i) {
+    store::detail::Page p = store::detail::TakeNewPage(index_);
+    p.SetCount(1);
+    p.At(1) = store::detail::MakeItem(Key(i), i, 0);
+    store::detail::MarkUpdated(p);
+    numbers.push_back(p.Number());
+  }
+  EXPECT_EQ(RawIndex("TEST.WLX", 71).pages(), 1);
+  store::detail::GetPage(index_, numbers[0]);  // page 1 is now the most recent
+  store::detail::TakeNewPage(index_);          // evicts page 2
+  RawIndex disk("TEST.WLX", 71);
+  ASSERT_EQ(disk.pages(), 3);
+  EXPECT_EQ(disk.itemCount(1), 0);
+  EXPECT_EQ(disk.page(2).items[0].key, Key(1));
+  // Page 2 comes back from the disk as it was written.
+  EXPECT_EQ(store::detail::GetPage(index_, 2).At(1).Key(), Key(1));
+  store::CloseIndexFile(index_);
+  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(0));
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// A seeded random run of inserts, removes, lookups and steps against a std::set model,
+// with the whole tree checked from its bytes on disk after every batch.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/indexfile.h"
+#include "store_fixture.h"
+
+namespace {
+
+using Entry = std::pair<std::string, std::int32_t>;  // key as stored, reference
+using Model = std::set<Entry>;
+
+struct ModelCase {
+  int keyLength;
+  bool duplicates;
+  bool flush;
+};
+
+// Checks every invariant of the tree on disk and returns its items in order.
+class TreeChecker {
+ public:
+  TreeChecker(const storetest::RawIndex& disk, int keyLength)
+      : disk_(disk), keyLength_(keyLength), seen_(disk.pages(), false) {}
+
+  std::vector<Entry> Check() {
+    EXPECT_EQ(disk_.size() % (20 * keyLength_ + 185), 0u);
+    const storetest::Header header = disk_.header();
+    if (header.userValue != 0) Walk(header.userValue, 1, true);
+    int freeCount = 0;
+    for (std::int32_t page = header.freeHead; page != -1; page = disk_.nextFree(page)) {
+      if (!Visit(page)) break;
+      ++freeCount;
+    }
+    EXPECT_EQ(freeCount, header.freeCount);
+    for (std::int32_t page = 1; page < disk_.pages(); ++page) {
+      EXPECT_TRUE(seen_[page]) << "page " << page << " is neither in the tree nor free";
+    }
+    return items_;
+  }
+
+ private:
+  bool Visit(std::int32_t page) {
+    if (page < 1 || page >= disk_.pages() || seen_[page]) {
+      ADD_FAILURE() << "page " << page << " out of range or reached twice";
+      return false;
+    }
+    seen_[page] = true;
+    return true;
+  }
+
+  void Walk(std::int32_t number, int depth, bool isRoot) {
+    if (!Visit(number)) return;
+    const storetest::RawPage page = disk_.page(number);
+    const int count = static_cast<int>(page.items.size());
+    EXPECT_LE(count, 20);
+    EXPECT_GE(count, isRoot ? 1 : 10) << "page " << number;
+    const bool leaf = page.left == 0;
+    if (leaf) {
+      if (leafDepth_ == 0) leafDepth_ = depth;
+      EXPECT_EQ(depth, leafDepth_) << "leaves at different depths";
+    } else {
+      Walk(page.left, depth + 1, false);
+    }
+    for (const storetest::RawItem& item : page.items) {
+      EXPECT_LE(item.key.size(), static_cast<std::size_t>(keyLength_));
+      EXPECT_EQ(item.child == 0, leaf) << "page " << number;
+      items_.push_back({item.key, item.ref});
+      if (!leaf) Walk(item.child, depth + 1, false);
+    }
+  }
+
+  const storetest::RawIndex& disk_;
+  int keyLength_;
+  std::vector<bool> seen_;
+  std::vector<Entry> items_;
+  int leafDepth_ = 0;
+};
+
+class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterface<ModelCase> {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    const ModelCase& c = GetParam();
+    const char* fromEnv = std::getenv("WL_STORE_SEED");
+    seed_ = fromEnv ? std::strtoul(fromEnv, nullptr, 10)
+                    : 1000u * c.keyLength + (c.duplicates ? 7u : 0u);
+    random_.seed(seed_);
+    store::SetStoreFlush(c.flush);
+    MakePool();
+  }
+
+  // Keys drawn from a few letters (some above 127), many sharing long prefixes, some
+  // longer than the key length so that they are cut.
+  void MakePool() {
+    const std::string letters = "ab\x84z\x94m";
+    const int k = GetParam().keyLength;
+    const std::string prefix(std::max(0, k - 6), 'p');
+    for (int i = 0; i < 2500; ++i) {
+      std::string key = (k > 12 && Chance(70)) ? prefix.substr(0, Below(k)) : "";
+      const int extra = Below(std::min(k, 9) + 3);
+      for (int j = 0; j < extra; ++j) key += letters[Below(letters.size())];
+      pool_.push_back(key);
+    }
+  }
+
+  int Below(std::size_t n) { return static_cast<int>(random_() % n); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  std::string Stored(const std::string& key) const { return key.substr(0, GetParam().keyLength); }
+  std::int32_t RandomRef() {
+    if (GetParam().duplicates) return Below(44) - 3;  // collisions, zero and negatives
+    const std::int32_t extremes[] = {INT32_MIN, INT32_MAX, -1, 0};
+    return Chance(2) ? extremes[Below(4)] : static_cast<std::int32_t>(random_());
+  }
+  // The model's first entry for a key, or end.
+  Model::iterator FirstOf(const std::string& stored) {
+    auto it = model_.lower_bound({stored, INT32_MIN});
+    return it != model_.end() && it->first == stored ? it : model_.end();
+  }
+
+  void Insert() {
+    std::string key = pool_[Below(pool_.size())];
+    const std::int32_t ref = RandomRef();
+    const std::string stored = Stored(key);
+    const bool expected =
+        GetParam().duplicates ? !model_.count({stored, ref}) : FirstOf(stored) == model_.end();
+    store::InsertKey(index_, ref, key);
+    ASSERT_EQ(store::StoreOK, expected) << "insert " << stored;
+    EXPECT_EQ(key, stored);
+    if (expected) model_.insert({stored, ref});
+  }
+
+  void Remove() {
+    std::string key = pool_[Below(pool_.size())];
+    std::int32_t ref = RandomRef();
+    auto it = model_.lower_bound({Stored(key), INT32_MIN});
+    if (Chance(80) && it != model_.end()) {  // mostly something that is there
+      key = it->first;
+      if (GetParam().duplicates) ref = it->second;
+    }
+    const std::string stored = Stored(key);
+    auto victim = GetParam().duplicates ? model_.find({stored, ref}) : FirstOf(stored);
+    const bool expected = victim != model_.end();
+    store::RemoveKey(index_, ref, key);
+    ASSERT_EQ(store::StoreOK, expected) << "remove " << stored;
+    if (expected) {
+      EXPECT_EQ(ref, victim->second);
+      model_.erase(victim);
+    }
+  }
+
+  void FindExact() {
+    std::string key = pool_[Below(pool_.size())];
+    const auto expected = FirstOf(Stored(key));
+    std::int32_t ref = 12345;
+    store::FindExact(index_, ref, key);
+    ASSERT_EQ(store::StoreOK, expected != model_.end()) << "find " << key;
+    if (store::StoreOK) {
+      EXPECT_EQ(ref, expected->second);
+      cursor_ = expected;
+      Steps();
+    }
+  }
+
+  void FindAtLeast() {
+    std::string key = pool_[Below(pool_.size())];
+    cursor_ = model_.lower_bound({Stored(key), INT32_MIN});
+    std::int32_t ref = 0;
+    store::FindAtLeast(index_, ref, key);
+    ASSERT_EQ(store::StoreOK, cursor_ != model_.end());
+    if (store::StoreOK) ExpectAt(ref, key);
+    Steps();
+  }
+
+  void ExpectAt(std::int32_t ref, const std::string& key) {
+    ASSERT_NE(cursor_, model_.end());
+    EXPECT_EQ(key, cursor_->first);
+    EXPECT_EQ(ref, cursor_->second);
+  }
+
+  // A few steps either way; the model's end() stands for "no position".
+  void Steps() {
+    const int steps = Below(Chance(5) ? 300 : 6);
+    for (int i = 0; i < steps; ++i) {
+      std::int32_t ref = 0;
+      std::string key;
+      bool expected;
+      if (Chance(60)) {
+        cursor_ = cursor_ == model_.end() ? model_.begin() : std::next(cursor_);
+        expected = cursor_ != model_.end();
+        store::StepForward(index_, ref, key);
+      } else {
+        expected = !model_.empty() && cursor_ != model_.begin();
+        cursor_ = expected ? std::prev(cursor_) : model_.end();
+        store::StepBackward(index_, ref, key);
+      }
+      ASSERT_EQ(store::StoreOK, expected) << "step " << i;
+      if (expected) ExpectAt(ref, key);
+    }
+  }
+
+  void RunBatch(int operations) {
+    for (int i = 0; i < operations && !HasFatalFailure(); ++i) {
+      const int what = Below(100);
+      if (what < 45) {
+        Insert();
+      } else if (what < 75) {
+        Remove();
+      } else if (what < 85) {
+        FindExact();
+      } else if (what < 95) {
+        FindAtLeast();
+      } else {
+        store::ResetCursor(index_);
+        cursor_ = model_.end();
+        Steps();
+      }
+    }
+  }
+
+  void CheckOnDisk() {
+    store::CloseIndexFile(index_);
+    const storetest::RawIndex disk("M.WLX", GetParam().keyLength);
+    const std::vector<Entry> items = TreeChecker(disk, GetParam().keyLength).Check();
+    EXPECT_TRUE(std::equal(items.begin(), items.end(), model_.begin(), model_.end()))
+        << "tree holds " << items.size() << " items, model " << model_.size();
+    store::OpenIndexFile(index_, "M.WLX", GetParam().keyLength, GetParam().duplicates);
+    ASSERT_TRUE(store::StoreOK);
+  }
+
+  unsigned long seed_ = 0;
+  std::mt19937 random_;
+  std::vector<std::string> pool_;
+  Model model_;
+  Model::iterator cursor_;
+  store::IndexFile index_;
+};
+
+TEST_P(ModelTest, AgreesWithTheModelAndKeepsTheTreeSound) {
+  SCOPED_TRACE("seed " + std::to_string(seed_) + " (set WL_STORE_SEED to repeat)");
+  store::MakeIndexFile(index_, "M.WLX", GetParam().keyLength, GetParam().duplicates);
+  cursor_ = model_.end();
+  // Grow, shrink to nothing and grow again, so that roots come and go.
+  const int batches[] = {1500, 1500, 1500, 1500, 1500};
+  for (int b = 0; b < 5 && !HasFatalFailure(); ++b) {
+    RunBatch(batches[b]);
+    CheckOnDisk();
+  }
+  while (!model_.empty() && !HasFatalFailure()) {
+    std::string key = model_.begin()->first;
+    std::int32_t ref = model_.begin()->second;
+    store::RemoveKey(index_, ref, key);
+    ASSERT_TRUE(store::StoreOK);
+    model_.erase(model_.begin());
+  }
+  CheckOnDisk();
+  store::CloseIndexFile(index_);
+  EXPECT_EQ(storetest::RawIndex("M.WLX", GetParam().keyLength).header().userValue, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyLengths, ModelTest,
+                         ::testing::Values(ModelCase{1, false, false}, ModelCase{1, true, true},
+                                           ModelCase{10, false, true}, ModelCase{10, true, false},
+                                           ModelCase{68, false, false}, ModelCase{68, true, true},
+                                           ModelCase{71, false, true}, ModelCase{71, true, false}),
+                         [](const auto& info) {
+                           return "Key" + std::to_string(info.param.keyLength) +
+                                  (info.param.duplicates ? "Duplicates" : "Unique") +
+                                  (info.param.flush ? "Flush" : "Buffered");
+                         });
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "store/recordfile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform/fault_filesystem.h"
+#include "store_fixture.h"
+
+namespace {
+
+using storetest::FileBytes;
+using storetest::HeaderOf;
+using storetest::Int32At;
+
+constexpr std::uint16_t kSize = 20;
+
+std::array<std::uint8_t, kSize> RecordOf(char fill) {
+  std::array<std::uint8_t, kSize> r;
+  r.fill(static_cast<std::uint8_t>(fill));
+  return r;
+}
+
+class RecordFileTest : public storetest::StoreTest {
+ protected:
+  store::RecordFile file_;
+};
+
+TEST_F(RecordFileTest, NewFileHoldsOnlyTheHeaderAndAppendsFromOne) {
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(file_.RecordCount, 1);
+  EXPECT_EQ(file_.FreeHead, -1);
+  EXPECT_EQ(FileBytes("DATA.DAT").size(), kSize);
+  const auto r = RecordOf('x');
+  EXPECT_EQ(store::AddRecord(file_, r.data()), 1);
+  EXPECT_EQ(store::AddRecord(file_, r.data()), 2);
+  store::CloseRecordFile(file_);
+}
+
+TEST_F(RecordFileTest, FreeChainIsReusedLastDeletedFirstThenTheFileGrows) {
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  for (char c = 'a'; c < 'a' + 10; ++c) store::AddRecord(file_, RecordOf(c).data());
+  store::DeleteRecord(file_, 5);
+  store::DeleteRecord(file_, 9);
+  EXPECT_EQ(file_.FreeCount, 2);
+  // The deleted records hold the chain in their first four bytes.
+  const auto bytes = FileBytes("DATA.DAT");
+  EXPECT_EQ(Int32At(bytes, 9 * kSize), 5);
+  EXPECT_EQ(Int32At(bytes, 5 * kSize), -1);
+
+  EXPECT_EQ(store::NewRecordNumber(file_), 9);
+  EXPECT_EQ(store::NewRecordNumber(file_), 5);
+  EXPECT_EQ(store::NewRecordNumber(file_), 11);
+  EXPECT_EQ(file_.FreeCount, 0);
+  EXPECT_EQ(file_.FreeHead, -1);
+  store::CloseRecordFile(file_);
+}
+
+TEST_F(RecordFileTest, HeaderReachesTheDiskOnlyAtClose) {
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  for (int i = 0; i < 3; ++i) store::AddRecord(file_, RecordOf('r').data());
+  store::DeleteRecord(file_, 2);
+  file_.UserValue = 77;
+  auto header = HeaderOf(FileBytes("DATA.DAT"));
+  EXPECT_EQ(header.freeHead, -1);
+  EXPECT_EQ(header.freeCount, 0);
+  EXPECT_EQ(header.userValue, 0);
+
+  store::CloseRecordFile(file_);
+  header = HeaderOf(FileBytes("DATA.DAT"));
+  EXPECT_EQ(header.freeHead, 2);
+  EXPECT_EQ(header.freeCount, 1);
+  EXPECT_EQ(header.userValue, 77);
+  EXPECT_EQ(header.recordSize, kSize);
+
+  store::OpenRecordFile(file_, "DATA.DAT", kSize);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(file_.FreeHead, 2);
+  EXPECT_EQ(file_.FreeCount, 1);
+  EXPECT_EQ(file_.UserValue, 77);
+  EXPECT_EQ(file_.RecordCount, 4);
+  std::array<std::uint8_t, kSize> back{};
+  store::GetRecord(file_, 3, back.data());
+  EXPECT_EQ(back, RecordOf('r'));
+  store::CloseRecordFile(file_);
+}
+
+TEST_F(RecordFileTest, MissingFileOnlySetsStoreOkFalse) {
+  store::OpenRecordFile(file_, "NONE.DAT", kSize);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(store::StoreStatus, platform::kFileNotFound);
+  store::MakeRecordFile(file_, "NODIR/NONE.DAT", kSize);
+  EXPECT_FALSE(store::StoreOK);
+}
+
+TEST_F(RecordFileTest, ByteLayoutOfASmallFile) {
+  store::MakeRecordFile(file_, "SMALL.DAT", 14);
+  std::uint8_t record[14];
+  for (int i = 0; i < 3; ++i) {
+    std::memset(record, 'A' + i, sizeof record);
+    store::AddRecord(file_, record);
+  }
+  store::DeleteRecord(file_, 2);
+  store::CloseRecordFile(file_);
+
+  const std::vector<std::uint8_t> bytes = FileBytes("SMALL.DAT");
+  ASSERT_EQ(bytes.size(), 4u * 14);
+  const std::vector<std::uint8_t> header = {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 14, 0};
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 14), header);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 14, bytes.begin() + 28),
+            std::vector<std::uint8_t>(14, 'A'));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 28, bytes.begin() + 32),
+            std::vector<std::uint8_t>(4, 0xFF));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 42, bytes.end()),
+            std::vector<std::uint8_t>(14, 'C'));
+}
+
+// The data buffer must never change what is on disk, and must keep reads correct
+// whatever the order of writes, reads and switching it on and off.
+TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
+  for (const bool flush : {false, true}) {
+    SCOPED_TRACE(flush ? "FLUSH on" : "buffer on");
+    store::SetStoreFlush(flush);
+    store::MakeRecordFile(file_, "DATA.DAT", 200);
+    std::vector<std::array<std::uint8_t, 200>> model;
+    for (int i = 0; i < 900; ++i) {  // more than one 64 KiB block
+      std::array<std::uint8_t, 200> r;
+      r.fill(static_cast<std::uint8_t>(i));
+      r[0] = static_cast<std::uint8_t>(i >> 8);
+      const int n = store::AddRecord(file_, r.data());
+      ASSERT_EQ(n, i + 1);
+      model.push_back(r);
+      if (i % 97 == 0) {
+        std::array<std::uint8_t, 200> back;
+        store::GetRecord(file_, n, back.data());
+        ASSERT_EQ(back, r);
+        const auto disk = FileBytes("DATA.DAT");
+        ASSERT_EQ(disk.size(), (i + 2) * 200u);
+        ASSERT_TRUE(std::equal(r.begin(), r.end(), disk.begin() + n * 200));
+      }
+      if (i == 450) store::SetStoreFlush(!flush);
+    }
+    for (int i = 0; i < 900; i += 7) {
+      model[i][5] = 0xEE;
+      store::PutRecord(file_, i + 1, model[i].data());
+    }
+    for (int i = 0; i < 900; ++i) {
+      std::array<std::uint8_t, 200> back;
+      store::GetRecord(file_, i + 1, back.data());
+      ASSERT_EQ(back, model[i]) << "record " << i + 1;
+    }
+    store::CloseRecordFile(file_);
+    store::SetStoreFlush(false);
+  }
+}
+
+TEST_F(RecordFileTest, BufferedReadsCostNoFileSystemCalls) {
+  auto posix = platform::MakePosixFileSystem();
+  platform::FaultFileSystem counting(*posix);
+  platform::SetFs(&counting);
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  for (int i = 0; i < 50; ++i) store::AddRecord(file_, RecordOf('z').data());
+  std::array<std::uint8_t, kSize> back{};
+  store::GetRecord(file_, 1, back.data());
+  const int readsAfterFirst = counting.Calls(platform::FaultOp::kRead);
+  for (int i = 1; i <= 50; ++i) store::GetRecord(file_, i, back.data());
+  EXPECT_EQ(counting.Calls(platform::FaultOp::kRead), readsAfterFirst);
+
+  store::SetStoreFlush(true);
+  for (int i = 1; i <= 50; ++i) store::GetRecord(file_, i, back.data());
+  EXPECT_EQ(counting.Calls(platform::FaultOp::kRead), readsAfterFirst + 50);
+  store::CloseRecordFile(file_);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Shared pieces of the store tests: a scratch directory per test, and a reader of index
+// files straight from their bytes, independent of the store's own code.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/filesystem.h"
+#include "store/indexfile.h"
+#include "store/recordfile.h"
+
+namespace storetest {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    char name[] = "/tmp/wlstoreXXXXXX";
+    dir_ = mkdtemp(name);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    platform::SetFs(nullptr);
+    store::StoreInit();
+    store::SetStoreFlush(false);
+    store::StoreFatalDisplay = nullptr;
+    store::KeyEncodeHook = store::IdentityKey;
+    store::KeyDecodeHook = store::IdentityKey;
+  }
+  void TearDown() override {
+    platform::SetFs(nullptr);
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+inline std::vector<std::uint8_t> FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return static_cast<std::int32_t>(bytes[offset] | bytes[offset + 1] << 8 |
+                                   bytes[offset + 2] << 16 |
+                                   static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+}
+
+struct Header {
+  std::int32_t freeHead, freeCount, userValue;
+  int recordSize;
+};
+
+inline Header HeaderOf(const std::vector<std::uint8_t>& bytes) {
+  return {Int32At(bytes, 0), Int32At(bytes, 4), Int32At(bytes, 8), bytes[12] | bytes[13] << 8};
+}
+
+struct RawItem {
+  std::string key;
+  std::int32_t ref;
+  std::int32_t child;
+};
+
+struct RawPage {
+  std::int32_t left = 0;
+  std::vector<RawItem> items;
+};
+
+// Pages of an index file as they lie on disk.
+class RawIndex {
+ public:
+  RawIndex(const std::string& name, int keyLength)
+      : bytes_(FileBytes(name)), keyLength_(keyLength), pageSize_(20 * keyLength + 185) {}
+
+  Header header() const { return HeaderOf(bytes_); }
+  std::int32_t pages() const { return static_cast<std::int32_t>(bytes_.size() / pageSize_); }
+  std::size_t size() const { return bytes_.size(); }
+
+  RawPage page(std::int32_t number) const {
+    const std::size_t base = static_cast<std::size_t>(number) * pageSize_;
+    RawPage p;
+    p.left = Int32At(bytes_, base + 1);
+    for (int i = 0; i < bytes_[base]; ++i) {
+      const std::size_t item = base + 5 + i * (keyLength_ + 9);
+      const int length = bytes_[item + 8];
+      p.items.push_back({std::string(bytes_.begin() + item + 9, bytes_.begin() + item + 9 + length),
+                         Int32At(bytes_, item), Int32At(bytes_, item + 4)});
+    }
+    return p;
+  }
+  int itemCount(std::int32_t number) const { return bytes_[number * pageSize_]; }
+  std::int32_t nextFree(std::int32_t number) const { return Int32At(bytes_, number * pageSize_); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  int keyLength_;
+  int pageSize_;
+};
+
+}  // namespace storetest
