@@ -66,7 +66,8 @@ void SetMenuMonochrome(bool monochrome);
 void ParseMenu(const MenuDefinition& definition);
 
 // Parses, draws the bar and runs until an entry is chosen, a key hook calls FinishRun,
-// or Esc on the bare bar quits (quit is set then, when Escape-quits is on).
+// or Esc on the bare bar quits (then quit becomes true, when Escape-quits is on; it is
+// never cleared here).
 MenuChoice RunMenu(const MenuDefinition& definition, bool& quit);
 // For key hooks: ends the running RunMenu after the hook returns (Alt-X, F3, F5).
 void FinishRun();
