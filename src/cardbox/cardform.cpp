@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "cardbox/boxfiles.h"
 #include "cardbox/dates.h"
 #include "platform/cp437.h"
 #include "tui/colors.h"
+#include "tui/dialogs.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -133,7 +135,187 @@ void WriteFixedTexts() {
   WriteHotLetter(55, 22);  // Alt-I
 }
 
+// ---- Editing ----
+
+enum class Step { kPrevious, kNext, kEscape, kF10 };
+
+Step StepAfterField(tui::FieldExit exit) {
+  switch (exit) {
+    case tui::FieldExit::kEscape:
+      return Step::kEscape;
+    case tui::FieldExit::kF10:
+      return Step::kF10;
+    case tui::FieldExit::kUp:
+      return Step::kPrevious;
+    default:
+      return Step::kNext;
+  }
+}
+
+Step StepAfterText(tui::EditExit exit) {
+  switch (exit) {
+    case tui::EditExit::kEscape:
+      return Step::kEscape;
+    case tui::EditExit::kF10:
+      return Step::kF10;
+    case tui::EditExit::kUp:
+      return Step::kPrevious;
+    default:
+      return Step::kNext;
+  }
+}
+
+Step EditLine(int windowCol, int windowRow, std::string& value, std::string_view mask) {
+  return StepAfterField(tui::ReadField(ScreenCol(windowCol), ScreenRow(windowRow), value, mask));
+}
+
+Step EditLines(int windowRow, const std::vector<std::string*>& fields) {
+  std::vector<std::string> lines;
+  for (const std::string* field : fields) lines.push_back(PadTo(*field, kTextWidth));
+  tui::EditorSpec spec;
+  spec.left = ScreenCol(15);
+  spec.top = ScreenRow(windowRow);
+  spec.width = kTextWidth;
+  spec.textAttr = CardAttr();
+  const Step step = StepAfterText(tui::EditText(lines, spec));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    *fields[i] = WithoutTrailingBlanks(lines[i].substr(0, kTextWidth));
+  }
+  return step;
+}
+
+const std::string& Mask(int width) {
+  static const std::string sixty(kTextWidth, 'X');
+  static const std::string ten(10, 'X');
+  static const std::string eight(8, 'X');
+  return width == kTextWidth ? sixty : width == 10 ? ten : eight;
+}
+
+// The date is typed as DD.MM.YY; only a real calendar day (or 00.00.00 for never) is
+// taken, anything else is refused with a message and typed again.
+Step EditDate(CardRecord& card) {
+  const std::string shown = card.LetzteAbfrage.empty() || card.LetzteAbfrage == "000000"
+                                ? "00.00.00"
+                                : FormatDate(card.LetzteAbfrage);
+  while (true) {
+    std::string value = shown;
+    const Step step = EditLine(20, 1, value, "99.99.99");
+    if (step == Step::kEscape) return step;
+    std::string digits;
+    for (char c : value) {
+      if (c != '.') digits += c;
+    }
+    if (IsValidDate(digits)) {
+      card.LetzteAbfrage = digits;
+      return step;
+    }
+    tui::ShowMessage({Cp("Ungültiges Datum!"),
+                      Cp("Bitte als Tag.Monat.Jahr eingeben, z.B. 24.12.93"),
+                      Cp("(00.00.00: noch nie abgefragt).")});
+  }
+}
+
+Step EditCounter(int windowCol, std::uint16_t& counter) {
+  return StepAfterField(tui::ReadWordField(ScreenCol(windowCol), ScreenRow(1), counter, "9999"));
+}
+
+// The 15 text lines of the full edit: translations, descriptions, help texts, help lines.
+std::vector<std::string*> AllTextLines(CardRecord& c) {
+  return {&c.Uebersetzung1, &c.Uebersetzung2, &c.Uebersetzung3, &c.Uebersetzung4, &c.Uebersetzung5,
+          &c.Beschreibung1, &c.Beschreibung2, &c.Beschreibung3, &c.Beschreibung4, &c.Beschreibung5,
+          &c.Hilfe1,        &c.Hilfe2,        &c.Hilfe3,        &c.Hilfe4,        &c.Hilfe5};
+}
+
+// Edits one field; fullEdit makes code 2 the 15-line text and codes 5, 9, 17 nothing.
+// Returns false for codes without an entry (they are skipped).
+bool EditField(CardRecord& card, int code, bool fullEdit, Step& step) {
+  switch (code) {
+    case kWordField:
+      step = EditLine(15, 2, card.Vokabel, Mask(kTextWidth));
+      return true;
+    case kTranslationsField:
+      step = fullEdit ? EditLines(3, AllTextLines(card))
+                      : EditLines(3, {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
+                                      &card.Uebersetzung4, &card.Uebersetzung5});
+      return true;
+    case kDescriptionsField:
+      if (fullEdit) return false;
+      step = EditLines(8, {&card.Beschreibung1, &card.Beschreibung2, &card.Beschreibung3,
+                           &card.Beschreibung4, &card.Beschreibung5});
+      return true;
+    case kHelpTextsField:
+      if (fullEdit) return false;
+      step = EditLines(13, {&card.Hilfe1, &card.Hilfe2});
+      return true;
+    case kHelpLinesField:
+      if (fullEdit) return false;
+      step = EditLines(15, {&card.Hilfe3, &card.Hilfe4, &card.Hilfe5});
+      return true;
+    case kVoicemakerField:
+      step = EditLine(63, 19, card.Voicemaker, Mask(8));
+      return true;
+    case kSoundblasterField:
+      step = EditLine(63, 18, card.Soundblaster, Mask(8));
+      return true;
+    case kZusatz1Field:
+      step = EditLine(15, 18, card.Zusatz1, Mask(10));
+      return true;
+    case kZusatz2Field:
+      step = EditLine(40, 18, card.Zusatz2, Mask(10));
+      return true;
+    case kZusatz3Field:
+      step = EditLine(15, 19, card.Zusatz3, Mask(10));
+      return true;
+    case kZusatz4Field:
+      step = EditLine(40, 19, card.Zusatz4, Mask(10));
+      return true;
+    case kDateField:
+      step = EditDate(card);
+      return true;
+    case kRightField:
+      step = EditCounter(59, card.Richtig);
+      return true;
+    case kWrongField:
+      step = EditCounter(50, card.Falsch);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RedrawEditedField(const CardRecord& card, int code, bool fullEdit) {
+  if (fullEdit && code == kTranslationsField) {
+    ShowCard(card, {kTranslationsField, kDescriptionsField, kHelpTextsField, kHelpLinesField});
+  } else {
+    ShowCard(card, {code});
+  }
+}
+
 }  // namespace
+
+EditEnd EditCard(CardRecord& card, const FieldList& fields) {
+  const bool fullEdit = fields == FullEditList();
+  const int count = static_cast<int>(fields.size());
+  int index = 0;
+  bool goingBack = false;
+  while (index < count) {
+    const int code = fields[static_cast<std::size_t>(index)];
+    Step step = Step::kNext;
+    if (!EditField(card, code, fullEdit, step)) {
+      // A code without an entry: keep moving the way we were going, but not before the
+      // first code.
+      if (goingBack && index == 0) goingBack = false;
+      index += goingBack ? -1 : 1;
+      continue;
+    }
+    RedrawEditedField(card, code, fullEdit);
+    if (step == Step::kEscape) return EditEnd::kEscape;
+    if (step == Step::kF10) return EditEnd::kF10;
+    goingBack = step == Step::kPrevious && index > 0;
+    index = goingBack ? index - 1 : step == Step::kPrevious ? index : index + 1;
+  }
+  return EditEnd::kCompleted;
+}
 
 const FieldList& FullEditList() {
   static const FieldList list{2, 3, 4, 5, 6, 7, 8, 9, 10, 23, 17, 18, 19, 21, 20, 22, 13, 12};
@@ -198,6 +380,7 @@ void DrawCardForm(const CardRecord& card) {
     window.Open(spec);
   }
   WriteFixedTexts();
+  DrawLabelAreas(cardbox::BoxLayout.labels);
   ShowCard(card, AllFieldsList());
 }
 
@@ -249,6 +432,11 @@ std::string RightAligned(long value, int width) {
   const std::size_t wanted = static_cast<std::size_t>(width);
   if (digits.size() < wanted) digits.insert(0, wanted - digits.size(), ' ');
   return digits;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 std::string Trimmed(const std::string& text) {

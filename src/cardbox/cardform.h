@@ -61,10 +61,23 @@ unsigned char CardAttr();
 unsigned char HotLetterAttr();
 
 // Opens the form window (or redraws it when it is open), writes the fixed texts and the
-// label areas, and draws the card with the all-fields list.
+// label areas of the current box (cardbox::BoxLayout), and draws the card with the
+// all-fields list.
 void DrawCardForm(const CardRecord& card);
 // Draws the listed fields of the card in the form, in the card colours.
 void ShowCard(const CardRecord& card, const FieldList& fields);
+// How a card form edit ended: after its last field, with Esc, or with F10.
+enum class EditEnd { kCompleted, kEscape, kF10 };
+
+// Edits the listed fields of the card in the form, one after another: one-line fields
+// with the input field, text fields with the text editor, each drawn again afterwards.
+// Esc or F10 in a field ends the form at once (what the field holds then is kept, except
+// for the date and the counters, which keep their old values on Esc); Up goes back to
+// the previous field of the list (not before the first), every other way on to the next.
+// The full-edit list edits translations, descriptions, help texts and help lines as one
+// text of 15 lines, then the additional fields and the sample names.
+EditEnd EditCard(CardRecord& card, const FieldList& fields);
+
 // Closes the form window (the desktop under it comes back).
 void CloseCardForm();
 bool CardFormOpen();
@@ -89,6 +102,7 @@ void DrawLabelAreas(const LabelLines& labels);
 // number right-aligned in a width.
 std::string PadTo(const std::string& text, int width);
 std::string RightAligned(long value, int width);
+std::string WithoutTrailingBlanks(std::string text);
 // A text without leading and trailing blanks.
 std::string Trimmed(const std::string& text);
 

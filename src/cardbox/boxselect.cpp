@@ -1,0 +1,116 @@
+#include "cardbox/boxselect.h"
+
+#include "cardbox/boxfiles.h"
+#include "cardbox/boxhooks.h"
+#include "cardbox/boxnames.h"
+#include "cardbox/cardedit.h"
+#include "cardbox/cardform.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "tui/colors.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+namespace cardform {
+
+namespace {
+
+constexpr std::size_t kBoxNameLength = 8;
+
+void ShowStatus(const char* utf8) {
+  if (cardbox::Hooks().showStatus) cardbox::Hooks().showStatus(Cp(utf8));
+}
+
+// The desktop without the card form, as before a box is opened.
+void ResetScreen() {
+  CloseCardForm();
+  const tui::ColorSettings& colors = tui::Colors();
+  tui::Scr().Fill(1, 2, tui::kCols, tui::kRows - 1, Cp("░")[0],
+                  tui::Attr(colors.backFore, colors.backBack));
+}
+
+std::string Upper(const std::string& name) {
+  std::string upper;
+  for (unsigned char c : name) upper += static_cast<char>(tui::UpperCp437(c));
+  return upper;
+}
+
+// Closes the current box and opens the named one. A box that cannot be opened (the
+// damage was reported by OpenBox) gives way to the box that was open before.
+void SwitchToBox(const std::string& name) {
+  const std::string previous = cardbox::WorkFileName;
+  cardbox::CloseBox();
+  cardbox::WorkFileName = name;
+  ResetScreen();
+  if (cardbox::OpenBox()) return;
+  cardbox::WorkFileName = previous;
+  ResetScreen();
+  cardbox::OpenBox();
+}
+
+void WriteEmptyBoxTitle(const std::string& title) {
+  const tui::ColorSettings& colors = tui::Colors();
+  tui::Scr().Write(30, 1, title, tui::Attr(colors.pullFore, colors.pullBack));
+}
+
+void RedrawLabelAreas() {
+  if (CardFormOpen()) DrawLabelAreas(cardbox::BoxLayout.labels);
+}
+
+}  // namespace
+
+void InstallCardFormHooks() {
+  cardbox::BoxHooks& hooks = cardbox::Hooks();
+  hooks.layoutRestored = RedrawLabelAreas;
+  hooks.showEmptyBoxTitle = WriteEmptyBoxTitle;
+  hooks.runEmptyBoxProcedure = RunEmptyBoxProcedure;
+  hooks.redrawScreen = [] { DrawCardForm(cardbox::CurrentCard); };
+  hooks.checkDiskSpace = CheckDiskSpace;
+}
+
+void SelectBox() {
+  MenuHidden hidden;
+  std::string picked;
+  {
+    tui::PushFooter(Cp("Dateiauswahl ║ F1 Hilfe │ TAB Boxenformat"));
+    picked = tui::PickFile("*.WLX");
+    tui::PopFooter();
+  }
+  if (picked.empty() || picked == tui::kPickCancelled) return;
+  const std::string name =
+      cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
+  if (name.empty() || Upper(name) == Upper(cardbox::WorkFileName)) return;
+  ShowStatus("Öffnen der Datei...");
+  SwitchToBox(name);
+}
+
+std::string AskNewBoxName() {
+  if (!CheckDiskSpace(10)) return "";
+  std::string name;
+  tui::FieldOptions options;
+  options.swallow = '.';
+  if (tui::AskField(Cp("Name der neuen Datei"), name, "NNNNNNNN", options) ==
+      tui::FieldExit::kEscape) {
+    return "";
+  }
+  name = Upper(Trimmed(name)).substr(0, kBoxNameLength);
+  if (name.empty()) return "";
+  if (platform::Fs().Exists(cardbox::BoxFile(name, ".WLX"))) {
+    tui::ShowMessage(Cp("Datei existiert bereits!"));
+    return "";
+  }
+  return name;
+}
+
+void NewBox() {
+  MenuHidden hidden;
+  const std::string name = AskNewBoxName();
+  if (name.empty()) return;
+  platform::FileSystem& fs = platform::Fs();
+  if (fs.Exists(cardbox::BoxFile(name, ".WLX")) && fs.Exists(cardbox::BoxFile(name, ".DAT"))) {
+    tui::ShowMessage(Cp("Datei bereits vorhanden. Öffne vorhandene Datei!"));
+  }
+  SwitchToBox(name);
+}
+
+}  // namespace cardform

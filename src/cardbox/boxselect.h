@@ -1,0 +1,27 @@
+// The "Datei" commands that switch the current box, and the card form's part of
+// opening a box: the drawing steps and the empty-box procedure that OpenBox asks for
+// through the box hooks.
+#pragma once
+
+#include <string>
+
+namespace cardform {
+
+// Installs the card form into the box hooks (label areas and title line after the
+// layout was read, the title of an empty box, the empty-box procedure, the screen
+// redraw, the disk space check). Call once at start-up, before the box is opened.
+void InstallCardFormHooks();
+
+// "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.
+// Esc or the current box itself changes nothing.
+void SelectBox();
+// "Neue Datei anlegen...": asks the name (AskNewBoxName) and opens the new box, which is
+// created empty and leads the user to enter its first card.
+void NewBox();
+
+// Asks the name of a new box ("Name der neuen Datei", up to 8 letters and digits) and
+// gives it upper-cased; "" when cancelled, refused by the disk space check, or when a
+// box of that name exists already ("Datei existiert bereits!").
+std::string AskNewBoxName();
+
+}  // namespace cardform

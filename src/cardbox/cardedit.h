@@ -1,0 +1,77 @@
+// The commands that change one card at a time, all on the current card
+// (cardbox::CurrentCard, always the card on screen), and the guard before commands that
+// add data. Commands that ask hide an open pull-down menu while they run.
+#pragma once
+
+#include "cardbox/cardform.h"
+
+namespace cardform {
+
+// True when the current file system has at least kilobytes KB free. Otherwise shows the
+// warning "W A R N U N G !" with the free byte count and returns false.
+bool CheckDiskSpace(int kilobytes);
+
+// Draws the current card with all its fields and the mark sign (opens the form first
+// when it is not shown).
+void RedrawCurrentCard();
+
+// The field list "Editieren" works through: normally the full-edit list; the per-field
+// commands put their own list in for one run.
+FieldList& VariableFieldList();
+
+// What a run of NewCard ended with.
+enum class NewCardResult {
+  kWritten,    // a new card was written and is current
+  kExisting,   // the word existed: that card was edited instead, nothing new written
+  kCancelled,  // Esc at the word: the card current before is current again
+  kRefused,    // too little disk space
+};
+
+// "Neu" (Ins, F4): asks the word, then the rest of the card, and writes it as a new card.
+// mandatory (a box without cards): Esc is not accepted, a word must be given.
+NewCardResult NewCard(bool mandatory = false);
+// "Viele Karten erfassen": NewCard again and again until Esc at a word (or a refusal).
+void ManyNewCards();
+// "Editieren" (F2): edits the current card with the variable field list and replaces it.
+void EditCurrentCard();
+// Alt-T, Alt-B, Alt-H, Alt-N, Alt-I: "Editieren" with one field list.
+void EditTranslations();
+void EditDescriptions();
+void EditHelpTexts();
+void EditSoundblasterName();
+void EditVoicemakerName();
+// Alt-V: gives the current card a new word; a marked card stays marked.
+void ChangeWord();
+// "Löschen" (Del, F8): deletes the current card after the question "Karte löschen ?" and
+// keeps it for RestoreCard; the next card in key order (or the first) becomes current.
+// Deleting the last card of a box leads the user to enter a new first card. redraw is
+// false for the card list, which draws by itself. Returns whether the card was deleted.
+bool DeleteCurrentCard(bool redraw = true);
+// "Wiederherstellen": writes the card deleted last back, once.
+void RestoreCard();
+// "Duplizieren": writes a copy of the current card under a new word.
+void DuplicateCard();
+// "Suchen", "Nach exakter Vokabel...": makes the card of one exact word current.
+void FindExactWord();
+
+// The card deleted last (empty word: none); lives for the whole run.
+CardRecord& RestoreBuffer();
+
+// The procedure for a box without cards: the message, a placeholder card under the
+// empty word, a mandatory new card, the placeholder removed again.
+void RunEmptyBoxProcedure();
+
+// The word a duplicate starts with: the first 64 characters of word followed by
+// "(Kopie)", cut to the longest word a box holds (kMaxWordLength).
+std::string CopyWord(const std::string& word);
+
+// Hides an open pull-down menu window for its lifetime.
+class MenuHidden {
+ public:
+  MenuHidden();
+  ~MenuHidden();
+  MenuHidden(const MenuHidden&) = delete;
+  MenuHidden& operator=(const MenuHidden&) = delete;
+};
+
+}  // namespace cardform

@@ -1,0 +1,481 @@
+// The card commands as scripted runs on a real box in a fresh directory.
+#include "cardbox/cardedit.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cardbox/boxselect.h"
+#include "cardbox/cardbox.h"
+#include "cardbox/dates.h"
+#include "cardbox/paging.h"
+#include "cardbox/statsedit.h"
+#include "platform/cp437.h"
+#include "platform/fault_filesystem.h"
+#include "store/recordfile.h"
+#include "tui/keys.h"
+#include "tui/testing/scripted_terminal.h"
+
+namespace cardform {
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = tui::key;
+using cardbox::CurrentCard;
+using tui::testing::ScreenRowSlice;
+using tui::testing::ScriptExhausted;
+
+class CardCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ =
+        fs::temp_directory_path() / ("wl_cardform_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    cardbox::WorkFileName = "TEST";
+    cardbox::LastCardWord.clear();
+    cardbox::TextImportPending = false;
+    cardbox::BoxLayout = cardbox::LayoutRecord{};
+    cardbox::CurrentBox = cardbox::BoxFiles{};
+    RestoreBuffer() = CardRecord{};
+    VariableFieldList() = FullEditList();
+    ASSERT_TRUE(cardbox::OpenBox());  // empty, and without hooks nothing is asked
+    InstallCardFormHooks();
+  }
+
+  void TearDown() override {
+    cardbox::CloseBox();
+    CloseCardForm();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }
+
+  // Writes cards with a translation each and shows the first.
+  void Fill(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      CardRecord card;
+      card.Vokabel = word;
+      card.Uebersetzung1 = "t-" + word;
+      card.LetzteAbfrage = "010193";
+      cardbox::WriteCard(card, word, true);
+      ASSERT_TRUE(store::StoreOK) << word;
+    }
+    Show(words.front());
+  }
+
+  void Show(const std::string& word) {
+    std::string key = word;
+    cardbox::ReadCard(CurrentCard, key, true);
+    ASSERT_TRUE(store::StoreOK) << word;
+    DrawCardForm(CurrentCard);
+  }
+
+  std::vector<std::string> Words() {
+    std::vector<std::string> words;
+    CardRecord card;
+    std::string word;
+    for (;;) {
+      cardbox::NextCard(card, word);
+      if (!store::StoreOK) break;
+      words.push_back(word);
+    }
+    return words;
+  }
+
+  CardRecord Stored(const std::string& word) {
+    CardRecord card;
+    std::string key = word;
+    cardbox::ReadCard(card, key, true);
+    EXPECT_TRUE(store::StoreOK) << word;
+    return card;
+  }
+
+  // Runs a command until the script ends while it waits (at a message box, normally)
+  // and gives the screen as it was then (the exception carries it).
+  std::string ScreenWhereItWaits(const std::function<void()>& command) {
+    std::string dump;
+    try {
+      command();
+      ADD_FAILURE() << "the command did not wait";
+    } catch (const ScriptExhausted& stop) {
+      dump = stop.what();
+    }
+    return dump;
+  }
+
+  std::string WordOnForm() { return ScreenRowSlice(5, 17, 60); }
+
+  tui::testing::ScreenTest screen_;
+  fs::path previous_, dir_;
+};
+
+bool Contains(const std::string& haystack, const char* utf8) {
+  return haystack.find(utf8) != std::string::npos;
+}
+
+// ---- New cards ----
+
+TEST_F(CardCommandTest, NewCardWritesTheWordAndTheRestOfTheCard) {
+  Fill({"Apfel"});
+  Term().Type("Häuser").Key(key::kEnter).Type("houses").Key(key::kEsc);
+  EXPECT_EQ(NewCard(), NewCardResult::kWritten);
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", Cp("Häuser")}));
+  const CardRecord stored = Stored(Cp("Häuser"));
+  EXPECT_EQ(stored.Uebersetzung1, "houses");
+  EXPECT_EQ(stored.LetzteAbfrage, TodayAsDDMMYY());
+  EXPECT_EQ(CurrentCard, stored);
+  EXPECT_EQ(WordOnForm(), "Häuser" + std::string(54, ' '));
+  EXPECT_EQ(ScreenRowSlice(6, 17, 6), "houses");
+}
+
+TEST_F(CardCommandTest, FullEditGoesFromTheTextToTheShortFieldsColumnByColumn) {
+  Fill({"Apfel"});
+  // Word; the 15 text lines (Down out of the last line); Zusatz 1, 3, 2, 4; samples.
+  Term().Type("Baum").Key(key::kEnter).Type("tree");
+  for (int i = 0; i < 14; ++i) Term().Key(key::kDown);
+  Term().Key(key::kHome).Type("Hilfe fünf").Key(key::kDown);
+  Term().Type("z1").Key(key::kEnter).Type("z3").Key(key::kEnter);
+  Term().Type("z2").Key(key::kUp).Type("Z3").Key(key::kEnter).Type("z2").Key(key::kEnter);
+  Term().Type("z4").Key(key::kEnter).Type("BAUM").Key(key::kEnter).Type("BAUMS").Key(key::kEnter);
+  EXPECT_EQ(NewCard(), NewCardResult::kWritten);
+  const CardRecord stored = Stored("Baum");
+  EXPECT_EQ(stored.Uebersetzung1, "tree");
+  EXPECT_EQ(stored.Hilfe5, Cp("Hilfe fünf"));
+  EXPECT_EQ(stored.Zusatz1, "z1");
+  EXPECT_EQ(stored.Zusatz3, "Z3z3");
+  EXPECT_EQ(stored.Zusatz2, "z2z2");
+  EXPECT_EQ(stored.Zusatz4, "z4");
+  EXPECT_EQ(stored.Soundblaster, "BAUM");
+  EXPECT_EQ(stored.Voicemaker, "BAUMS");
+}
+
+TEST_F(CardCommandTest, NewCardWithAnExistingWordEditsThatCardAndWritesNothingNew) {
+  Fill({"Apfel", "Haus"});
+  Term().Type("Haus").Key(key::kEnter);
+  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  EXPECT_TRUE(Contains(dump, "Vokabel bereits vorhanden, Karte kann editiert werden!"));
+  EXPECT_EQ(WordOnForm().substr(0, 5), "Haus ");
+
+  CloseCardForm();
+  Show("Apfel");
+  Term().Type("Haus").Key(key::kEnter).Key(key::kEnter).Type("Heim, ").Key(key::kEsc);
+  EXPECT_EQ(NewCard(), NewCardResult::kExisting);
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Haus"}));
+  EXPECT_EQ(Stored("Haus").Uebersetzung1, "Heim, t-Haus");
+  EXPECT_EQ(Stored("Haus").LetzteAbfrage, "010193");
+  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+}
+
+TEST_F(CardCommandTest, AnEmptyWordIsAskedAgainAndEscGivesThePreviousCardBack) {
+  Fill({"Apfel"});
+  Term().Type("   ").Key(key::kEnter);
+  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  EXPECT_TRUE(Contains(dump, "Sie müssen eine Vokabel angeben!"));
+
+  Show("Apfel");
+  Term().Key(key::kEnter).Key(key::kEnter).Key(key::kEsc);
+  EXPECT_EQ(NewCard(), NewCardResult::kCancelled);
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(WordOnForm().substr(0, 6), "Apfel ");
+  EXPECT_EQ(cardbox::CardCount(), 1);
+}
+
+TEST_F(CardCommandTest, ManyNewCardsEndsAtEscWithThePreviousCardShown) {
+  Fill({"Apfel"});
+  Term().Type("Birne").Key(key::kEnter).Key(key::kEsc);
+  Term().Type("Zitrone").Key(key::kEnter).Key(key::kEsc);
+  Term().Type("halb").Key(key::kEsc);
+  ManyNewCards();
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne", "Zitrone"}));
+  EXPECT_EQ(CurrentCard.Vokabel, "Zitrone");
+  EXPECT_EQ(WordOnForm().substr(0, 8), "Zitrone ");
+  EXPECT_TRUE(Term().ScriptEmpty());
+}
+
+TEST_F(CardCommandTest, TooLittleDiskSpaceRefusesNewCardsWithTheWarning) {
+  Fill({"Apfel"});
+  platform::FaultFileSystem faulty(platform::Fs());
+  faulty.SetFreeSpace(4000);
+  platform::SetFs(&faulty);
+  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  Term().Key(key::kEnter);
+  EXPECT_EQ(NewCard(), NewCardResult::kRefused);
+  platform::SetFs(nullptr);
+  EXPECT_TRUE(Contains(dump, "W A R N U N G !"));
+  EXPECT_TRUE(Contains(dump, "Auf Ihrem Datenträger sind nur noch 4000 Bytes frei!"));
+  EXPECT_TRUE(Contains(dump, "freier Speicherplatz vorhanden ist und arbeiten Sie dann weiter."));
+  EXPECT_EQ(cardbox::CardCount(), 1);
+}
+
+// ---- Delete and restore ----
+
+TEST_F(CardCommandTest, DeletingTheLastCardInKeyOrderShowsTheFirst) {
+  Fill({"Apfel", "Birne", "Haus"});
+  Show("Haus");
+  Term().Type("j");
+  EXPECT_TRUE(DeleteCurrentCard());
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(WordOnForm().substr(0, 6), "Apfel ");
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
+  EXPECT_EQ(RestoreBuffer().Vokabel, "Haus");
+
+  Show("Apfel");
+  Term().Type("j");
+  EXPECT_TRUE(DeleteCurrentCard());
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  EXPECT_EQ(cardbox::CardCount(), 1);
+}
+
+TEST_F(CardCommandTest, DeletingAMarkedCardRemovesItsMarkAndNoKeepsIt) {
+  Fill({"Apfel", "Birne"});
+  ASSERT_TRUE(cardbox::MarkCard("Apfel"));
+  Show("Apfel");
+  Term().Type("n");
+  EXPECT_FALSE(DeleteCurrentCard());
+  Term().Key(key::kEsc);
+  EXPECT_FALSE(DeleteCurrentCard());
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  Term().Type("j");
+  EXPECT_TRUE(DeleteCurrentCard());
+  EXPECT_FALSE(cardbox::IsMarked("Apfel"));
+  EXPECT_EQ(cardbox::MarkedCount(), 0);
+  EXPECT_EQ(RestoreBuffer().Markierung, " ");
+}
+
+TEST_F(CardCommandTest, DeletingTheOnlyCardForcesANewFirstCardAndRefusesEsc) {
+  Fill({"Haus"});
+  Term().Type("j").Key(key::kEnter);       // question, then the A C H T U N G box
+  Term().Key(key::kEsc).Key(key::kEnter);  // Esc at the word is refused with a message
+  Term().Type("Neu").Key(key::kEnter).Type("new").Key(key::kEsc);
+  EXPECT_TRUE(DeleteCurrentCard());
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Neu"}));
+  EXPECT_EQ(cardbox::CardCount(), 1);
+  EXPECT_EQ(CurrentCard.Vokabel, "Neu");
+  EXPECT_EQ(CurrentCard.Uebersetzung1, "new");
+  EXPECT_TRUE(Term().ScriptEmpty());
+
+  Term().Type("j");
+  const std::string dump = ScreenWhereItWaits([] { DeleteCurrentCard(); });
+  EXPECT_TRUE(Contains(dump, "A C H T U N G !"));
+  EXPECT_TRUE(Contains(dump, "In der Datei \"TEST\" ist keine Karte"));
+  EXPECT_TRUE(Contains(dump, "erfassen, um weiterarbeiten zu können."));
+  EXPECT_TRUE(Contains(dump, "Bitte geben Sie die erste Karteikarte ein!"));
+}
+
+TEST_F(CardCommandTest, RestoringTwiceSaysTheSecondTimeThatNothingIsLeft) {
+  Fill({"Apfel", "Birne"});
+  ASSERT_TRUE(cardbox::MarkCard("Birne"));
+  Show("Birne");
+  Term().Type("j");
+  ASSERT_TRUE(DeleteCurrentCard());
+  const std::string first = ScreenWhereItWaits(RestoreCard);
+  EXPECT_TRUE(Contains(first, "Karte wurde wieder eingefügt"));
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
+  EXPECT_EQ(Stored("Birne").Uebersetzung1, "t-Birne");
+  EXPECT_FALSE(cardbox::IsMarked("Birne"));
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  const std::string second = ScreenWhereItWaits(RestoreCard);
+  EXPECT_TRUE(Contains(second, "Keine Karte zum Wiederherstellen vorhanden"));
+  EXPECT_EQ(cardbox::CardCount(), 2);
+}
+
+TEST_F(CardCommandTest, RestoringAfterTheWordWasEnteredAgainFails) {
+  Fill({"Apfel", "Birne"});
+  Show("Birne");
+  Term().Type("j");
+  ASSERT_TRUE(DeleteCurrentCard());
+  Term().Type("Birne").Key(key::kEnter).Type("neu").Key(key::kEsc);
+  ASSERT_EQ(NewCard(), NewCardResult::kWritten);
+  Show("Apfel");
+  const std::string dump = ScreenWhereItWaits(RestoreCard);
+  EXPECT_TRUE(Contains(dump, "Karte kann nicht wiederhergestellt werden. Vokabel schon erfaßt!"));
+  EXPECT_EQ(Stored("Birne").Uebersetzung1, "neu");
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_TRUE(RestoreBuffer().Vokabel.empty());
+}
+
+// ---- Duplicate, change the word, find ----
+
+TEST_F(CardCommandTest, CopyWordEndsInACutKopieWithinTheLongestWord) {
+  const std::string a53(53, 'a'), a57(57, 'a'), a64(64, 'a');
+  EXPECT_EQ(CopyWord("Haus"), "Haus(Kopie)");
+  EXPECT_EQ(CopyWord(a53), a53 + "(Kopie)");
+  EXPECT_EQ(CopyWord(a57), a57 + "(Ko");
+  EXPECT_EQ(CopyWord(a64 + "bcd"), std::string(60, 'a'));
+}
+
+TEST_F(CardCommandTest, DuplicateWritesAnUnmarkedCopyUnderTheNewWord) {
+  Fill({"Haus"});
+  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  Show("Haus");
+  Term().Key(key::kEnter);
+  DuplicateCard();
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Haus", "Haus(Kopie)"}));
+  const CardRecord copy = Stored("Haus(Kopie)");
+  EXPECT_EQ(copy.Uebersetzung1, "t-Haus");
+  EXPECT_EQ(copy.Markierung, " ");
+  EXPECT_EQ(CurrentCard, copy);
+  EXPECT_TRUE(cardbox::IsMarked("Haus"));
+  EXPECT_EQ(cardbox::CardCount(), 2);
+}
+
+TEST_F(CardCommandTest, DuplicateOfALongWordStartsWithTheCutKopie) {
+  const std::string word(57, 'w');
+  Fill({word});
+  Term().Key(key::kEnter);
+  DuplicateCard();
+  EXPECT_EQ(Words(), (std::vector<std::string>{word, word + "(Ko"}));
+  EXPECT_EQ(WordOnForm(), word + "(Ko");
+}
+
+TEST_F(CardCommandTest, DuplicateUnderAnExistingWordOrWithEscWritesNothing) {
+  Fill({"Apfel", "Haus"});
+  Show("Haus");
+  Term().Key(key::kCtrlY).Type("Apfel").Key(key::kEnter);
+  const std::string dump = ScreenWhereItWaits(DuplicateCard);
+  EXPECT_TRUE(Contains(dump, "Karte konnte nicht dupliziert werden!"));
+  Show("Haus");
+  Term().Key(key::kEsc);
+  DuplicateCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  EXPECT_EQ(WordOnForm().substr(0, 5), "Haus ");
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Haus"}));
+}
+
+TEST_F(CardCommandTest, ChangingTheWordOfAMarkedCardKeepsTheMark) {
+  Fill({"Apfel", "Haus"});
+  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  Show("Haus");
+  Term().Key(key::kCtrlY).Type("Apfel").Key(key::kEnter).Key(key::kEnter);  // exists
+  Term().Key(key::kCtrlY).Key(key::kEnter).Key(key::kEnter);                // empty
+  Term().Type("Heim").Key(key::kEnter);
+  ChangeWord();
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Heim"}));
+  EXPECT_TRUE(cardbox::IsMarked("Heim"));
+  EXPECT_FALSE(cardbox::IsMarked("Haus"));
+  EXPECT_EQ(cardbox::MarkedCount(), 1);
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(CurrentCard.Vokabel, "Heim");
+  EXPECT_EQ(CurrentCard.Markierung, "*");
+  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Haus");
+  EXPECT_EQ(ScreenRowSlice(4, 3, 1), "*");
+  EXPECT_EQ(WordOnForm().substr(0, 5), "Heim ");
+}
+
+TEST_F(CardCommandTest, EscWhileChangingTheWordKeepsTheOldWord) {
+  Fill({"Haus"});
+  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  Show("Haus");
+  Term().Key(key::kCtrlY).Type("Heim").Key(key::kEsc);
+  ChangeWord();
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Haus"}));
+  EXPECT_TRUE(cardbox::IsMarked("Haus"));
+  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  Term().Key(key::kCtrlY).Type("Apfel");
+  const std::string dump = ScreenWhereItWaits(ChangeWord);
+  EXPECT_TRUE(Contains(dump, "Neue Vokabel"));
+  EXPECT_TRUE(Contains(dump, "Neue Vokabel angeben"));
+}
+
+TEST_F(CardCommandTest, FindExactWordShowsTheCardOrSaysItIsMissing) {
+  Fill({"Apfel", "Haus", "Hausboot"});
+  Term().Type("Haus").Key(key::kEnter);
+  const std::string found = ScreenWhereItWaits(FindExactWord);
+  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  EXPECT_TRUE(Contains(found, "Suche nach exakter Vokabel erfolgreich!"));
+  EXPECT_TRUE(Contains(found, "│ Taste betätigen"));
+
+  Show("Apfel");
+  Term().Type("Hau").Key(key::kEnter);
+  const std::string missing = ScreenWhereItWaits(FindExactWord);
+  EXPECT_TRUE(Contains(missing, "Vokabel nicht vorhanden!"));
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Apfel");
+}
+
+// ---- Field lists, statistics, paging ----
+
+TEST_F(CardCommandTest, PerFieldCommandsEditOnlyTheirFieldAndPutTheFullListBack) {
+  Fill({"Haus"});
+  Term().Type("X").Key(key::kEnter);
+  EditSoundblasterName();
+  EXPECT_EQ(Stored("Haus").Soundblaster, "X");
+  EXPECT_EQ(VariableFieldList(), FullEditList());
+  Term().Type("Y").Key(key::kEsc);
+  EditVoicemakerName();
+  EXPECT_EQ(Stored("Haus").Voicemaker, "Y");
+  Term().Key(key::kDown).Type("zwei").Key(key::kEsc);
+  EditTranslations();
+  EXPECT_EQ(Stored("Haus").Uebersetzung2, "zwei");
+  Term().Type("b").Key(key::kEsc);
+  EditDescriptions();
+  Term().Key(key::kDown).Type("h").Key(key::kEsc);
+  EditHelpTexts();
+  const CardRecord stored = Stored("Haus");
+  EXPECT_EQ(stored.Beschreibung1, "b");
+  EXPECT_EQ(stored.Hilfe2, "h");
+  EXPECT_EQ(stored.Uebersetzung1, "t-Haus");
+  EXPECT_EQ(ScreenRowSlice(21, 65, 8), "X       ");
+  EXPECT_EQ(ScreenRowSlice(17, 17, 2), "h ");
+}
+
+TEST_F(CardCommandTest, StatisticsTakeOnlyRealDatesAndFourDigitCounts) {
+  Fill({"Haus"});
+  // The date first (a wrong one is refused), then wrong and right answers.
+  Term().Type("320193").Key(key::kEnter).Key(key::kEnter);
+  Term().Key(key::kHome).Type("290296").Key(key::kEnter);
+  Term().Key(key::kCtrlY).Type("12").Key(key::kEnter);
+  Term().Key(key::kCtrlY).Type("9999").Key(key::kEnter);
+  EditCardStatistics();
+  const CardRecord stored = Stored("Haus");
+  EXPECT_EQ(stored.LetzteAbfrage, "290296");
+  EXPECT_EQ(stored.Falsch, 12);
+  EXPECT_EQ(stored.Richtig, 9999);
+  EXPECT_EQ(ScreenRowSlice(4, 3, 75),
+            "  │ Letzte Abfrage 29.02.96 │ **** Abfragen    │   12 f │ 9999 √ │  99% √ │");
+
+  Term().Key(key::kCtrlY).Type("000000").Key(key::kUp).Key(key::kEsc);
+  EditCardStatistics();
+  EXPECT_EQ(Stored("Haus").LetzteAbfrage, "000000");
+  EXPECT_EQ(ScreenRowSlice(4, 22, 8), "__.__.__");
+}
+
+TEST_F(CardCommandTest, PagingStepsInKeyOrderAndRingsAtBothEnds) {
+  Fill({Cp("Äpfel"), "Aepfel", "apfel", "Birne"});
+  FirstCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
+  NextCard();
+  EXPECT_EQ(CurrentCard.Vokabel, Cp("Äpfel"));
+  EXPECT_EQ(WordOnForm().substr(0, 7), "Äpfel ");
+  PrevCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
+  PrevCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
+  EXPECT_EQ(Term().Bells(), 1);
+  LastCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Birne");
+  NextCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Birne");
+  EXPECT_EQ(Term().Bells(), 2);
+}
+
+}  // namespace
+}  // namespace cardform
