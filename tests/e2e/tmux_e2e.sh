@@ -1,0 +1,137 @@
+#!/bin/sh
+# End-to-end test of a program on the real terminal, inside a detached tmux session of
+# 80 x 25 with UTF-8. Usage: tmux_e2e.sh demo|wortlux BINARY
+#   demo:    the backend's demo program: glyphs, colours, keys, mouse, rounded corners,
+#            a too-small window, SIGTERM and a crash signal
+#   wortlux: the program: the desktop and footer, Alt-X ends it with exit code 0
+# Every check ends the pane's program state as the user would see it: "EXIT=<code>" and
+# the terminal modes the shell gets back. Exit 77 (skipped) when tmux is missing.
+set -u
+mode=$1
+binary=$2
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+[ -x "$binary" ] || { echo "no program at $binary"; exit 1; }
+
+export LANG=C.UTF-8
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+failures=0
+
+cleanup() {
+  tmux -S "$socket" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g remain-on-exit on
+set -g default-terminal tmux-256color
+set -g status off
+set -sg escape-time 10
+EOF
+
+# The pane runs the program, then reports how it ended and the terminal modes.
+cat >"$work/pane.sh" <<'EOF'
+#!/bin/sh
+work=$1; shift
+sh -c 'echo $$ >"$0/pid"; exec "$@"' "$work" "$@"
+echo "EXIT=$?"
+echo "TTY $(stty -a | tr ' ;' '\n\n' | grep -E '^-?(ixon|icrnl|echo|icanon|isig)$' | tr '\n' ' ')"
+EOF
+
+tm() { tmux -S "$socket" "$@"; }
+screen() { tm capture-pane -p -t e2e; }
+screen_escapes() { tm capture-pane -e -p -t e2e; }
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen:"
+  screen
+  echo "---"
+  failures=$((failures + 1))
+}
+
+# Waits up to 10 seconds for the screen to match an extended regular expression.
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    screen | grep -Eq -- "$1" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+start() {
+  tm kill-server >/dev/null 2>&1
+  rm -f "$work/pid"
+  tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s e2e \
+    "sh '$work/pane.sh' '$work' '$binary' $*" || { echo "tmux did not start"; exit 1; }
+}
+
+desktop_shown() {
+  wait_for '^░{80}$' || return 1
+  rows=$(screen | sed -n '2,24p' | grep -Ec '^░{80}$|^░+[┌└╭╰]')
+  [ "$rows" -eq 23 ]
+}
+
+# The program ended with the code and left the terminal as it found it.
+ended_restored() {
+  wait_for "^EXIT=$1" || { fail "no EXIT=$1"; return; }
+  wait_for '^TTY ' || { fail "no terminal modes reported"; return; }
+  screen | grep -q '░' && fail "desktop still on screen after the end (alternate screen not left)"
+  screen | grep '^TTY ' | grep -Eq -- '-(ixon|icrnl|echo|icanon|isig)' &&
+    fail "terminal modes not restored"
+}
+
+case "$mode" in
+  wortlux)
+    start
+    desktop_shown || fail "desktop of 23 rows of ░ not shown"
+    screen_escapes | sed -n '25p' | grep -q '48;5;248' || fail "footer row not in the footer colours"
+    tm send-keys -t e2e M-x
+    ended_restored 0
+    ;;
+  demo)
+    start
+    desktop_shown || fail "desktop of 23 rows of ░ not shown"
+    screen | sed -n 3p | grep -q '░┌──┐░' || fail "frame glyphs"
+    # DOS 9 on 1 as the nearest colours of 256.
+    screen_escapes | sed -n 2p | grep -q '38;5;63' || fail "foreground 9 (bright blue)"
+    screen_escapes | sed -n 2p | grep -q '48;5;19' || fail "background 1 (blue)"
+    tm send-keys -t e2e F1 C-Left M-F8 C-s Ä Escape
+    sleep 0.3
+    tm send-keys -t e2e M-1 BSpace Enter C-j F10 S-F10 C-PageUp
+    wait_for '^Tasten: 187 243 239 19 142 27 M1 8 13 10 196 221 254$' || fail "keys decoded"
+    tm send-keys -t e2e -l "$(printf '\033[<0;5;6M')"
+    wait_for 'Maus: 5,6 L' || fail "mouse press"
+    tm send-keys -t e2e -l "$(printf '\033[<0;5;6m\033[<35;70;20M')"
+    wait_for 'Maus: 70,20$' || fail "mouse release and motion"
+    # A window too small for 80 x 25 shows why; the screen comes back whole.
+    tm resize-window -t e2e -x 60 -y 20
+    wait_for 'Das Terminal ist zu klein' || fail "too-small message"
+    tm resize-window -t e2e -x 80 -y 25
+    desktop_shown || fail "desktop not redrawn after the resize"
+    tm send-keys -t e2e M-x
+    ended_restored 0
+
+    start --rounded
+    wait_for '░╭──╮░' || fail "rounded corners"
+    wait_for '░╰──╯░' || fail "rounded corners below"
+    kill -TERM "$(cat "$work/pid")"
+    ended_restored 0
+
+    start
+    desktop_shown || fail "desktop before the crash"
+    kill -SEGV "$(cat "$work/pid")"
+    ended_restored 139
+    ;;
+  *)
+    echo "usage: $0 demo|wortlux BINARY"
+    exit 2
+    ;;
+esac
+
+[ $failures -eq 0 ] && echo "all checks passed"
+[ $failures -eq 0 ]
