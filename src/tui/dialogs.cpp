@@ -125,8 +125,9 @@ class ChoiceBar {
       const bool selected = i == selected_;
       const unsigned char attr = selected ? SelectionAttr() : MessageAttr();
       Scr().Write(col, row, " " + label + " ", attr);
-      if (!label.empty() && !selected) {
-        Scr().Put(col + 1, row, UpperCp437(static_cast<unsigned char>(label[0])), HotAttr());
+      if (!label.empty()) {
+        Scr().Put(col + 1, row, UpperCp437(static_cast<unsigned char>(label[0])),
+                  selected ? attr : HotAttr());
       }
       col += static_cast<int>(label.size()) + 3;
     }

@@ -1,0 +1,193 @@
+#include "tui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "dialog_snapshots.h"
+#include "platform/cp437.h"
+#include "tui/colors.h"
+#include "tui/keys.h"
+#include "tui/testing/scripted_terminal.h"
+
+namespace {
+
+namespace key = tui::key;
+using dialog_test::kLook;
+using dialog_test::LastSnapshot;
+using tui::testing::ScreenAttr;
+using tui::testing::ScreenRow;
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tui::Scr().Fill(1, 1, tui::kCols, tui::kRows, 176, tui::Attr(9, 1));
+    while (tui::FooterDepth() > 0) tui::PopFooter();
+    dialog_test::RecordScreens();
+    tui::CancelFlag() = 0;
+  }
+  tui::testing::ScreenTest screen_;
+  tui::testing::ScriptedTerminal& term_ = screen_.Term();
+};
+
+TEST_F(DialogTest, FooterStackKeepsFiveAndIgnoresTheSixthPush) {
+  tui::WriteFooter("Grundzeile");
+  const std::vector<std::string> texts = {"eins", "zwei", "drei", "vier", "fuenf", "sechs"};
+  for (const auto& text : texts) tui::PushFooter(text);
+  EXPECT_EQ(tui::FooterDepth(), 5);
+  EXPECT_EQ(ScreenRow(25).substr(0, 6), "fuenf ");
+  EXPECT_EQ(ScreenAttr(80, 25), tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack));
+  tui::PopFooter();
+  EXPECT_EQ(ScreenRow(25).substr(0, 5), "vier ");
+  for (int i = 0; i < 4; ++i) tui::PopFooter();
+  EXPECT_EQ(ScreenRow(25).substr(0, 11), "Grundzeile ");
+  tui::PopFooter();  // nothing saved: no change
+  EXPECT_EQ(ScreenRow(25).substr(0, 11), "Grundzeile ");
+  EXPECT_EQ(tui::FooterDepth(), 0);
+}
+
+TEST_F(DialogTest, MessageShowsOkAndCloseMarkAndWaitsForAKey) {
+  const auto before = tui::Scr().Image().cells;
+  term_.Wait(kLook).Key('x');
+  tui::ShowMessage(Cp("Vokabel nicht vorhanden!\nzweite Zeile"));
+  const std::string shown = LastSnapshot();
+  EXPECT_NE(shown.find("Vokabel nicht vorhanden!"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("zweite Zeile"), std::string::npos);
+  EXPECT_NE(shown.find("═ OK ═"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("╔[■]"), std::string::npos) << shown;
+  EXPECT_EQ(tui::Scr().Image().cells, before);
+  EXPECT_EQ(tui::CancelFlag(), 0);
+}
+
+TEST_F(DialogTest, MessageClosesOnAClickOnOkButNotElsewhere) {
+  // The box of one 10-character line is 14 wide and 3 high, centred: columns 34..47, rows
+  // 12..14, " OK " at columns 39..42 of row 14.
+  term_.Mouse(5, 5, true).Mouse(5, 5).Wait(kLook).Mouse(40, 14, true);
+  tui::ShowMessage(std::vector<std::string>{"Zehn Zeich"});
+  EXPECT_NE(LastSnapshot().find("Zehn Zeich"), std::string::npos);
+  EXPECT_TRUE(term_.ScriptEmpty());
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<unsigned char> keys;
+  int result;
+  int flag;
+};
+
+class AskChoiceKeys : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(AskChoiceKeys, EndWithIndexAndFlag) {
+  const ChoiceCase& c = GetParam();
+  for (unsigned char k : c.keys) term_.Key(k);
+  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), c.result);
+  EXPECT_EQ(tui::CancelFlag(), c.flag);
+  EXPECT_TRUE(term_.ScriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AskChoiceKeys,
+    ::testing::Values(ChoiceCase{"Enter", {key::kEnter}, 1, 0},
+                      ChoiceCase{"RightEnter", {key::kRight, key::kEnter}, 2, 0},
+                      ChoiceCase{"TabWraps", {key::kTab, key::kTab, key::kTab, key::kEnter}, 1, 0},
+                      ChoiceCase{"LeftWraps", {key::kLeft, key::kEnter}, 3, 0},
+                      ChoiceCase{"MouseDoesNotWrap", {key::kMouseLeft, key::kEnter}, 1, 0},
+                      ChoiceCase{"MouseRight", {key::kMouseRight, key::kMouseLeftButton}, 2, 0},
+                      ChoiceCase{"EscKeepsHighlighted", {key::kRight, key::kEsc}, 2, 1},
+                      ChoiceCase{"RightButtonIsEsc", {key::kMouseRightButton}, 1, 1},
+                      ChoiceCase{"Up", {key::kUp}, 1, 2},
+                      ChoiceCase{"Down", {key::kRight, key::kDown}, 2, 3},
+                      ChoiceCase{"HotLetter", {'d'}, 3, 0},
+                      ChoiceCase{"OtherLetterClicks", {'x', key::kEnter}, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ChoiceBarDrawsHotLettersAndTheSelection) {
+  term_.Wait(kLook).Key(key::kEnter);
+  tui::AskChoice(std::string("Frage"), "ab/cd/");
+  const std::string shown = LastSnapshot();
+  EXPECT_NE(shown.find("  Ab   Cd  "), std::string::npos) << shown;
+  EXPECT_EQ(term_.Bells(), 0);
+}
+
+TEST_F(DialogTest, ChoiceBarColours) {
+  // Look at the bar on the screen through a tick while it waits.
+  static unsigned char selectedAttr, hotAttr;
+  tui::Keys().SetTickHook([] {
+    for (int row = 1; row <= tui::kRows; ++row) {
+      for (int col = 1; col <= tui::kCols; ++col) {
+        const tui::Cell cell = tui::Scr().Get(col, row);
+        if (cell.ch == 'J') selectedAttr = cell.attr;
+        if (cell.ch == 'N') hotAttr = cell.attr;
+      }
+    }
+  });
+  term_.Wait(kLook).Key(key::kEnter);
+  tui::AskYesNo(std::string("Karte löschen ?"));
+  EXPECT_EQ(selectedAttr, tui::Attr(tui::Colors().abarFore, tui::Colors().abarBack));
+  EXPECT_EQ(hotAttr, tui::Attr(tui::Colors().pullChar, tui::Colors().msgwBack));
+}
+
+TEST_F(DialogTest, YesNoEndsAtOnceOnNAndSetsTheFlagForBack) {
+  term_.Key('n');
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 2);
+  EXPECT_EQ(tui::CancelFlag(), 0);
+  term_.Key('z');
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 3);
+  EXPECT_EQ(tui::CancelFlag(), 1);
+  term_.Keys({key::kLeft, key::kEnter});
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 3);
+  EXPECT_EQ(tui::CancelFlag(), 1);
+  term_.Key('J');
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 1);
+  EXPECT_EQ(tui::CancelFlag(), 0);
+}
+
+TEST_F(DialogTest, WaitKeyShowsItsFooterWhileWaiting) {
+  tui::WriteFooter("vorher");
+  term_.Wait(kLook).Key('q');
+  EXPECT_EQ(tui::WaitKey(), 'q');
+  EXPECT_NE(LastSnapshot().find("25|Mit einer [Taste] bestätigen"), std::string::npos);
+  EXPECT_EQ(ScreenRow(25).substr(0, 7), "vorher ");
+}
+
+TEST_F(DialogTest, DiskErrorBoxShowsTitleAndHints) {
+  term_.Wait(kLook).Key(key::kEnter);
+  tui::ShowDiskError();
+  const std::string shown = LastSnapshot();
+  EXPECT_NE(shown.find("ACHTUNG: Fehler beim Zugriff auf Disk/Platte"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" o Laufwerk ist nicht geschlossen"), std::string::npos);
+  EXPECT_NE(shown.find("Fehler beheben und noch einmal versuchen"), std::string::npos);
+}
+
+TEST_F(DialogTest, NoticeStaysUntilDestroyed) {
+  const auto before = tui::Scr().Image().cells;
+  {
+    tui::Notice notice("Moment...");
+    EXPECT_NE(tui::testing::ScreenDump().find("Moment..."), std::string::npos);
+  }
+  EXPECT_EQ(tui::Scr().Image().cells, before);
+}
+
+TEST_F(DialogTest, ColourChooserChangesAndAccepts) {
+  int fore = 15, back = 3;
+  // Right from 15 wraps to 0, then 1; Tab to the background, Left to 2; E accepts.
+  term_.Keys({key::kRight, key::kRight, key::kTab, key::kLeft}).Wait(kLook).Key('e');
+  EXPECT_TRUE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(fore, 1);
+  EXPECT_EQ(back, 2);
+  EXPECT_NE(LastSnapshot().find("Ende & Farben übernehmen"), std::string::npos);
+  // Enter walks down the lines and accepts on the last one.
+  term_.Keys({key::kRight, key::kEnter, key::kRight, key::kEnter, key::kEnter});
+  EXPECT_TRUE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(fore, 2);
+  EXPECT_EQ(back, 3);
+}
+
+TEST_F(DialogTest, ColourChooserEscGivesTheColoursBack) {
+  int fore = 4, back = 6;
+  term_.Keys({key::kRight, key::kDown, key::kRight, key::kEsc});
+  EXPECT_FALSE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(fore, 4);
+  EXPECT_EQ(back, 6);
+  EXPECT_EQ(tui::CancelFlag(), 1);
+}
+
+}  // namespace
