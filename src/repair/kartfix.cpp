@@ -1,0 +1,342 @@
+#include "repair/kartfix.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cardbox/boxnames.h"
+#include "cardbox/sortkey.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "platform/halt.h"
+#include "repair/console.h"
+#include "store/indexfile.h"
+#include "store/recordfile.h"
+
+namespace repair {
+
+namespace {
+
+constexpr std::size_t kMaxAnswerLength = 255;
+constexpr std::size_t kReadBatchRecords = 256;
+constexpr long kFlushEvery = 512;
+
+// The console of the run, for the store's fatal display.
+Console* activeConsole = nullptr;
+
+const char* const kWarning[] = {
+    "Dieses Programm versucht defekte Wortlux 2.0-Datendateien wieder zu",
+    "restaurieren. Verwenden Sie dieses Programm nicht, wenn es nicht",
+    "unbedingt nötig ist. Es könnten evtl. Datenverluste auftreten.",
+    "Verwenden Sie dieses Programm nur mit Wortlux 2.0 Datendateien,",
+    "die einen \"Datenverwaltungsfehler\" verursacht haben!",
+    "",
+    "Die Anwendung dieses Programmes verändert die ausgewählte Datendatei!",
+    "Bitte machen Sie vor Verwendung dieses Programmes unbedingt eine",
+    "DATENSICHERUNG des Wortlux 2.0 Verzeichnisses! Verwenden Sie",
+    "hierzu das Programm BACKUP (in Ihrem Betriebssystem enthalten) oder eine",
+    "andere BackUp-Software.",
+    "",
+    "Sollten Sie keine Datensicherung gemacht haben, drücken Sie jetzt ENTER",
+    "ohne vorher einen Dateinamen anzugeben um dieses Programm abzubrechen.",
+};
+
+const char* const kClosingAfterBak[] = {
+    "Sie können diese Datei jetzt löschen. Die Löschung",
+    "wurde nicht automatisch vorgenommen, um eventuelle",
+    "Datenverluste bei einem inkorrektem Programmaublauf",
+    "zu vermeiden.",
+    "",
+    "In der neuen Kartei können sich nun evtl. einige Datensätze",
+    "befinden, die nicht da hinein gehören. Diese erkennt man meist",
+    "daran, daß im Matchcode irgendwelche falschen Grafikzeichen",
+    "enthalten sind. Löschen Sie diese Datensätze einfach mit",
+    "Wortlux 2.0 aus der Kartei. Nun sollte der Bestand bestmöglich",
+    "restauriert sein.",
+    "",
+};
+
+const char kCopyStep[] = "        Eintragen der Datensätze..............";
+const char kIndexStep[] = "        Neuerstellung der Indexbezüge.........";
+
+void ShowFatalOnConsole(std::uint16_t code) {
+  if (activeConsole == nullptr) return;
+  Console& console = *activeConsole;
+  console.Line();
+  console.Line(store::FatalReportTitle());
+  console.Line(store::FatalReportCodeLine(code));
+  for (const std::string& line : store::FatalReportLines(code)) console.Line(line);
+  console.Flush();
+}
+
+// A file error of the operating system outside the store: reported as the run time did,
+// then the program ends.
+[[noreturn]] void RuntimeFileError(Console& console, int code) {
+  console.Line();
+  console.Line(Cp("Laufzeitfehler: ") + std::to_string(code) + Cp(" Programm gestoppt"));
+  console.Flush();
+  platform::Halt(0);
+}
+
+void PrintIntroduction(Console& console) {
+  console.Line();
+  console.Line(Cp("Wortlux 2.0 Kartfix  Version 1.01"), kBannerAttribute);
+  console.Line();
+  console.Line(Cp("ACHTUNG:"), kWarningAttribute);
+  for (const char* line : kWarning) console.Line(Cp(line));
+  console.Write(Cp("Bitte geben Sie den Namen der defekten Datei ein:"));
+  console.Flush();
+}
+
+std::string ReadAnswer(std::istream& in) {
+  std::string answer;
+  if (!std::getline(in, answer)) return {};
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  if (answer.size() > kMaxAnswerLength) answer.resize(kMaxAnswerLength);
+  return answer;
+}
+
+void PrintAbort(Console& console, const char* error) {
+  console.Line(Cp(error));
+  console.Line(Cp("        Programm wird abgebrochen"));
+  console.Line();
+}
+
+// The early checks; false (after the message) when nothing is to be done.
+bool MayRepair(Console& console, const std::string& base) {
+  if (base.empty()) {
+    console.Line(Cp("Programm ohne Aktion beendet."));
+    console.Line();
+    return false;
+  }
+  platform::FileSystem& fs = platform::Fs();
+  platform::FileHandle handle = platform::kNoHandle;
+  if (fs.Open(cardbox::BoxFile(base, ".DAT"), platform::OpenMode::kRead, handle) != platform::kOk) {
+    PrintAbort(console, "FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!");
+    return false;
+  }
+  const std::int64_t size = fs.Length(handle);
+  fs.Close(handle);
+  if (fs.FreeSpace() < static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0))) {
+    PrintAbort(console, "FEHLER: Sie haben zu wenig freien Plattenspeicher!");
+    return false;
+  }
+  return true;
+}
+
+// The old data file, read as plain 200-byte records: its header may be as damaged as the
+// rest, and a wrong record size there must not stop the repair.
+class OldDataFile {
+ public:
+  OldDataFile(Console& console, const std::string& name) : console_(console) {
+    platform::FileSystem& fs = platform::Fs();
+    const int error = fs.Open(name, platform::OpenMode::kRead, handle_);
+    if (error != platform::kOk) RuntimeFileError(console_, error);
+    count_ = std::max<std::int64_t>(fs.Length(handle_), 0) / cardbox::kChunkRecordSize;
+  }
+  ~OldDataFile() { platform::Fs().Close(handle_); }
+  OldDataFile(const OldDataFile&) = delete;
+  OldDataFile& operator=(const OldDataFile&) = delete;
+
+  std::int64_t Count() const { return count_; }
+
+  // Record i; records are read in batches as the loop walks forward.
+  const cardbox::ChunkRecordBytes& Record(std::int64_t i) {
+    if (i < batchStart_ || i >= batchStart_ + static_cast<std::int64_t>(batch_.size())) {
+      ReadBatch(i);
+    }
+    return batch_[static_cast<std::size_t>(i - batchStart_)];
+  }
+
+ private:
+  void ReadBatch(std::int64_t first) {
+    const std::int64_t n = std::min<std::int64_t>(kReadBatchRecords, count_ - first);
+    batch_.assign(static_cast<std::size_t>(n), cardbox::ChunkRecordBytes{});
+    const std::size_t bytes = batch_.size() * cardbox::kChunkRecordSize;
+    const platform::IoResult read =
+        platform::Fs().ReadAt(handle_, first * cardbox::kChunkRecordSize, batch_.data(), bytes);
+    if (read.error != platform::kOk) RuntimeFileError(console_, read.error);
+    batchStart_ = first;
+  }
+
+  Console& console_;
+  platform::FileHandle handle_ = platform::kNoHandle;
+  std::int64_t count_ = 0;
+  std::int64_t batchStart_ = 0;
+  std::vector<cardbox::ChunkRecordBytes> batch_;
+};
+
+void ShowCounter(Console& console, long remaining) {
+  console.Counter(remaining);
+  if (remaining % kFlushEvery == 0) console.Flush();
+}
+
+void PrepareBackup(Console& console, const std::string& base) {
+  console.Write(Cp("Action: Vorbereitung der Restauration........."));
+  console.Flush();
+  platform::FileSystem& fs = platform::Fs();
+  const std::string backup = cardbox::BoxFile(base, ".BAK");
+  if (fs.Exists(backup)) {
+    const int error = fs.Remove(backup);
+    if (error != platform::kOk) RuntimeFileError(console, error);
+  }
+  const int error = fs.Rename(cardbox::BoxFile(base, ".DAT"), backup);
+  if (error != platform::kOk) RuntimeFileError(console, error);
+}
+
+void CreateNewDataFile(Console& console, const std::string& base, store::RecordFile& data) {
+  console.Write(Cp("        Anlegen der neuen Datendatei.........."));
+  store::MakeRecordFile(data, cardbox::BoxFile(base, ".DAT"), cardbox::kChunkRecordSize);
+  if (!store::StoreOK) {
+    // Give the box its data file back, so that nothing but this run was lost.
+    platform::Fs().Rename(cardbox::BoxFile(base, ".BAK"), cardbox::BoxFile(base, ".DAT"));
+    const int code = store::StoreStatus != 0 ? static_cast<int>(store::StoreStatus)
+                                             : static_cast<int>(platform::kAccessDenied);
+    RuntimeFileError(console, code);
+  }
+  console.Line(Cp("ok"));
+}
+
+void CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& data) {
+  console.Write(Cp(kCopyStep));
+  const std::int64_t n = old.Count();
+  for (std::int64_t i = 0; i < n; ++i) {
+    const cardbox::ChunkRecordBytes& record = old.Record(i);
+    if (!IsChunkRecord(record)) continue;
+    store::AddRecord(data, record.data());
+    ShowCounter(console, static_cast<long>(n - 1 - i));
+  }
+  console.FinishCountedLine(Cp(kCopyStep), Cp("ok"));
+  store::CloseRecordFile(data);
+}
+
+void DeleteDamagedFiles(Console& console, const std::string& base) {
+  console.Write(Cp("        Löschen der defekten Dateien.........."));
+  platform::FileSystem& fs = platform::Fs();
+  for (const char* extension : {".WLX", ".VO2", ".TAG"}) {
+    const std::string name = cardbox::BoxFile(base, extension);
+    if (!fs.Exists(name)) continue;
+    const int error = fs.Remove(name);
+    if (error != platform::kOk) RuntimeFileError(console, error);
+  }
+  console.Line(Cp("ok"));
+}
+
+void CreateIndexes(Console& console, const std::string& base, store::IndexFile& chunks,
+                   store::IndexFile& cards) {
+  console.Write(Cp("        Neuanlage der Indexdateien............"));
+  store::MakeIndexFile(chunks, cardbox::BoxFile(base, ".WLX"), cardbox::kChunkKeyLength, false);
+  store::MakeIndexFile(cards, cardbox::BoxFile(base, ".VO2"), cardbox::kCardKeyLength, false);
+  console.Line(Cp("ok"));
+}
+
+void IndexChunks(Console& console, const std::string& base, store::RecordFile& data,
+                 store::IndexFile& chunks, store::IndexFile& cards) {
+  console.Write(Cp(kIndexStep));
+  store::OpenRecordFile(data, cardbox::BoxFile(base, ".DAT"), cardbox::kChunkRecordSize);
+  if (!store::StoreOK) RuntimeFileError(console, store::StoreStatus);
+  cardbox::ChunkRecordBytes record{};
+  for (std::int32_t r = 1; r < data.RecordCount; ++r) {
+    store::GetRecord(data, r, record.data());
+    std::string key, body;
+    cardbox::DecodeChunkRecord(record, key, body);
+    std::string word;
+    const bool first = cardbox::IsFirstChunkKey(key, &word);
+    store::InsertKey(chunks, r, key);
+    if (first) store::InsertKey(cards, r, word);
+    ShowCounter(console, static_cast<long>(data.RecordCount - 1 - r));
+  }
+  console.FinishCountedLine(Cp(kIndexStep), Cp("ok"));
+}
+
+void CloseFiles(Console& console, store::RecordFile& data, store::IndexFile& chunks,
+                store::IndexFile& cards) {
+  console.Write(Cp("        Schließen der Dateien................."));
+  store::CloseRecordFile(data);
+  store::CloseIndexFile(chunks);
+  store::CloseIndexFile(cards);
+  console.Line(Cp("ok"));
+}
+
+void PrintClosing(Console& console, const std::string& base) {
+  console.Line();
+  console.Line(Cp("ACHTUNG:"), kWarningAttribute);
+  console.Line(Cp("Auf Ihrem Datenträger befindet sich jetzt die Datei"));
+  // The name is shown as typed, in the terminal's own encoding.
+  console.WriteVerbatim(cardbox::BoxFile(base, ".BAK"));
+  console.Line(Cp(", welche keine Bedeutung mehr hat."));
+  for (const char* line : kClosingAfterBak) console.Line(Cp(line));
+}
+
+void Repair(Console& console, const std::string& base) {
+  PrepareBackup(console, base);
+  {
+    OldDataFile old(console, cardbox::BoxFile(base, ".BAK"));
+    console.Line(Cp("ok"));
+    store::RecordFile data;
+    CreateNewDataFile(console, base, data);
+    CopyChunkRecords(console, old, data);
+  }
+  DeleteDamagedFiles(console, base);
+  store::IndexFile chunks;
+  store::IndexFile cards;
+  CreateIndexes(console, base, chunks, cards);
+  store::RecordFile data;
+  IndexChunks(console, base, data, chunks, cards);
+  CloseFiles(console, data, chunks, cards);
+}
+
+bool EndsInChunkNumber(std::string_view key) {
+  if (key.size() < 3) return false;
+  const std::string_view number = key.substr(key.size() - 3);
+  std::size_t digits = 0;
+  while (digits < 3 && number[2 - digits] >= '0' && number[2 - digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  for (std::size_t i = 0; i < 3 - digits; ++i) {
+    if (number[i] != ' ') return false;
+  }
+  return number.find_first_not_of(" 0") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsChunkRecord(const cardbox::ChunkRecordBytes& record) {
+  const std::size_t length = record[0];
+  const std::string_view key(reinterpret_cast<const char*>(record.data()) + 1,
+                             std::min<std::size_t>(length, record.size() - 1));
+  // Byte-wise against "\x1F" and "\xFF": a longer key with an equal start sorts after.
+  const bool afterControl = !key.empty() && (static_cast<unsigned char>(key[0]) > 31 ||
+                                             (key[0] == '\x1F' && key.size() > 1));
+  const bool before255 = key.empty() || static_cast<unsigned char>(key[0]) < 255;
+  if (!afterControl || !before255) return false;
+  if (length > static_cast<std::size_t>(cardbox::kChunkKeyLength)) return false;
+  if (key.find('\0') != std::string_view::npos) return false;
+  return EndsInChunkNumber(key);
+}
+
+std::string BaseNameFromAnswer(std::string_view answer) {
+  return cardbox::BoxBaseName(cardbox::RemoveExtension(answer));
+}
+
+int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
+  Console console(out, terminal);
+  activeConsole = &console;
+  store::StoreInit();
+  store::StoreFatalDisplay = ShowFatalOnConsole;
+  cardbox::InstallSortKeyHooks();
+
+  PrintIntroduction(console);
+  const std::string answer = ReadAnswer(in);
+  console.Line();
+  const std::string base = BaseNameFromAnswer(answer);
+  if (MayRepair(console, base)) {
+    Repair(console, base);
+    PrintClosing(console, base);
+  }
+  console.Flush();
+  activeConsole = nullptr;
+  return 0;
+}
+
+}  // namespace repair

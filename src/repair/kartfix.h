@@ -1,0 +1,33 @@
+// Kartfix: rebuilds one card box whose indexes or free chain were damaged, typically by
+// a run that ended without closing the box. Every record of the data file that still
+// looks like a card chunk is copied densely into a fresh data file, and the chunk index
+// and the card list are built anew from it. Marks are dropped; NAME.INF is not touched;
+// the old data file stays as NAME.BAK.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cardbox/chunks.h"
+
+namespace repair {
+
+// Runs the whole program: the warning, the question for the box name (one line read from
+// in), the repair and the closing text on out. terminal selects colours and the running
+// counters. Returns the exit code, which is always 0.
+int RunKartfix(std::istream& in, std::ostream& out, bool terminal);
+
+// The box base name for a typed answer: "\" taken as "/", the extension dropped, the name
+// part upper-cased as the program names boxes ("test.wlx" and "TEST" give "TEST").
+std::string BaseNameFromAnswer(std::string_view answer);
+
+// Whether a record of the old data file is copied: its key sorts after the one-character
+// string of code 31 and before that of code 255 (so the header, free records and keys
+// that start with a control character or code 255 stay behind), and it is a chunk key
+// at all: at most 71 characters, no code 0 (the high bytes of a free-chain link), ending
+// in a chunk number.
+bool IsChunkRecord(const cardbox::ChunkRecordBytes& record);
+
+}  // namespace repair

@@ -1,0 +1,118 @@
+// A writer killed at a random moment leaves the box for Kartfix; afterwards every card
+// whose WriteCard had returned is back whole and nothing written earlier is lost.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "repair_fixture.h"
+
+namespace repair {
+namespace {
+
+constexpr int kRuns = 20;
+constexpr int kEarlierCards = 40;
+constexpr int kChildCards = 400;
+
+std::string EarlierWord(int n) {
+  return "Alt" + std::to_string(n * 7919 % 1000);
+}
+std::string ChildWord(int n) {
+  return "Neu" + std::to_string(n * 104729 % 100000);
+}
+cardbox::CardRecord ChildCard(int n) {
+  return NumberedCard(ChildWord(n), n, n % 3);
+}
+
+// The child: opens the box, writes cards and reports each finished one through the pipe.
+[[noreturn]] void WriteUntilKilled(int reportFd) {
+  store::StoreInit();
+  cardbox::InstallSortKeyHooks();
+  cardbox::WorkFileName = "TEST";
+  if (!cardbox::OpenBox()) ::_exit(2);
+  for (int n = 0; n < kChildCards; ++n) {
+    cardbox::WriteCard(ChildCard(n), ChildWord(n), true);
+    if (!store::StoreOK) ::_exit(3);
+    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
+  }
+  cardbox::CloseBox();
+  ::_exit(0);
+}
+
+// Cards finished by the child, read from the pipe: wait for `waitFor` of them, let the
+// child run on for `extraMicros`, kill it, then collect what it reported before it died.
+int RunAndKill(int waitFor, int extraMicros) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    WriteUntilKilled(fds[1]);
+  }
+  ::close(fds[1]);
+  int finished = 0;
+  int n = 0;
+  while (finished < waitFor && ::read(fds[0], &n, sizeof n) == sizeof n) finished = n + 1;
+  ::usleep(static_cast<useconds_t>(extraMicros));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  while (::read(fds[0], &n, sizeof n) == sizeof n) finished = n + 1;
+  ::close(fds[0]);
+  return finished;
+}
+
+TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
+  const unsigned seed = 20261231;
+  std::mt19937 random(seed);
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run));
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+
+    // An earlier session, closed in order, with free records in the chain.
+    Open();
+    for (int n = 0; n < kEarlierCards; ++n) {
+      cardbox::WriteCard(NumberedCard(EarlierWord(n), n, n % 3), EarlierWord(n), true);
+    }
+    for (int n = 0; n < kEarlierCards; n += 5) cardbox::DeleteCardRecords(EarlierWord(n), true);
+    cardbox::CloseBox();
+
+    const int finished = RunAndKill(std::uniform_int_distribution<int>(0, 150)(random),
+                                    std::uniform_int_distribution<int>(0, 3000)(random));
+    ASSERT_GE(finished, 0);
+    RunKartfixWith("test\n");
+
+    Open();
+    std::set<std::string> allowed;
+    for (int n = 0; n < kEarlierCards; ++n) {
+      if (n % 5 == 0) continue;
+      std::string word = EarlierWord(n);
+      allowed.insert(word);
+      cardbox::CardRecord card;
+      cardbox::ReadCard(card, word, true);
+      ASSERT_TRUE(store::StoreOK) << word;
+      EXPECT_EQ(card, NumberedCard(word, n, n % 3)) << word;
+    }
+    for (int n = 0; n < finished; ++n) {
+      std::string word = ChildWord(n);
+      allowed.insert(word);
+      cardbox::CardRecord card;
+      cardbox::ReadCard(card, word, true);
+      ASSERT_TRUE(store::StoreOK) << word;
+      EXPECT_EQ(card, ChildCard(n)) << word;
+    }
+    // The card in progress at the kill may be back with the chunks it had.
+    if (finished < kChildCards) allowed.insert(ChildWord(finished));
+
+    const std::vector<std::string> walked = Walk();
+    EXPECT_TRUE(IsSortedByKey(walked));
+    EXPECT_GE(walked.size(), allowed.size() - 1);
+    for (const std::string& word : walked) EXPECT_EQ(allowed.count(word), 1u) << word;
+    cardbox::CloseBox();
+  }
+}
+
+}  // namespace
+}  // namespace repair

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "platform/fault_filesystem.h"
+#include "repair/console.h"
+#include "repair_fixture.h"
+
+namespace repair {
+namespace {
+
+using cardbox::ChunkRecordBytes;
+
+const char kIntroduction[] =
+    "\n"
+    "Wortlux 2.0 Kartfix  Version 1.01\n"
+    "\n"
+    "ACHTUNG:\n"
+    "Dieses Programm versucht defekte Wortlux 2.0-Datendateien wieder zu\n"
+    "restaurieren. Verwenden Sie dieses Programm nicht, wenn es nicht\n"
+    "unbedingt nötig ist. Es könnten evtl. Datenverluste auftreten.\n"
+    "Verwenden Sie dieses Programm nur mit Wortlux 2.0 Datendateien,\n"
+    "die einen \"Datenverwaltungsfehler\" verursacht haben!\n"
+    "\n"
+    "Die Anwendung dieses Programmes verändert die ausgewählte Datendatei!\n"
+    "Bitte machen Sie vor Verwendung dieses Programmes unbedingt eine\n"
+    "DATENSICHERUNG des Wortlux 2.0 Verzeichnisses! Verwenden Sie\n"
+    "hierzu das Programm BACKUP (in Ihrem Betriebssystem enthalten) oder eine\n"
+    "andere BackUp-Software.\n"
+    "\n"
+    "Sollten Sie keine Datensicherung gemacht haben, drücken Sie jetzt ENTER\n"
+    "ohne vorher einen Dateinamen anzugeben um dieses Programm abzubrechen.\n"
+    "Bitte geben Sie den Namen der defekten Datei ein:\n";
+
+const char kRepairSteps[] =
+    "Action: Vorbereitung der Restauration.........ok\n"
+    "        Anlegen der neuen Datendatei..........ok\n"
+    "        Eintragen der Datensätze..............ok\n"
+    "        Löschen der defekten Dateien..........ok\n"
+    "        Neuanlage der Indexdateien............ok\n"
+    "        Neuerstellung der Indexbezüge.........ok\n"
+    "        Schließen der Dateien.................ok\n"
+    "\n"
+    "ACHTUNG:\n"
+    "Auf Ihrem Datenträger befindet sich jetzt die Datei\n"
+    "TEST.BAK, welche keine Bedeutung mehr hat.\n"
+    "Sie können diese Datei jetzt löschen. Die Löschung\n"
+    "wurde nicht automatisch vorgenommen, um eventuelle\n"
+    "Datenverluste bei einem inkorrektem Programmaublauf\n"
+    "zu vermeiden.\n"
+    "\n"
+    "In der neuen Kartei können sich nun evtl. einige Datensätze\n"
+    "befinden, die nicht da hinein gehören. Diese erkennt man meist\n"
+    "daran, daß im Matchcode irgendwelche falschen Grafikzeichen\n"
+    "enthalten sind. Löschen Sie diese Datensätze einfach mit\n"
+    "Wortlux 2.0 aus der Kartei. Nun sollte der Bestand bestmöglich\n"
+    "restauriert sein.\n"
+    "\n";
+
+ChunkRecordBytes RawRecord(const std::string& key, const std::string& body = "\x02x ") {
+  ChunkRecordBytes record{};
+  record[0] = static_cast<unsigned char>(key.size());
+  std::copy(key.begin(), key.end(), record.begin() + 1);
+  record[72] = static_cast<unsigned char>(body.size());
+  std::copy(body.begin(), body.end(), record.begin() + 73);
+  return record;
+}
+
+// Appends records to the data file without indexing them, as a crash would leave them.
+void AppendRaw(const std::vector<ChunkRecordBytes>& records) {
+  store::RecordFile data;
+  store::OpenRecordFile(data, "TEST.DAT", cardbox::kChunkRecordSize);
+  ASSERT_TRUE(store::StoreOK);
+  for (const ChunkRecordBytes& record : records) store::AddRecord(data, record.data());
+  store::CloseRecordFile(data);
+}
+
+TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
+  Open();
+  std::vector<std::string> kept;
+  for (int n = 0; n < 40; ++n) {
+    const std::string word = "Wort" + std::to_string(n);
+    cardbox::WriteCard(NumberedCard(word, n, n % 3), word, true);
+    ASSERT_TRUE(store::StoreOK);
+    if (n % 4 == 0) cardbox::MarkCard(word);
+  }
+  for (int n = 0; n < 40; ++n) {
+    const std::string word = "Wort" + std::to_string(n);
+    if (n % 3 == 1) {
+      cardbox::DeleteCardRecords(word, true);
+    } else {
+      kept.push_back(word);
+    }
+  }
+  ASSERT_GT(cardbox::CurrentBox.chunks.Data.FreeCount, 0);
+  cardbox::BoxText.fill('i');
+  cardbox::CloseBox();
+  AppendRaw({RawRecord("\x01Steuer  1"), RawRecord("\xFFHoch  1"), RawRecord("\x1F"),
+             RawRecord("Zusatz  1",
+                       "\x06"
+                       "Zusatz"
+                       "\x05"
+                       "Extra")});
+  const std::string oldData = DirectoryContents(dir_)["TEST.DAT"];
+  const std::string layout = DirectoryContents(dir_)["TEST.INF"];
+  kept.push_back("Zusatz");
+
+  const std::string output = RunKartfixWith("test\n");
+  EXPECT_EQ(output, std::string(kIntroduction) + kRepairSteps);
+
+  auto files = DirectoryContents(dir_);
+  EXPECT_EQ(files["TEST.BAK"], oldData);
+  EXPECT_EQ(files["TEST.INF"], layout) << "the layout file is not touched";
+  EXPECT_EQ(files.count("TEST.TAG"), 0u) << "the marks are dropped";
+
+  Open();
+  EXPECT_EQ(cardbox::CardCount(), static_cast<int>(kept.size()));
+  EXPECT_EQ(cardbox::MarkedCount(), 0);
+  EXPECT_EQ(cardbox::CurrentBox.chunks.Data.FreeCount, 0);
+  const std::vector<std::string> walked = Walk();
+  EXPECT_TRUE(IsSortedByKey(walked));
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+    return cardbox::EncodeSortKey(a) < cardbox::EncodeSortKey(b);
+  });
+  EXPECT_EQ(walked, expected);
+  for (int n = 0; n < 40; ++n) {
+    if (n % 3 == 1) continue;
+    std::string word = "Wort" + std::to_string(n);
+    cardbox::CardRecord card;
+    cardbox::ReadCard(card, word, true);
+    ASSERT_TRUE(store::StoreOK) << word;
+    cardbox::CardRecord want = NumberedCard(word, n, n % 3);
+    EXPECT_EQ(card, want) << word;
+  }
+  cardbox::CardRecord extra;
+  std::string word = "Zusatz";
+  cardbox::ReadCard(extra, word, true);
+  EXPECT_EQ(extra.Uebersetzung1, "Extra");
+}
+
+TEST_F(RepairTest, ThreeChunkCardGivesThreeChunkEntriesAndOneCardEntry) {
+  Open();
+  cardbox::CardRecord card = NumberedCard("Haus", 1, 2);
+  ASSERT_EQ(cardbox::PackSlots(cardbox::CardToSlots(card)).size(), 3u);
+  cardbox::WriteCard(card, "Haus", true);
+  RunKartfixWith("TEST\n");
+  Open();
+  EXPECT_EQ(IndexEntries(cardbox::CurrentBox.chunks.Index), 3);
+  EXPECT_EQ(IndexEntries(cardbox::CurrentBox.cards), 1);
+}
+
+struct EarlyExit {
+  const char* answer;
+  std::int64_t freeSpaceShort;  // bytes below the data file's size; -1 = real free space
+  const char* message;
+};
+
+class EarlyExitTest : public RepairTest, public testing::WithParamInterface<EarlyExit> {};
+
+TEST_P(EarlyExitTest, ChangesNothingOnDisk) {
+  Open();
+  cardbox::WriteCard(NumberedCard("Haus", 1, 1), "Haus", true);
+  cardbox::MarkCard("Haus");
+  cardbox::CloseBox();
+  const auto before = DirectoryContents(dir_);
+  platform::FaultFileSystem fault(platform::Fs());
+  if (GetParam().freeSpaceShort >= 0) {
+    fault.SetFreeSpace(static_cast<std::int64_t>(fs::file_size(dir_ / "TEST.DAT")) -
+                       GetParam().freeSpaceShort);
+  }
+  platform::SetFs(&fault);
+  const std::string output = RunKartfixWith(GetParam().answer);
+  platform::SetFs(nullptr);
+  EXPECT_EQ(output, std::string(kIntroduction) + GetParam().message + "\n");
+  EXPECT_EQ(DirectoryContents(dir_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EarlyExitTest,
+    testing::Values(EarlyExit{"\n", -1, "Programm ohne Aktion beendet.\n"},
+                    EarlyExit{"", -1, "Programm ohne Aktion beendet.\n"},
+                    EarlyExit{".wlx\n", -1, "Programm ohne Aktion beendet.\n"},
+                    EarlyExit{"anders\n", -1,
+                              "FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!\n"
+                              "        Programm wird abgebrochen\n"},
+                    EarlyExit{"test\n", 1,
+                              "FEHLER: Sie haben zu wenig freien Plattenspeicher!\n"
+                              "        Programm wird abgebrochen\n"}));
+
+class TypedNameTest : public RepairTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TypedNameTest, RepairsTheBoxUnderItsUpperCaseNames) {
+  fs::create_directories(dir_ / "Sub");
+  Open("Sub/TEST");
+  cardbox::WriteCard(NumberedCard("Haus", 1, 0), "Haus", true);
+  cardbox::CloseBox();
+  for (const char* ext : {"DAT", "WLX", "VO2", "TAG"}) {
+    fs::rename(dir_ / "Sub" / (std::string("TEST.") + ext),
+               dir_ / "Sub" / (std::string("test.") + ext));
+  }
+  platform::FaultFileSystem fault(platform::Fs());
+  fault.SetFreeSpace(static_cast<std::int64_t>(fs::file_size(dir_ / "Sub/test.DAT")));
+  platform::SetFs(&fault);
+  const std::string output = RunKartfixWith(GetParam());
+  platform::SetFs(nullptr);
+  EXPECT_NE(output.find("Sub/TEST.BAK, welche"), std::string::npos) << output;
+  EXPECT_EQ(FileNames(dir_ / "Sub"),
+            std::set<std::string>({"TEST.BAK", "TEST.DAT", "TEST.INF", "TEST.VO2", "TEST.WLX"}));
+  Open("Sub/TEST");
+  EXPECT_EQ(Walk(), std::vector<std::string>({"Haus"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TypedNameTest,
+                         testing::Values("Sub/test\n", "Sub/TEST\n", "Sub/test.wlx\n",
+                                         "Sub\\TEST.WLX\r\n", " Sub/test.dat \n"));
+
+TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {
+  store::RecordFile data;
+  store::MakeRecordFile(data, "TEST.DAT", cardbox::kChunkRecordSize);
+  store::CloseRecordFile(data);
+  RunKartfixWith("test\n");
+  EXPECT_EQ(fs::file_size(dir_ / "TEST.DAT"), 200u);
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.WLX"));
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.VO2"));
+  Open();
+  EXPECT_EQ(cardbox::CardCount(), 0);
+}
+
+TEST_F(RepairTest, TerminalGetsColoursAndRunningCounters) {
+  Open();
+  for (int n = 0; n < 5; ++n) {
+    cardbox::WriteCard(NumberedCard("W" + std::to_string(n), n, 0), "W" + std::to_string(n), true);
+  }
+  const std::string output = RunKartfixWith("test\n", true);
+  EXPECT_NE(output.find(AnsiAttribute(kBannerAttribute) + "Wortlux 2.0 Kartfix"),
+            std::string::npos);
+  EXPECT_NE(output.find(AnsiAttribute(kWarningAttribute) + "ACHTUNG:"), std::string::npos);
+  EXPECT_NE(output.find("\x1b[47G" + AnsiAttribute(kCounterAttribute) + "4 \x1b[47G"),
+            std::string::npos);
+  EXPECT_NE(output.find("\x1b[47G0 \x1b[47G"), std::string::npos);
+  EXPECT_NE(output.find("\r\x1b[K" + AnsiAttribute(kTextAttribute) +
+                        "        Eintragen der Datensätze..............ok\n"),
+            std::string::npos);
+  EXPECT_EQ(output.substr(output.size() - 4), "\x1b[0m");
+}
+
+TEST(AnsiAttribute, MapsDosColoursAndBlink) {
+  EXPECT_EQ(AnsiAttribute(7), "\x1b[0;37m");
+  EXPECT_EQ(AnsiAttribute(15), "\x1b[0;1;37m");
+  EXPECT_EQ(AnsiAttribute(143), "\x1b[0;1;5;37m");
+  EXPECT_EQ(AnsiAttribute(135), "\x1b[0;5;37m");
+  EXPECT_EQ(AnsiAttribute(0x1E), "\x1b[0;1;33;44m") << "yellow on blue";
+}
+
+struct RecordCase {
+  std::string key;
+  bool copied;
+};
+
+TEST(IsChunkRecord, KeepsChunkKeysOnly) {
+  ChunkRecordBytes header{};
+  header.fill(0);
+  header[0] = header[1] = header[2] = header[3] = 0xFF;  // FreeHead -1
+  EXPECT_FALSE(IsChunkRecord(header));
+
+  ChunkRecordBytes freeRecord = RawRecord("Haus  1");
+  freeRecord[0] = 0x07;  // link 0x2007: length 7, then 0x20 0x00 0x00 and the old key
+  freeRecord[1] = 0x20;
+  freeRecord[2] = freeRecord[3] = 0;
+  EXPECT_FALSE(IsChunkRecord(freeRecord));
+
+  const std::vector<RecordCase> cases = {
+      {"Haus  1", true},
+      {"Haus 12", true},
+      {"H999", true},
+      {"\x1F"
+       "ab  1",
+       true},
+      {"\x1F", false},
+      {"\x01Steuer  1", false},
+      {"\xFFHoch  1", false},
+      {"\xFE"
+       "ab  1",
+       true},
+      {"", false},
+      {"Haus", false},
+      {"Haus  0", false},
+      {"Haus 1 ", false},
+      {std::string(69, 'a') + "  1", false},
+  };
+  for (const RecordCase& c : cases) {
+    EXPECT_EQ(IsChunkRecord(RawRecord(c.key)), c.copied) << '"' << c.key << '"';
+  }
+}
+
+}  // namespace
+}  // namespace repair

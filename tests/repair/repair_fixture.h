@@ -1,0 +1,141 @@
+// A fresh directory per test with helpers to build boxes, run Kartfix and look at files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cardbox/cardbox.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "repair/kartfix.h"
+#include "store/indexfile.h"
+#include "store/recordfile.h"
+
+namespace repair {
+
+namespace fs = std::filesystem;
+
+inline std::map<std::string, std::string> DirectoryContents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    contents[fs::relative(entry.path(), dir).string()] =
+        std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return contents;
+}
+
+inline std::set<std::string> FileNames(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A card whose fields depend on its number; size 0..2 gives one to three (or more) chunks.
+inline cardbox::CardRecord NumberedCard(const std::string& word, int n, int size) {
+  cardbox::CardRecord card;
+  card.Vokabel = word;
+  card.Uebersetzung1 = Cp("Übersetzung ") + std::to_string(n);
+  card.Richtig = static_cast<std::uint16_t>(n);
+  if (size >= 1) {
+    card.Beschreibung1 = std::string(60, static_cast<char>('a' + n % 26));
+    card.Beschreibung2 = std::string(55, 'b');
+  }
+  if (size >= 2) {
+    card.Hilfe1 = std::string(60, 'h');
+    card.Hilfe3 = std::string(58, 'i');
+    card.Zusatz4 = "z" + std::to_string(n);
+  }
+  return card;
+}
+
+class RepairTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ =
+        fs::temp_directory_path() / ("wl_repair_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    ResetBoxState();
+  }
+
+  void TearDown() override {
+    cardbox::CloseBox();
+    platform::SetFs(nullptr);
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  static void ResetBoxState() {
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    cardbox::WorkFileName = "TEST";
+    cardbox::LastCardWord.clear();
+    cardbox::TextImportPending = true;  // no empty-box procedure in these tests
+    cardbox::CurrentBox = cardbox::BoxFiles{};
+  }
+
+  // Opens (or creates) the box base in the current directory.
+  static void Open(const std::string& base = "TEST") {
+    cardbox::WorkFileName = base;
+    ASSERT_TRUE(cardbox::OpenBox());
+  }
+
+  static std::string RunKartfixWith(const std::string& input, bool terminal = false) {
+    cardbox::CloseBox();
+    std::istringstream in(input);
+    std::ostringstream out;
+    EXPECT_EQ(RunKartfix(in, out, terminal), 0);
+    ResetBoxState();
+    return out.str();
+  }
+
+  // The words of the open box in walking order.
+  static std::vector<std::string> Walk() {
+    std::vector<std::string> words;
+    cardbox::CardRecord card;
+    std::string word;
+    for (;;) {
+      cardbox::NextCard(card, word);
+      if (!store::StoreOK) break;
+      words.push_back(word);
+    }
+    return words;
+  }
+
+  static int IndexEntries(store::IndexFile& index) {
+    store::ResetCursor(index);
+    int count = 0;
+    std::int32_t ref = 0;
+    std::string key;
+    for (store::StepForward(index, ref, key); store::StoreOK; store::StepForward(index, ref, key)) {
+      ++count;
+    }
+    return count;
+  }
+
+  static bool IsSortedByKey(const std::vector<std::string>& words) {
+    return std::is_sorted(words.begin(), words.end(), [](const auto& a, const auto& b) {
+      return cardbox::EncodeSortKey(a) < cardbox::EncodeSortKey(b);
+    });
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+};
+
+}  // namespace repair
