@@ -2,14 +2,11 @@
 #include "cardbox/cardedit.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "cardbox/boxselect.h"
+#include "box_fixture.h"
 #include "cardbox/cardbox.h"
 #include "cardbox/dates.h"
 #include "cardbox/paging.h"
@@ -23,108 +20,11 @@
 namespace cardform {
 namespace {
 
-namespace fs = std::filesystem;
 namespace key = tui::key;
 using cardbox::CurrentCard;
 using tui::testing::ScreenRowSlice;
-using tui::testing::ScriptExhausted;
 
-class CardCommandTest : public testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ =
-        fs::temp_directory_path() / ("wl_cardform_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
-    cardbox::WorkFileName = "TEST";
-    cardbox::LastCardWord.clear();
-    cardbox::TextImportPending = false;
-    cardbox::BoxLayout = cardbox::LayoutRecord{};
-    cardbox::CurrentBox = cardbox::BoxFiles{};
-    RestoreBuffer() = CardRecord{};
-    VariableFieldList() = FullEditList();
-    ASSERT_TRUE(cardbox::OpenBox());  // empty, and without hooks nothing is asked
-    InstallCardFormHooks();
-  }
-
-  void TearDown() override {
-    cardbox::CloseBox();
-    CloseCardForm();
-    cardbox::Hooks() = cardbox::BoxHooks{};
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }
-
-  // Writes cards with a translation each and shows the first.
-  void Fill(const std::vector<std::string>& words) {
-    for (const std::string& word : words) {
-      CardRecord card;
-      card.Vokabel = word;
-      card.Uebersetzung1 = "t-" + word;
-      card.LetzteAbfrage = "010193";
-      cardbox::WriteCard(card, word, true);
-      ASSERT_TRUE(store::StoreOK) << word;
-    }
-    Show(words.front());
-  }
-
-  void Show(const std::string& word) {
-    std::string key = word;
-    cardbox::ReadCard(CurrentCard, key, true);
-    ASSERT_TRUE(store::StoreOK) << word;
-    DrawCardForm(CurrentCard);
-  }
-
-  std::vector<std::string> Words() {
-    std::vector<std::string> words;
-    CardRecord card;
-    std::string word;
-    for (;;) {
-      cardbox::NextCard(card, word);
-      if (!store::StoreOK) break;
-      words.push_back(word);
-    }
-    return words;
-  }
-
-  CardRecord Stored(const std::string& word) {
-    CardRecord card;
-    std::string key = word;
-    cardbox::ReadCard(card, key, true);
-    EXPECT_TRUE(store::StoreOK) << word;
-    return card;
-  }
-
-  // Runs a command until the script ends while it waits (at a message box, normally)
-  // and gives the screen as it was then (the exception carries it).
-  std::string ScreenWhereItWaits(const std::function<void()>& command) {
-    std::string dump;
-    try {
-      command();
-      ADD_FAILURE() << "the command did not wait";
-    } catch (const ScriptExhausted& stop) {
-      dump = stop.what();
-    }
-    return dump;
-  }
-
-  std::string WordOnForm() { return ScreenRowSlice(5, 17, 60); }
-
-  tui::testing::ScreenTest screen_;
-  fs::path previous_, dir_;
-};
-
-bool Contains(const std::string& haystack, const char* utf8) {
-  return haystack.find(utf8) != std::string::npos;
-}
+using CardCommandTest = BoxFixture;
 
 // ---- New cards ----
 

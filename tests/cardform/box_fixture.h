@@ -1,0 +1,121 @@
+// A fresh directory holding the open box TEST, the card form hooks installed and a
+// scripted terminal: the setting of every card command test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cardbox/boxselect.h"
+#include "cardbox/cardbox.h"
+#include "cardbox/cardedit.h"
+#include "store/recordfile.h"
+#include "tui/keys.h"
+#include "tui/testing/scripted_terminal.h"
+
+namespace cardform {
+
+namespace fs = std::filesystem;
+
+class BoxFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ =
+        fs::temp_directory_path() / ("wl_cardform_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    cardbox::WorkFileName = "TEST";
+    cardbox::LastCardWord.clear();
+    cardbox::TextImportPending = false;
+    cardbox::BoxLayout = cardbox::LayoutRecord{};
+    cardbox::CurrentBox = cardbox::BoxFiles{};
+    RestoreBuffer() = CardRecord{};
+    VariableFieldList() = FullEditList();
+    ASSERT_TRUE(cardbox::OpenBox());  // empty, and without hooks nothing is asked
+    InstallCardFormHooks();
+  }
+
+  void TearDown() override {
+    cardbox::CloseBox();
+    CloseCardForm();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }
+
+  // Writes cards with a translation each and shows the first.
+  void Fill(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      CardRecord card;
+      card.Vokabel = word;
+      card.Uebersetzung1 = "t-" + word;
+      card.LetzteAbfrage = "010193";
+      cardbox::WriteCard(card, word, true);
+      ASSERT_TRUE(store::StoreOK) << word;
+    }
+    Show(words.front());
+  }
+
+  void Show(const std::string& word) {
+    std::string key = word;
+    cardbox::ReadCard(cardbox::CurrentCard, key, true);
+    ASSERT_TRUE(store::StoreOK) << word;
+    DrawCardForm(cardbox::CurrentCard);
+  }
+
+  std::vector<std::string> Words() {
+    std::vector<std::string> words;
+    CardRecord card;
+    std::string word;
+    for (;;) {
+      cardbox::NextCard(card, word);
+      if (!store::StoreOK) break;
+      words.push_back(word);
+    }
+    return words;
+  }
+
+  CardRecord Stored(const std::string& word) {
+    CardRecord card;
+    std::string key = word;
+    cardbox::ReadCard(card, key, true);
+    EXPECT_TRUE(store::StoreOK) << word;
+    return card;
+  }
+
+  // Runs a command until the script ends while it waits (at a message box, normally)
+  // and gives the screen as it was then (the exception carries it).
+  std::string ScreenWhereItWaits(const std::function<void()>& command) {
+    std::string dump;
+    try {
+      command();
+      ADD_FAILURE() << "the command did not wait";
+    } catch (const tui::testing::ScriptExhausted& stop) {
+      dump = stop.what();
+    }
+    return dump;
+  }
+
+  std::string WordOnForm() { return tui::testing::ScreenRowSlice(5, 17, 60); }
+
+  tui::testing::ScreenTest screen_;
+  fs::path previous_, dir_;
+};
+
+inline bool Contains(const std::string& haystack, const char* utf8) {
+  return haystack.find(utf8) != std::string::npos;
+}
+
+}  // namespace cardform

@@ -1,0 +1,166 @@
+// Opening boxes: the empty-box procedure through OpenBox, choosing and creating boxes,
+// the user layout kept with the box, the profile's last card at start.
+#include "cardbox/boxselect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "box_fixture.h"
+#include "cardbox/cardbox.h"
+#include "cardbox/userlayout.h"
+#include "platform/cp437.h"
+#include "tui/keys.h"
+#include "tui/testing/scripted_terminal.h"
+
+namespace cardform {
+namespace {
+
+namespace key = tui::key;
+using cardbox::CurrentCard;
+using tui::testing::ScreenRowSlice;
+
+using BoxSelectTest = BoxFixture;
+
+// A second box beside TEST, written without opening it as the current box.
+void MakeBox(const std::string& base, const std::vector<std::string>& words) {
+  cardbox::BoxFiles box;
+  cardbox::CreateBoxFiles(box, base + ".DAT", base + ".WLX");
+  for (const std::string& word : words) {
+    CardRecord card;
+    card.Vokabel = word;
+    card.Uebersetzung1 = "t-" + word;
+    cardbox::WriteCard(box, card, word, true);
+  }
+  cardbox::CloseBoxFiles(box);
+}
+
+TEST_F(BoxSelectTest, AnEmptyBoxShowsItsTitleAndLeadsToTheFirstCard) {
+  cardbox::CloseBox();
+  const std::string dump = ScreenWhereItWaits([] { cardbox::OpenBox(); });
+  EXPECT_TRUE(Contains(dump, "A C H T U N G !"));
+  EXPECT_EQ(ScreenRowSlice(1, 30, 12), "Wortlux 2.01");
+
+  cardbox::CloseBox();
+  CloseCardForm();
+  Term().Key(key::kEnter).Type("Erste").Key(key::kEnter).Type("first").Key(key::kEsc);
+  ASSERT_TRUE(cardbox::OpenBox());
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Erste"}));
+  EXPECT_EQ(cardbox::CardCount(), 1);
+  EXPECT_EQ(CurrentCard.Vokabel, "Erste");
+  EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Erste ");
+  EXPECT_EQ(ScreenRowSlice(6, 17, 6), "first ");
+  CardRecord placeholder;
+  std::string empty;
+  cardbox::ReadCard(placeholder, empty, true);
+  EXPECT_FALSE(store::StoreOK);
+}
+
+TEST_F(BoxSelectTest, TheProfilesLastCardIsShownAtStart) {
+  Fill({"Apfel", "Birne", "Haus"});
+  cardbox::CloseBox();
+  cardbox::LastCardWord = "Birne";
+  ASSERT_TRUE(cardbox::OpenBox());
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Birne ");
+  cardbox::CloseBox();
+  cardbox::LastCardWord = "Fehlt";
+  ASSERT_TRUE(cardbox::OpenBox());
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+}
+
+TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
+  Fill({"Apfel"});
+  MakeBox("ZWEI", {"Zebra", "Ziege"});
+  Term().Key(key::kEsc);
+  SelectBox();
+  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  Term().Type("t").Key(key::kEnter);  // TEST.WLX, the open box
+  SelectBox();
+  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+
+  Term().Type("z").Key(key::kEnter);  // ZWEI.WLX
+  SelectBox();
+  EXPECT_EQ(cardbox::WorkFileName, "ZWEI");
+  EXPECT_EQ(CurrentCard.Vokabel, "Zebra");
+  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Zebra ");
+  EXPECT_TRUE(fs::exists("TEST.INF"));
+}
+
+TEST_F(BoxSelectTest, ADamagedBoxGivesWayToTheBoxOpenBefore) {
+  Fill({"Apfel"});
+  MakeBox("ZWEI", {"Zebra"});
+  fs::remove("ZWEI.VO2");
+  std::vector<std::string> reported;
+  cardbox::Hooks().reportDamagedBox = [&](const std::vector<std::string>& lines) {
+    reported = lines;
+  };
+  Term().Type("z").Key(key::kEnter);
+  SelectBox();
+  EXPECT_FALSE(reported.empty());
+  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_FALSE(fs::exists("ZWEI.VO2"));
+}
+
+TEST_F(BoxSelectTest, NewBoxAsksAnUpperCaseNameAndLeadsToItsFirstCard) {
+  Fill({"Apfel"});
+  Term().Type("neu.1").Key(key::kEnter);  // the name; "." is swallowed
+  Term().Key(key::kEnter);                // A C H T U N G
+  Term().Type("Anfang").Key(key::kEnter).Key(key::kEsc);
+  NewBox();
+  EXPECT_EQ(cardbox::WorkFileName, "NEU1");
+  EXPECT_TRUE(fs::exists("NEU1.DAT"));
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Anfang"}));
+  EXPECT_EQ(CurrentCard.Vokabel, "Anfang");
+}
+
+TEST_F(BoxSelectTest, AskNewBoxNameRefusesAnExistingBoxAndEsc) {
+  Fill({"Apfel"});
+  Term().Type("test");
+  Term().Key(key::kEnter);
+  const std::string dump = ScreenWhereItWaits([] { AskNewBoxName(); });
+  EXPECT_TRUE(Contains(dump, "Datei existiert bereits!"));
+  Term().Type("test").Key(key::kEnter).Key(key::kEnter);
+  EXPECT_EQ(AskNewBoxName(), "");
+  Term().Type("anders").Key(key::kEsc);
+  EXPECT_EQ(AskNewBoxName(), "");
+  Term().Type("anders").Key(key::kEnter);
+  EXPECT_EQ(AskNewBoxName(), "ANDERS");
+  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+}
+
+TEST_F(BoxSelectTest, TheUserLayoutIsEditedKeptWithTheBoxAndClearedOnRequest) {
+  Fill({"Haus"});
+  // Area 1, then Down out of its last line into area 2; Up goes back into area 1.
+  Term().Type("Plural").Keys({key::kDown, key::kDown, key::kDown, key::kDown});
+  Term().Type("Genus").Key(key::kUp).Key(key::kHome).Type("Die ").Key(key::kEsc);
+  EditUserLayout();
+  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
+  EXPECT_EQ(cardbox::BoxLayout.labels[4], "Genus");
+  EXPECT_EQ(ScreenRowSlice(7, 3, 14), "Die Plural    ");
+  EXPECT_EQ(ScreenRowSlice(12, 3, 14), "Genus         ");
+
+  cardbox::CloseBox();
+  cardbox::BoxLayout = cardbox::LayoutRecord{};
+  CloseCardForm();
+  ASSERT_TRUE(cardbox::OpenBox());
+  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
+  EXPECT_EQ(ScreenRowSlice(12, 3, 14), "Genus         ");
+
+  Term().Type("n");
+  UseStandardLayout();
+  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
+  Term().Type("j");
+  UseStandardLayout();
+  for (const std::string& label : cardbox::BoxLayout.labels) EXPECT_EQ(label, "");
+  EXPECT_EQ(ScreenRowSlice(7, 3, 14), std::string(14, ' '));
+  EXPECT_EQ(ScreenRowSlice(12, 3, 14), std::string(14, ' '));
+  EXPECT_EQ(ScreenRowSlice(6, 3, 14), "Übersetzungen.");
+}
+
+}  // namespace
+}  // namespace cardform
