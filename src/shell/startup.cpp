@@ -8,6 +8,7 @@
 #include "cardbox/boxhooks.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
+#include "platform/filesystem.h"
 #include "platform/halt.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
@@ -235,15 +236,18 @@ Settings& Config() {
 StartArgument ParseStartArguments(const std::vector<std::string>& args) {
   StartArgument result;
   for (const std::string& arg : args) {
-    const std::string cp = Cp(arg);
-    if (UpperCp437(cp) == "/NOSTAT") {
+    if (UpperCp437(arg) == "/NOSTAT") {
       result.noStatus = true;
-    } else if (!result.given && !cp.empty()) {
+    } else if (!result.given && !arg.empty()) {
+      // The directory part names a real folder and stays as the system spells it; the
+      // box name becomes code page 437 like every name typed in the program.
+      const std::string path = platform::NormalizeSeparators(arg);
+      const std::size_t slash = path.rfind('/');
+      const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+      const std::string base = Cp(path.substr(start));
       result.given = true;
-      const std::size_t slash = platform::NormalizeSeparators(cp).rfind('/');
-      const std::string base = UpperCp437(slash == std::string::npos ? cp : cp.substr(slash + 1));
-      result.importText = base.find(".TXT") != std::string::npos;
-      result.workFile = WorkFileName(cp).substr(0, 79);
+      result.importText = UpperCp437(base).find(".TXT") != std::string::npos;
+      result.workFile = (path.substr(0, start) + WorkFileName(base)).substr(0, 79);
     }
   }
   return result;

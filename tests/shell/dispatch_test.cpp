@@ -1,0 +1,144 @@
+#include "shell/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/menutree.h"
+#include "shell_test_support.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+
+namespace {
+
+namespace key = tui::key;
+using shell::MenuEntryRef;
+using tui::testing::ScreenRowSlice;
+
+// The entries whose commands are still missing. The list may only get shorter: an entry
+// that gets its command is taken out here.
+const std::vector<MenuEntryRef> kStillMissing = {
+    {1, 1},  {1, 2},  {1, 3},  {1, 4},  {1, 5},  {1, 6},  {1, 7},  {1, 8}, {1, 9}, {1, 11}, {1, 12},
+    {1, 13}, {2, 1},  {2, 2},  {2, 3},  {2, 4},  {2, 5},  {2, 6},  {2, 7}, {2, 9}, {2, 10}, {2, 11},
+    {2, 12}, {2, 13}, {2, 14}, {2, 16}, {3, 1},  {3, 2},  {3, 3},  {3, 4}, {3, 6}, {3, 7},  {3, 8},
+    {3, 9},  {3, 11}, {4, 1},  {4, 2},  {4, 4},  {4, 5},  {4, 6},  {4, 7}, {4, 8}, {4, 10}, {4, 11},
+    {4, 12}, {4, 13}, {4, 14}, {4, 15}, {4, 16}, {4, 18}, {5, 1},  {5, 2}, {5, 3}, {5, 5},  {5, 6},
+    {5, 8},  {6, 1},  {6, 2},  {6, 19}, {6, 20}, {7, 1},  {7, 2},  {7, 4}, {7, 5}, {7, 6},  {7, 7},
+    {8, 1},  {8, 2},  {8, 4},  {8, 13}, {8, 14}, {8, 17}, {8, 18},
+};
+
+TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
+  EXPECT_EQ(shell::UnavailableEntries(), kStillMissing);
+}
+
+TEST(Dispatch, EveryEntryHasACommandAndSeparatorsHaveNone) {
+  shell::BuildMenu();
+  for (int m = 1; m <= shell::kMenuCount; ++m) {
+    EXPECT_EQ(shell::CommandOf(m, 0), nullptr);
+    for (int e = 1; e <= shell::MenuEntryCount(m); ++e) {
+      EXPECT_EQ(shell::CommandOf(m, e) == nullptr, shell::IsSeparator(m, e)) << m << "/" << e;
+    }
+    EXPECT_EQ(shell::CommandOf(m, shell::MenuEntryCount(m) + 1), nullptr);
+  }
+}
+
+TEST(Dispatch, AMissingCommandSaysSo) {
+  for (const MenuEntryRef& entry : kStillMissing) {
+    shelltest::ShellScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    test.Term().Wait(200).Key(key::kEnter);
+    shell::DispatchCommand(entry.menu, entry.entry);
+    EXPECT_NE(shelltest::Captured().find("Diese Funktion ist noch nicht verfügbar."),
+              std::string::npos)
+        << entry.menu << "/" << entry.entry;
+    EXPECT_TRUE(test.Term().ScriptEmpty());
+  }
+}
+
+TEST(Dispatch, EndSetsTheQuitFlag) {
+  shelltest::ShellScreenTest test;
+  shell::DispatchCommand(1, 15);
+  EXPECT_TRUE(shell::State().quit);
+}
+
+tui::MenuChoice RunTheMenu() {
+  return tui::RunMenu(shell::MainMenu(), shell::State().quit);
+}
+
+TEST(DirectKeys, F3AndF5ChooseTheirEntries) {
+  {
+    shelltest::ShellScreenTest test;
+    test.Term().Key(key::kF3);
+    const tui::MenuChoice choice = RunTheMenu();
+    EXPECT_EQ(choice.menu, 1);
+    EXPECT_EQ(choice.entry, 1);
+    EXPECT_FALSE(shell::State().quit);
+  }
+  {
+    shelltest::ShellScreenTest test;
+    test.Term().Keys({key::AltLetter('D'), key::kF5});
+    const tui::MenuChoice choice = RunTheMenu();
+    EXPECT_EQ(choice.menu, 6);
+    EXPECT_EQ(choice.entry, 1);
+  }
+}
+
+TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
+  for (unsigned char end : {key::AltLetter('X'), key::kAltF4}) {
+    shelltest::ShellScreenTest test;
+    test.Term().Keys({key::AltLetter('L'), key::kDown, end});
+    RunTheMenu();
+    EXPECT_TRUE(shell::State().quit);
+    EXPECT_TRUE(test.Term().ScriptEmpty());
+  }
+}
+
+TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
+  for (unsigned char k :
+       {key::kF2, key::kPgDn, key::kPgUp, key::kIns, key::kDel, key::kF9, key::kF10, key::kAltF8,
+        key::kAltF9, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp, key::kF1, key::AltLetter('V'),
+        key::AltLetter('T'), static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
+    shelltest::ShellScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
+    RunTheMenu();
+    EXPECT_NE(shelltest::Captured().find("noch nicht verfügbar"), std::string::npos)
+        << static_cast<int>(k);
+  }
+}
+
+TEST(DirectKeys, ShiftF10ShowsTheInformation) {
+  shelltest::ShellScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Key(key::kShiftF10).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
+  RunTheMenu();
+  EXPECT_NE(shelltest::Captured().find("Wortlux 2.01"), std::string::npos);
+  EXPECT_NE(shelltest::Captured().find("Mit einer [Taste] bestätigen"), std::string::npos)
+      << shelltest::Captured();
+}
+
+TEST(DirectKeys, QuotesSwitchTheBusyIndicator) {
+  shelltest::ShellScreenTest test;
+  test.Term().Keys({'"', key::AltLetter('X')});
+  RunTheMenu();
+  EXPECT_FALSE(shell::State().busyIndicator);
+  test.Term().Keys({'!', key::AltLetter('X')});
+  RunTheMenu();
+  EXPECT_TRUE(shell::State().busyIndicator);
+}
+
+TEST(BusyIndicator, MovesEveryTwoThousandCalls) {
+  shelltest::ShellScreenTest test;
+  for (int i = 0; i < 1999; ++i) shell::BusyTick();
+  EXPECT_EQ(ScreenRowSlice(25, 29, 3), "   ");
+  shell::BusyTick();
+  EXPECT_EQ(ScreenRowSlice(25, 29, 3), " ♪♫");
+  for (int i = 0; i < 2000; ++i) shell::BusyTick();
+  EXPECT_EQ(ScreenRowSlice(25, 29, 4), "  ♪♫");
+  shell::State().busyIndicator = false;
+  for (int i = 0; i < 4000; ++i) shell::BusyTick();
+  EXPECT_EQ(ScreenRowSlice(25, 29, 4), "  ♪♫");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cardbox/boxfiles.h"
+#include "platform/cp437.h"
+#include "platform/fault_filesystem.h"
+#include "platform/filesystem.h"
+#include "platform/halt.h"
+#include "shell/menutree.h"
+#include "shell/profile.h"
+#include "shell_test_support.h"
+#include "tui/keys.h"
+
+namespace {
+
+namespace key = tui::key;
+using tui::testing::ScreenRow;
+using tui::testing::ScreenRowSlice;
+
+// Runs the test in a fresh empty directory, the program's current directory.
+class InEmptyDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/wortlux_shell_XXXXXX";
+    dir_ = mkdtemp(name);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  static void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+std::string DefaultTrainingLine() {
+  return ".LERNEN  :" + std::string("\0\0\0\0\0\0\0\1\1\0\1\1\0\1\0\0\0\0", 18) + "\r\n";
+}
+
+TEST(StatusLine, ShowsTextWorkFileAndCounts) {
+  shelltest::ShellScreenTest test;
+  shell::Config().workFile = "~/Vokabeln/VOKABELN";
+  cardbox::CurrentBox.cardCount = 123;
+  cardbox::CurrentBox.markedCount = 7;
+  shell::ShowStatus("Hallo", true);
+  EXPECT_EQ(ScreenRow(25),
+            " Hallo                                       │ ESC=Abbruch │ VOKABELN 123/7     ");
+  cardbox::CurrentBox.cardCount = 12345;
+  shell::ShowStatus("", false);
+  EXPECT_EQ(ScreenRowSlice(25, 46, 35), "              │ VOKABELN 12345     ");
+  cardbox::CurrentBox.cardCount = 0;
+  cardbox::CurrentBox.markedCount = 0;
+  EXPECT_EQ(tui::testing::ScreenAttr(1, 25), tui::Attr(0, 7));
+}
+
+TEST(StatusLine, HintLinesUseTheCodePageArrowsAndNote) {
+  EXPECT_EQ(shell::CtrlHintLine().substr(0, 12), Cp("Strg ║Bild") + "\x19\x18");
+  EXPECT_NE(shell::IdleHintLine().find("9 \x0e"), std::string::npos);
+  EXPECT_EQ(platform::cp437::ToUtf8(shell::AltHintLine()),
+            "Alt ║Menü=DKSMRLPE│Karte=VTBHNIF│F9 Aufn.│F10 Liste│X Ende");
+}
+
+TEST(StatusLine, TheItemHookShowsTheHelpLineAndAltItsHints) {
+  shelltest::ShellScreenTest test;
+  test.Term().Keys({key::AltLetter('S')}).Hold(true, false).Wait(300).Hold(false, false);
+  test.Term().Wait(300).Key(key::AltLetter('X'));
+  shelltest::CaptureWhileWaiting();
+  tui::RunMenu(shell::MainMenu(), shell::State().quit);
+  EXPECT_NE(shelltest::Captured().find(" Alt ║Menü=DKSMRLPE"), std::string::npos)
+      << shelltest::Captured();
+  EXPECT_EQ(ScreenRowSlice(25, 1, 47), " Suchen einer Vokabel nach exakter Schreibweise");
+}
+
+TEST_F(InEmptyDirectory, ProfileFileIsWrittenAndReadBack) {
+  shelltest::ShellScreenTest test;
+  shell::Config().attempts = 5;
+  shell::Config().cardKey = "Tisch";
+  ASSERT_TRUE(shell::WriteProfile());
+  const std::string written = ReadFile("WORTLUX.PRO");
+  EXPECT_EQ(written, shell::FormatProfile(shell::Config(), tui::Colors()));
+  shell::Config() = {};
+  ASSERT_TRUE(shell::ReadProfile());
+  EXPECT_EQ(shell::Config().attempts, 5);
+  EXPECT_EQ(shell::Config().cardKey, "Tisch");
+}
+
+TEST_F(InEmptyDirectory, AMissingProfileKeepsTheDefaults) {
+  shelltest::ShellScreenTest test;
+  shell::Config().attempts = 4;
+  EXPECT_TRUE(shell::ReadProfile());
+  EXPECT_EQ(shell::Config().attempts, 4);
+}
+
+TEST_F(InEmptyDirectory, AProfileWriteErrorIsReported) {
+  shelltest::ShellScreenTest test;
+  platform::FaultFileSystem faults(platform::Fs());
+  platform::SetFs(&faults);
+  faults.FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kNoSpace);
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);
+  EXPECT_FALSE(shell::WriteProfile());
+  platform::SetFs(nullptr);
+  EXPECT_NE(shelltest::Captured().find("Fehler beim Schreiben der Profildatei"), std::string::npos);
+}
+
+TEST_F(InEmptyDirectory, AProfileReadErrorIsReportedAndKeepsWholeLinesRead) {
+  std::string text = ".VERSUCHE:6\r\n";
+  for (int i = 0; i < 5; ++i) text += ".LVOKALEN:33\r\n";
+  WriteFile("WORTLUX.PRO", text + ".CARDSIZE:40\r\n");
+  shelltest::ShellScreenTest test;
+  platform::FaultFileSystem faults(platform::Fs());
+  platform::SetFs(&faults);
+  faults.FailNth(platform::FaultOp::kRead, 1, platform::FaultKind::kShort);
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);
+  EXPECT_FALSE(shell::ReadProfile());
+  platform::SetFs(nullptr);
+  EXPECT_NE(shelltest::Captured().find("Fehler beim Lesen der Profildatei"), std::string::npos);
+  EXPECT_EQ(shell::Config().attempts, 6);
+  EXPECT_EQ(shell::Config().cardSize, 24);
+}
+
+// The whole program from start to Alt-X in an empty directory.
+TEST_F(InEmptyDirectory, AFirstRunWritesTheDefaultProfile) {
+  tui::testing::ScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);  // the information window
+  test.Term().Keys({key::AltLetter('L')}).Keys({key::AltLetter('X')});
+  EXPECT_EQ(shell::RunShell({}), 0);
+  EXPECT_NE(shelltest::Captured().find("Wortlux 2.01"), std::string::npos);
+  const std::string profile = ReadFile("WORTLUX.PRO");
+  EXPECT_EQ(profile.rfind("Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:WORTLUX\r\n", 0), 0u);
+  EXPECT_NE(profile.find(DefaultTrainingLine()), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("WORTLUX.DAT"));
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+}
+
+TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
+  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
+  tui::testing::ScreenTest test;
+  test.Term().Key(key::kEnter).Keys({key::AltLetter('X')});
+  EXPECT_EQ(shell::RunShell({"verben.txt"}), 0);
+  EXPECT_TRUE(shell::State().importAtStart);
+  EXPECT_EQ(shell::State().importFile, "VERBEN.TXT");
+  EXPECT_TRUE(std::filesystem::exists("VERBEN.DAT"));
+  const std::string profile = ReadFile("WORTLUX.PRO");
+  EXPECT_NE(profile.find(".WORKFILE:VERBEN\r\n"), std::string::npos);
+  EXPECT_NE(profile.find(".UHR:     1\r\n"), std::string::npos);
+  EXPECT_NE(profile.find(".VERSUCHE:4\r\n"), std::string::npos);
+}
+
+TEST(RuntimeErrorDeathTest, ShowsTheErrorAndEndsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        tui::testing::ScreenTest test;
+        shelltest::CaptureWhileWaiting();
+        test.Term().Wait(200).Key(key::kEnter);
+        platform::AtHalt([] { std::fprintf(stderr, "%s", shelltest::Captured().c_str()); });
+        shell::RuntimeErrorExit(5);
+      },
+      ::testing::ExitedWithCode(0), "Laufzeitfehler: 5 Programm gestoppt");
+  EXPECT_EXIT(
+      {
+        tui::testing::ScreenTest test;
+        shelltest::CaptureWhileWaiting();
+        test.Term().Wait(200).Key(key::kEnter);
+        platform::AtHalt([] { std::fprintf(stderr, "%s", shelltest::Captured().c_str()); });
+        shell::RuntimeErrorExit(203);
+      },
+      ::testing::ExitedWithCode(0), "Nicht genügend freier Speicher!");
+}
+
+}  // namespace
