@@ -152,6 +152,12 @@ int Nearest256(const Rgb& c) {
   return greyDistance < cubeDistance ? 232 + grey : cube;
 }
 
+// terminfo takes colour values as 0..1000 and scales them back to 0..255 rounding down;
+// rounding up here makes the round trip exact.
+int PerMille(int value) {
+  return (value * 1000 + 254) / 255;
+}
+
 int Luminance(const Rgb& c) {
   return 299 * c.r + 587 * c.g + 114 * c.b;
 }
@@ -159,10 +165,11 @@ int Luminance(const Rgb& c) {
 constexpr unsigned char kCornerTopLeft = 218, kCornerTopRight = 191;
 constexpr unsigned char kCornerBottomLeft = 192, kCornerBottomRight = 217;
 
+// The sizes are joined by no-break spaces so that wrapping keeps them whole.
 std::string TooSmallText(int cols, int rows) {
-  return "Das Terminal ist zu klein: Wortlux braucht mindestens 80 x 25 Zeichen. "
+  return "Das Terminal ist zu klein: Wortlux braucht mindestens 80\u00a0x\u00a025 Zeichen. "
          "Bitte vergrößern Sie das Fenster. (Jetzt: " +
-         std::to_string(cols) + " x " + std::to_string(rows) + ")";
+         std::to_string(cols) + "\u00a0x\u00a0" + std::to_string(rows) + ")";
 }
 
 int CodePoints(const std::string& utf8) {
@@ -388,8 +395,7 @@ std::string NcursesTerminal::DefinePalette() const {
   for (int dos = 0; dos < 16; ++dos) {
     if (kAnsiOfDos[dos] >= slots) continue;
     const Rgb& c = palette_[dos];
-    out += terminfo::Str("initc", kAnsiOfDos[dos], c.r * 1000 / 255, c.g * 1000 / 255,
-                         c.b * 1000 / 255);
+    out += terminfo::Str("initc", kAnsiOfDos[dos], PerMille(c.r), PerMille(c.g), PerMille(c.b));
   }
   return out;
 }
@@ -412,18 +418,11 @@ void NcursesTerminal::BuildAttributes() {
     } else if (colours_ >= 16) {
       out += terminfo::Str("setaf", kAnsiOfDos[fg]) + terminfo::Str("setab", kAnsiOfDos[bg]);
     } else if (colours_ >= 8) {
-      // Bright foregrounds through bold; bright backgrounds as the nearest of eight.
-      int nearest = 0;
-      for (int i = 1; i < 8; ++i) {
-        const Rgb& want = palette_[bg];
-        if (Distance(palette_[i], want.r, want.g, want.b) <
-            Distance(palette_[nearest], want.r, want.g, want.b)) {
-          nearest = i;
-        }
-      }
+      // Bright foregrounds through bold; bright backgrounds as their dark colour, which
+      // is what a PC shows with blinking on, minus the blinking.
       if (fg >= 8) out += terminfo::Str("bold");
       out +=
-          terminfo::Str("setaf", kAnsiOfDos[fg & 7]) + terminfo::Str("setab", kAnsiOfDos[nearest]);
+          terminfo::Str("setaf", kAnsiOfDos[fg & 7]) + terminfo::Str("setab", kAnsiOfDos[bg & 7]);
     } else if (Luminance(palette_[bg]) > Luminance(palette_[fg])) {
       out += terminfo::Str("rev");  // no colours: light backgrounds become reverse video
     }
