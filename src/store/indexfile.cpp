@@ -8,7 +8,7 @@
 
 namespace store {
 
-using detail::Decode;
+using detail::DecodeInto;
 using detail::Encode;
 using detail::GetPage;
 using detail::Item;
@@ -324,16 +324,29 @@ bool RemoveBelow(IndexFile& index, std::int32_t pageNumber, std::string_view key
 
 namespace detail {
 
+// The identity hooks are the common case and are done without the hook's copies.
+bool IsIdentity(KeyHookFn hook) { return hook == nullptr || hook == IdentityKey; }
+
 std::string Encode(const IndexFile& index, const std::string& key) {
-  std::string encoded = (KeyEncodeHook ? KeyEncodeHook : IdentityKey)(key);
+  if (IsIdentity(KeyEncodeHook)) return key.substr(0, index.KeyLength);
+  std::string encoded = KeyEncodeHook(key);
   if (encoded.size() > index.KeyLength) encoded.resize(index.KeyLength);
   return encoded;
 }
 
+void DecodeInto(std::string_view stored, std::string& key) {
+  if (IsIdentity(KeyDecodeHook)) {
+    key.assign(stored.substr(0, kMaxKeyLength));
+    return;
+  }
+  key = KeyDecodeHook(std::string(stored));
+  if (key.size() > kMaxKeyLength) key.resize(kMaxKeyLength);
+}
+
 std::string Decode(std::string_view stored) {
-  std::string decoded = (KeyDecodeHook ? KeyDecodeHook : IdentityKey)(std::string(stored));
-  if (decoded.size() > kMaxKeyLength) decoded.resize(kMaxKeyLength);
-  return decoded;
+  std::string key;
+  DecodeInto(stored, key);
+  return key;
 }
 
 bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref) {
@@ -397,26 +410,26 @@ void FindExact(IndexFile& index, std::int32_t& ref, std::string& key) {
     found = Next(index, foundRef, next) && next == encoded;
   }
   if (found) ref = foundRef;
-  key = Decode(encoded);
+  DecodeInto(encoded, key);
   StoreOK = found;
 }
 
 void FindAtLeast(IndexFile& index, std::int32_t& ref, std::string& key) {
   std::string encoded = Encode(index, key);
   StoreOK = detail::FindAtLeastEncoded(index, encoded, ref);
-  key = Decode(encoded);
+  DecodeInto(encoded, key);
 }
 
 void StepForward(IndexFile& index, std::int32_t& ref, std::string& key) {
   std::string encoded;
   StoreOK = Next(index, ref, encoded);
-  if (StoreOK) key = Decode(encoded);
+  if (StoreOK) DecodeInto(encoded, key);
 }
 
 void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key) {
   std::string encoded;
   StoreOK = Previous(index, ref, encoded);
-  if (StoreOK) key = Decode(encoded);
+  if (StoreOK) DecodeInto(encoded, key);
 }
 
 void ResetCursor(IndexFile& index) {
@@ -436,7 +449,7 @@ void InsertKey(IndexFile& index, std::int32_t ref, std::string& key) {
     index.RootPage = root.Number();
   }
   index.PathDepth = 0;
-  key = Decode(encoded);
+  DecodeInto(encoded, key);
   StoreOK = !present;
 }
 
@@ -454,7 +467,7 @@ void RemoveKey(IndexFile& index, std::int32_t& ref, std::string& key) {
   }
   if (found) ref = removedRef;
   index.PathDepth = 0;
-  key = Decode(encoded);
+  DecodeInto(encoded, key);
   StoreOK = found;
 }
 

@@ -70,8 +70,11 @@ void CheckLoadedPage(CacheEntry& entry) {
 void WriteBack(CacheEntry& entry) {
   if (entry.owner == platform::kNoHandle || !entry.updated) return;
   const int size = PageSize(entry.keyLength);
-  std::uint8_t* out = WorkBuffer();
-  PackInto(entry, out);
+  const std::uint8_t* out = entry.page.data();  // the widest keys need no conversion
+  if (entry.keyLength != kMaxKeyLength) {
+    PackInto(entry, WorkBuffer());
+    out = WorkBuffer();
+  }
   WriteChecked(entry.owner, static_cast<std::int64_t>(entry.number) * size, out, size);
   entry.updated = false;
 }

@@ -77,6 +77,7 @@ void WriteBackPages(IndexFile& index);
 std::string Encode(const IndexFile& index, const std::string& key);
 // A stored key as the caller sees it: through KeyDecodeHook, cut to 71.
 std::string Decode(std::string_view stored);
+void DecodeInto(std::string_view stored, std::string& key);
 // FindAtLeast on an encoded key; encoded becomes the encoded key found.
 bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref);
 

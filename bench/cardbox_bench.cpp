@@ -1,0 +1,324 @@
+// The card level against SQLite, in one run: writing 200,000 cards of one to three
+// chunks, reading every one of them exactly in shuffled order, and walking the whole box
+// in key order. The SQLite side holds the same 26 fields in one table with a unique index
+// on the word, filled in one transaction without syncing, the way a user would otherwise
+// store such cards. Ends with the line of time ratios (card box / SQLite).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cardbox/cardbox.h"
+#include "platform/cp437.h"
+#include "store/recordfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCards = 200000;
+
+struct Workload {
+  std::vector<std::string> words;
+  std::vector<cardbox::CardRecord> cards;
+  std::vector<int> shuffled;  // the read order
+  fs::path dir;
+};
+
+// Words of 3..40 characters with umlauts and accents, all distinct.
+std::string MakeWord(std::mt19937& random, int n) {
+  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüßéèàç") + "ABCDEFGHIJ";
+  std::uniform_int_distribution<int> length(3, 36);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::string word(length(random), ' ');
+  for (char& c : word) c = letters[letter(random)];
+  return word + std::to_string(n);
+}
+
+// One to three chunks: a short card, one with two descriptions, one with help texts too.
+cardbox::CardRecord MakeCard(std::mt19937& random, const std::string& word, int n) {
+  cardbox::CardRecord card;
+  card.Vokabel = word;
+  card.Uebersetzung1 = "translation " + std::to_string(n);
+  card.LetzteAbfrage = "311226";
+  card.Richtig = static_cast<std::uint16_t>(n % 50);
+  const int size = static_cast<int>(random() % 3);
+  if (size >= 1) {
+    card.Uebersetzung2 = "second translation";
+    card.Beschreibung1 = std::string(60, 'd');
+  }
+  if (size >= 2) {
+    card.Beschreibung2 = std::string(60, 'e');
+    card.Hilfe1 = std::string(60, 'h');
+    card.Zusatz1 = "z" + std::to_string(n % 1000);
+  }
+  return card;
+}
+
+Workload& TheWorkload() {
+  static Workload workload = [] {
+    Workload w;
+    std::mt19937 random(1994);
+    w.words.reserve(kCards);
+    for (int n = 0; n < kCards; ++n) w.words.push_back(MakeWord(random, n));
+    for (int n = 0; n < kCards; ++n) w.cards.push_back(MakeCard(random, w.words[n], n));
+    w.shuffled.resize(kCards);
+    for (int n = 0; n < kCards; ++n) w.shuffled[n] = n;
+    std::shuffle(w.shuffled.begin(), w.shuffled.end(), random);
+    w.dir = fs::temp_directory_path() / ("wl_cardbox_bench_" + std::to_string(::getpid()));
+    fs::remove_all(w.dir);
+    fs::create_directories(w.dir);
+    return w;
+  }();
+  return workload;
+}
+
+std::map<std::string, double> seconds;  // phase name -> measured time
+
+class PhaseTimer {
+ public:
+  explicit PhaseTimer(std::string name)
+      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+  ~PhaseTimer() {
+    seconds[name_] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::string name_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// ---- Card box ----
+
+void OpenBenchBox() {
+  cardbox::WorkFileName = (TheWorkload().dir / "BENCH").string();
+  cardbox::TextImportPending = true;
+  cardbox::OpenBox();
+}
+
+void CardboxWrite(benchmark::State& state) {
+  Workload& w = TheWorkload();
+  for (auto _ : state) {
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    PhaseTimer timer("cardbox write");
+    OpenBenchBox();
+    for (int n = 0; n < kCards; ++n) cardbox::WriteCard(w.cards[n], w.words[n], true);
+    cardbox::CloseBox();
+  }
+  int perSize[5] = {0, 0, 0, 0, 0};
+  for (const auto& card : w.cards) {
+    const std::size_t chunks = cardbox::PackSlots(cardbox::CardToSlots(card)).size();
+    ++perSize[std::min<std::size_t>(chunks, 4)];
+  }
+  for (int chunks = 1; chunks <= 4; ++chunks) {
+    state.counters["cards_of_" + std::to_string(chunks) + "_chunks"] = perSize[chunks];
+  }
+}
+
+void CardboxRead(benchmark::State& state) {
+  Workload& w = TheWorkload();
+  for (auto _ : state) {
+    OpenBenchBox();
+    if (cardbox::CardCount() != kCards) state.SkipWithError("box incomplete");
+    int found = 0;
+    {
+      PhaseTimer timer("cardbox read");
+      cardbox::CardRecord card;
+      for (int n : w.shuffled) {
+        std::string word = w.words[n];
+        cardbox::ReadCard(card, word, true);
+        found += store::StoreOK ? 1 : 0;
+        benchmark::DoNotOptimize(card);
+      }
+    }
+    if (found != kCards) state.SkipWithError("cards missing");
+    cardbox::CloseBox();
+  }
+}
+
+void CardboxWalk(benchmark::State& state) {
+  for (auto _ : state) {
+    OpenBenchBox();
+    int walked = 0;
+    {
+      PhaseTimer timer("cardbox walk");
+      cardbox::CardRecord card;
+      std::string word;
+      for (;;) {
+        cardbox::NextCard(card, word);
+        if (!store::StoreOK) break;
+        ++walked;
+        benchmark::DoNotOptimize(card);
+      }
+    }
+    if (walked != kCards) state.SkipWithError("walk incomplete");
+    cardbox::CloseBox();
+  }
+}
+
+// ---- SQLite ----
+
+const char* const kColumns[26] = {
+    "vokabel",       "uebersetzung1", "uebersetzung2", "uebersetzung3", "uebersetzung4",
+    "uebersetzung5", "beschreibung1", "beschreibung2", "beschreibung3", "beschreibung4",
+    "beschreibung5", "hilfe1",        "hilfe2",        "voicemaker",    "soundblaster",
+    "hilfe3",        "hilfe4",        "hilfe5",        "zusatz1",       "zusatz3",
+    "zusatz2",       "zusatz4",       "letzteabfrage", "reserve",       "richtig",
+    "falsch"};
+
+std::string ColumnList() {
+  std::string list;
+  for (const char* column : kColumns) list += (list.empty() ? "" : ", ") + std::string(column);
+  return list;
+}
+
+sqlite3* OpenSqlite() {
+  sqlite3* db = nullptr;
+  sqlite3_open((TheWorkload().dir / "bench.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
+               nullptr);
+  return db;
+}
+
+// slots must stay alive until the statement has run.
+void BindCard(sqlite3_stmt* insert, const cardbox::CardRecord& card,
+              const cardbox::SlotTexts& slots) {
+  for (int i = 0; i < 23; ++i) {
+    sqlite3_bind_text(insert, i + 1, slots[i].data(), static_cast<int>(slots[i].size()),
+                      SQLITE_STATIC);
+  }
+  sqlite3_bind_int(insert, 24, card.Reserve);
+  sqlite3_bind_int(insert, 25, card.Richtig);
+  sqlite3_bind_int(insert, 26, card.Falsch);
+}
+
+std::string Text(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text == nullptr ? std::string()
+                         : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// The row as a card, as the program would need it.
+cardbox::CardRecord RowToCard(sqlite3_stmt* row) {
+  cardbox::SlotTexts slots;
+  for (int i = 0; i < 23; ++i) slots[i] = Text(row, i);
+  cardbox::CardRecord card;
+  cardbox::SlotsToCard(slots, card);
+  card.Reserve = static_cast<std::uint16_t>(sqlite3_column_int(row, 23));
+  card.Richtig = static_cast<std::uint16_t>(sqlite3_column_int(row, 24));
+  card.Falsch = static_cast<std::uint16_t>(sqlite3_column_int(row, 25));
+  return card;
+}
+
+void SqliteWrite(benchmark::State& state) {
+  Workload& w = TheWorkload();
+  for (auto _ : state) {
+    fs::remove(w.dir / "bench.sqlite");
+    PhaseTimer timer("sqlite write");
+    sqlite3* db = OpenSqlite();
+    std::string create = "CREATE TABLE cards (";
+    for (int i = 0; i < 26; ++i) {
+      create += std::string(i == 0 ? "" : ", ") + kColumns[i] + (i < 23 ? " TEXT" : " INTEGER");
+    }
+    create += "); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
+    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::string sql = "INSERT INTO cards (" + ColumnList() + ") VALUES (?";
+    for (int i = 1; i < 26; ++i) sql += ", ?";
+    sql += ")";
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    for (int n = 0; n < kCards; ++n) {
+      const cardbox::SlotTexts slots = cardbox::CardToSlots(w.cards[n]);
+      BindCard(insert, w.cards[n], slots);
+      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+}
+
+void SqliteRead(benchmark::State& state) {
+  Workload& w = TheWorkload();
+  for (auto _ : state) {
+    sqlite3* db = OpenSqlite();
+    const std::string sql = "SELECT " + ColumnList() + " FROM cards WHERE vokabel = ?";
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    int found = 0;
+    {
+      PhaseTimer timer("sqlite read");
+      for (int n : w.shuffled) {
+        sqlite3_bind_text(select, 1, w.words[n].data(), static_cast<int>(w.words[n].size()),
+                          SQLITE_STATIC);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+          cardbox::CardRecord card = RowToCard(select);
+          benchmark::DoNotOptimize(card);
+          ++found;
+        }
+        sqlite3_reset(select);
+      }
+    }
+    if (found != kCards) state.SkipWithError("rows missing");
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+  }
+}
+
+void SqliteWalk(benchmark::State& state) {
+  for (auto _ : state) {
+    sqlite3* db = OpenSqlite();
+    const std::string sql = "SELECT " + ColumnList() + " FROM cards ORDER BY vokabel";
+    sqlite3_stmt* select = nullptr;
+    int walked = 0;
+    {
+      PhaseTimer timer("sqlite walk");
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        cardbox::CardRecord card = RowToCard(select);
+        benchmark::DoNotOptimize(card);
+        ++walked;
+      }
+    }
+    if (walked != kCards) state.SkipWithError("walk incomplete");
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+  }
+}
+
+BENCHMARK(CardboxWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SqliteWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CardboxRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SqliteRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CardboxWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SqliteWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Ratio(const char* phase) {
+  const double sqlite = seconds[std::string("sqlite ") + phase];
+  return sqlite > 0 ? seconds[std::string("cardbox ") + phase] / sqlite : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [phase, time] : seconds) std::printf("%-14s %8.3f s\n", phase.c_str(), time);
+  std::printf("cardbox vs sqlite (time ratio, lower is better): write=%.2f read=%.2f walk=%.2f\n",
+              Ratio("write"), Ratio("read"), Ratio("walk"));
+  fs::remove_all(TheWorkload().dir);
+  return 0;
+}
