@@ -3,7 +3,9 @@
 # 80 x 25 with UTF-8. Usage: tmux_e2e.sh demo|wortlux BINARY
 #   demo:    the backend's demo program: glyphs, colours, keys, mouse, rounded corners,
 #            a too-small window, SIGTERM and a crash signal
-#   wortlux: the program: the desktop and footer, Alt-X ends it with exit code 0
+#   wortlux: the program, in a scratch directory: the desktop and footer; the first
+#            run walks through the start-up windows to the menu, later runs end on
+#            Alt-X and on SIGTERM with exit code 0
 # Every check ends the pane's program state as the user would see it: "EXIT=<code>" and
 # the terminal modes the shell gets back. Exit 77 (skipped) when tmux is missing.
 set -u
@@ -15,6 +17,7 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77
 
 export LANG=C.UTF-8
 work=$(mktemp -d)
+mkdir "$work/run"
 socket="$work/tmux.sock"
 failures=0
 
@@ -35,6 +38,7 @@ EOF
 cat >"$work/pane.sh" <<'EOF'
 #!/bin/sh
 work=$1; shift
+cd "$work/run" || exit 1
 sh -c 'echo $$ >"$0/pid"; exec "$@"' "$work" "$@"
 echo "EXIT=$?"
 echo "TTY $(stty -a | tr ' ;' '\n\n' | grep -E '^-?(ixon|icrnl|echo|icanon|isig)$' | tr '\n' ' ')"
@@ -87,10 +91,41 @@ ended_restored() {
 
 case "$mode" in
   wortlux)
+    # First run on an empty box: information window, notice, the first card.
     start
-    desktop_shown || fail "desktop of 23 rows of ░ not shown"
+    wait_for '^░' || fail "no desktop"
+    rows=$(screen | sed -n '2,24p' | grep -c '░')
+    [ "$rows" -eq 23 ] || fail "░ missing on some of rows 2..24"
+    tm send-keys -t e2e Enter
+    wait_for 'A C H T U N G' || fail "no notice on the empty box"
+    tm send-keys -t e2e Enter
+    wait_for 'Vokabel\.' || fail "no card form for the first card"
+    tm send-keys -t e2e -l Haus
+    tm send-keys -t e2e Enter
+    wait_for 'Vokabel\.+Haus' || fail "typed word not on the card"
+    tm send-keys -t e2e Escape
+    wait_for '^ +Datei +Karte' || fail "no menu bar after the first card"
+    tm send-keys -t e2e M-x
+    ended_restored 0
+
+    # The box has a card now: the menu after the information window; Alt-X ends.
+    start
+    wait_for '^░' || fail "no desktop on the second run"
+    tm send-keys -t e2e Enter
+    wait_for '^ +Datei +Karte' || fail "no menu bar on the second run"
+    rows=$(screen | sed -n '2,24p' | grep -c '░')
+    [ "$rows" -eq 23 ] || fail "░ missing on some of rows 2..24"
+    screen | sed -n '25p' | grep -q '[[:alnum:]]' || fail "empty footer row"
     screen_escapes | sed -n '25p' | grep -q '48;5;248' || fail "footer row not in the footer colours"
     tm send-keys -t e2e M-x
+    ended_restored 0
+
+    # SIGTERM ends it with exit code 0 and the terminal back.
+    start
+    wait_for '^░' || fail "no desktop on the third run"
+    tm send-keys -t e2e Enter
+    wait_for '^ +Datei +Karte' || fail "no menu bar on the third run"
+    kill -TERM "$(cat "$work/pid")"
     ended_restored 0
     ;;
   demo)
