@@ -153,6 +153,14 @@ NewCardResult NewCard(bool mandatory) {
   return NewCardResult::kWritten;
 }
 
+void NewCardCommand() {
+  NewCard();
+}
+
+void DeleteCardCommand() {
+  DeleteCurrentCard();
+}
+
 void ManyNewCards() {
   while (true) {
     const NewCardResult result = NewCard();

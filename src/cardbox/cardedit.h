@@ -30,6 +30,9 @@ enum class NewCardResult {
 // "Neu" (Ins, F4): asks the word, then the rest of the card, and writes it as a new card.
 // mandatory (a box without cards): Esc is not accepted, a word must be given.
 NewCardResult NewCard(bool mandatory = false);
+// NewCard and DeleteCurrentCard as menu commands (no arguments, no result).
+void NewCardCommand();
+void DeleteCardCommand();
 // "Viele Karten erfassen": NewCard again and again until Esc at a word (or a refusal).
 void ManyNewCards();
 // "Editieren" (F2): edits the current card with the variable field list and replaces it.

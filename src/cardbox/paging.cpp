@@ -38,6 +38,16 @@ void LastCard() {
   cardbox::ReadCard(CurrentCard, word, true);
 }
 
+void ShowFirstCard() {
+  FirstCard();
+  RedrawCurrentCard();
+}
+
+void ShowLastCard() {
+  LastCard();
+  RedrawCurrentCard();
+}
+
 void NextCard() {
   Step(cardbox::NextCard);
 }

@@ -9,6 +9,10 @@ namespace cardform {
 // The first / last card in key order becomes current; the caller redraws.
 void FirstCard();
 void LastCard();
+// The menu entries "Erste Karte" and "Letzte Karte": FirstCard / LastCard, then the
+// card is drawn.
+void ShowFirstCard();
+void ShowLastCard();
 // The next / previous card becomes current and is drawn; at the end (beginning) of the
 // box the bell sounds and the current card is read again.
 void NextCard();

@@ -1,5 +1,10 @@
 #include "shell/dispatch.h"
 
+#include "cardbox/boxselect.h"
+#include "cardbox/cardedit.h"
+#include "cardbox/paging.h"
+#include "cardbox/statsedit.h"
+#include "cardbox/userlayout.h"
 #include "platform/cp437.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
@@ -26,8 +31,8 @@ void Switch() {
 // Every menu entry and the procedure it runs, menu by menu.
 constexpr CommandEntry kCommands[] = {
     // Datei
-    {kDatei, 1, NotYetAvailable},   // select and open another box
-    {kDatei, 2, NotYetAvailable},   // create a new box
+    {kDatei, 1, cardform::SelectBox},
+    {kDatei, 2, cardform::NewBox},
     {kDatei, 3, NotYetAvailable},   // directory display
     {kDatei, 4, NotYetAvailable},   // delete a box
     {kDatei, 5, NotYetAvailable},   // rename the current box
@@ -40,29 +45,29 @@ constexpr CommandEntry kCommands[] = {
     {kDatei, 13, NotYetAvailable},  // screen saver
     {kDatei, 15, EndProgram},
     // Karte
-    {kKarte, 1, NotYetAvailable},   // EditCurrentCard
-    {kKarte, 2, NotYetAvailable},   // NewCard
-    {kKarte, 3, NotYetAvailable},   // DeleteCurrentCard
-    {kKarte, 4, NotYetAvailable},   // RestoreCard
-    {kKarte, 5, NotYetAvailable},   // DuplicateCard
-    {kKarte, 6, NotYetAvailable},   // write the card into another box
-    {kKarte, 7, NotYetAvailable},   // ManyNewCards
-    {kKarte, 9, NotYetAvailable},   // ChangeWord
-    {kKarte, 10, NotYetAvailable},  // change the translations
-    {kKarte, 11, NotYetAvailable},  // change the descriptions
-    {kKarte, 12, NotYetAvailable},  // change the help texts
-    {kKarte, 13, NotYetAvailable},  // change the sound card sample name
-    {kKarte, 14, NotYetAvailable},  // change the speaker sample name
-    {kKarte, 16, NotYetAvailable},  // change the statistics
+    {kKarte, 1, cardform::EditCurrentCard},
+    {kKarte, 2, cardform::NewCardCommand},
+    {kKarte, 3, cardform::DeleteCardCommand},
+    {kKarte, 4, cardform::RestoreCard},
+    {kKarte, 5, cardform::DuplicateCard},
+    {kKarte, 6, NotYetAvailable},  // write the card into another box
+    {kKarte, 7, cardform::ManyNewCards},
+    {kKarte, 9, cardform::ChangeWord},
+    {kKarte, 10, cardform::EditTranslations},
+    {kKarte, 11, cardform::EditDescriptions},
+    {kKarte, 12, cardform::EditHelpTexts},
+    {kKarte, 13, cardform::EditSoundblasterName},
+    {kKarte, 14, cardform::EditVoicemakerName},
+    {kKarte, 16, cardform::EditCardStatistics},
     // Suchen
-    {kSuchen, 1, NotYetAvailable},   // FindExactWord
-    {kSuchen, 2, NotYetAvailable},   // search by part of the word
-    {kSuchen, 3, NotYetAvailable},   // search in the translations
-    {kSuchen, 4, NotYetAvailable},   // search in descriptions and help texts
-    {kSuchen, 6, NotYetAvailable},   // NextCard
-    {kSuchen, 7, NotYetAvailable},   // PrevCard
-    {kSuchen, 8, NotYetAvailable},   // FirstCard
-    {kSuchen, 9, NotYetAvailable},   // LastCard
+    {kSuchen, 1, cardform::FindExactWord},
+    {kSuchen, 2, NotYetAvailable},  // search by part of the word
+    {kSuchen, 3, NotYetAvailable},  // search in the translations
+    {kSuchen, 4, NotYetAvailable},  // search in descriptions and help texts
+    {kSuchen, 6, cardform::NextCard},
+    {kSuchen, 7, cardform::PrevCard},
+    {kSuchen, 8, cardform::ShowFirstCard},
+    {kSuchen, 9, cardform::ShowLastCard},
     {kSuchen, 11, NotYetAvailable},  // ShowList of all cards
     // Markieren
     {kMarkieren, 1, NotYetAvailable},   // mark the current card
@@ -133,8 +138,8 @@ constexpr CommandEntry kCommands[] = {
     {kEinst, 13, NotYetAvailable},  // printer driver list
     {kEinst, 14, NotYetAvailable},  // printer driver editor
     {kEinst, 15, AskCardSize},
-    {kEinst, 17, NotYetAvailable},  // card layout editor
-    {kEinst, 18, NotYetAvailable},  // standard layout
+    {kEinst, 17, cardform::EditUserLayout},
+    {kEinst, 18, cardform::UseStandardLayout},
     {kEinst, 19, ShowInfo},
 };
 

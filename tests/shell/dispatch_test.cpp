@@ -19,13 +19,12 @@ using tui::testing::ScreenRowSlice;
 // The entries whose commands are still missing. The list may only get shorter: an entry
 // that gets its command is taken out here.
 const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 1},  {1, 2},  {1, 3},  {1, 4},  {1, 5},  {1, 6},  {1, 7},  {1, 8}, {1, 9}, {1, 11}, {1, 12},
-    {1, 13}, {2, 1},  {2, 2},  {2, 3},  {2, 4},  {2, 5},  {2, 6},  {2, 7}, {2, 9}, {2, 10}, {2, 11},
-    {2, 12}, {2, 13}, {2, 14}, {2, 16}, {3, 1},  {3, 2},  {3, 3},  {3, 4}, {3, 6}, {3, 7},  {3, 8},
-    {3, 9},  {3, 11}, {4, 1},  {4, 2},  {4, 4},  {4, 5},  {4, 6},  {4, 7}, {4, 8}, {4, 10}, {4, 11},
-    {4, 12}, {4, 13}, {4, 14}, {4, 15}, {4, 16}, {4, 18}, {5, 1},  {5, 2}, {5, 3}, {5, 5},  {5, 6},
-    {5, 8},  {6, 1},  {6, 2},  {6, 19}, {6, 20}, {7, 1},  {7, 2},  {7, 4}, {7, 5}, {7, 6},  {7, 7},
-    {8, 1},  {8, 2},  {8, 4},  {8, 13}, {8, 14}, {8, 17}, {8, 18},
+    {1, 3},  {1, 4},  {1, 5},  {1, 6},  {1, 7},  {1, 8},  {1, 9},  {1, 11}, {1, 12},
+    {1, 13}, {2, 6},  {3, 2},  {3, 3},  {3, 4},  {3, 11}, {4, 1},  {4, 2},  {4, 4},
+    {4, 5},  {4, 6},  {4, 7},  {4, 8},  {4, 10}, {4, 11}, {4, 12}, {4, 13}, {4, 14},
+    {4, 15}, {4, 16}, {4, 18}, {5, 1},  {5, 2},  {5, 3},  {5, 5},  {5, 6},  {5, 8},
+    {6, 1},  {6, 2},  {6, 19}, {6, 20}, {7, 1},  {7, 2},  {7, 4},  {7, 5},  {7, 6},
+    {7, 7},  {8, 1},  {8, 2},  {8, 4},  {8, 13}, {8, 14},
 };
 
 TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
@@ -96,9 +95,8 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
 
 TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
   for (unsigned char k :
-       {key::kF2, key::kPgDn, key::kPgUp, key::kIns, key::kDel, key::kF9, key::kF10, key::kAltF8,
-        key::kAltF9, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp, key::kF1, key::AltLetter('V'),
-        key::AltLetter('T'), static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
+       {key::kF9, key::kF10, key::kAltF8, key::kAltF9, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp,
+        key::kF1, static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
