@@ -6,6 +6,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
+#include "cardbox/boxselect.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -100,6 +101,7 @@ void InitialiseModules() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
   InstallBoxHooks();
+  cardform::InstallCardFormHooks();
   tui::InstallPickers();
   tui::Keys().Macros() = {};
 }

@@ -137,16 +137,21 @@ TEST_F(InEmptyDirectory, AProfileReadErrorIsReportedAndKeepsWholeLinesRead) {
   EXPECT_EQ(shell::Config().cardSize, 24);
 }
 
-// The whole program from start to Alt-X in an empty directory.
+// The whole program from start to Alt-X in an empty directory: the new box asks for
+// its first card, which the profile then remembers.
 TEST_F(InEmptyDirectory, AFirstRunWritesTheDefaultProfile) {
   tui::testing::ScreenTest test;
   shelltest::CaptureWhileWaiting();
   test.Term().Wait(200).Key(key::kEnter);  // the information window
+  test.Term().Key(key::kEnter).Type("Haus").Keys({key::kEnter, key::kF10});
   test.Term().Keys({key::AltLetter('L')}).Keys({key::AltLetter('X')});
   EXPECT_EQ(shell::RunShell({}), 0);
   EXPECT_NE(shelltest::Captured().find("Wortlux 2.01"), std::string::npos);
   const std::string profile = ReadFile("WORTLUX.PRO");
-  EXPECT_EQ(profile.rfind("Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:WORTLUX\r\n", 0), 0u);
+  EXPECT_EQ(
+      profile.rfind("Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:WORTLUX\r\n.CARDKEY :Haus\r\n", 0),
+      0u)
+      << profile;
   EXPECT_NE(profile.find(DefaultTrainingLine()), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists("WORTLUX.DAT"));
   EXPECT_TRUE(test.Term().ScriptEmpty());
