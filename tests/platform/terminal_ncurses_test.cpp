@@ -50,13 +50,21 @@ class PtyTest : public ::testing::Test {
     ws.ws_row = 25;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     tcgetattr(slave_, &original_);
-    reader_ = std::thread([this] { ReadLoop(); });
+    if (ReadInBackground()) {
+      reader_ = std::thread([this] { ReadLoop(); });
+    } else {
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
   }
+
+  // Full redraws outgrow the pseudo-terminal's buffer, so its far end is read by a
+  // thread; death tests (which fork) do without and read in Output().
+  virtual bool ReadInBackground() const { return true; }
 
   void TearDown() override {
     terminal_.reset();
     stop_ = true;
-    reader_.join();
+    if (reader_.joinable()) reader_.join();
     close(slave_);
     close(master_);
   }
@@ -78,6 +86,7 @@ class PtyTest : public ::testing::Test {
     static constexpr std::string_view kMarker = "<<sync>>";
     EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
     for (int i = 0; i < 5000; ++i) {
+      if (!reader_.joinable()) ReadAvailable();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto at = received_.find(kMarker);
@@ -119,13 +128,16 @@ class PtyTest : public ::testing::Test {
   void ReadLoop() {
     while (!stop_) {
       struct pollfd fd = {master_, POLLIN, 0};
-      if (poll(&fd, 1, 5) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      std::lock_guard<std::mutex> lock(mutex_);
-      received_.append(buffer, static_cast<std::size_t>(n));
+      if (poll(&fd, 1, 5) > 0) ReadAvailable();
     }
+  }
+
+  void ReadAvailable() {
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.append(buffer, static_cast<std::size_t>(n));
   }
 
   std::thread reader_;
@@ -302,7 +314,9 @@ TEST_F(PtyTest, BellRings) {
 }
 
 // Ways out that end the process: the terminal must be back when it is gone.
-using PtyDeathTest = PtyTest;
+class PtyDeathTest : public PtyTest {
+  bool ReadInBackground() const override { return false; }
+};
 
 TEST_F(PtyDeathTest, CrashSignalRestoresTheTerminal) {
   EXPECT_EXIT(
