@@ -84,6 +84,20 @@ class FileSystem {
 
   // The name under which an existing file is found ("" when there is none).
   virtual std::string Resolve(const std::string& path) = 0;
+
+  // Maps the first length bytes of a file open for reading and writing into memory,
+  // shared: a store into the mapping is in the file at once, as after a write, and the
+  // mapping shows every write. Only bytes inside the file may be touched. nullptr when
+  // the file system cannot map files, which is the default.
+  virtual void* MapShared(FileHandle h, std::size_t length) {
+    (void)h;
+    (void)length;
+    return nullptr;
+  }
+  virtual void Unmap(void* address, std::size_t length) {
+    (void)address;
+    (void)length;
+  }
 };
 
 // The file system the program uses; the POSIX one unless a test installed another.

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -154,6 +155,13 @@ class PosixFileSystem final : public FileSystem {
     if (::fstat(h, &st) != 0) return -1;
     return st.st_size;
   }
+
+  void* MapShared(FileHandle h, std::size_t length) override {
+    void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, h, 0);
+    return address == MAP_FAILED ? nullptr : address;
+  }
+
+  void Unmap(void* address, std::size_t length) override { ::munmap(address, length); }
 
   bool Exists(const std::string& path) override { return !Resolve(path).empty(); }
 

@@ -1,8 +1,13 @@
-// The store's data buffer: an in-memory copy of the file blocks read so far, kept in step
-// with every write. Writes go to the file first and are copied here only as far as the
-// file took them, so the files on disk are byte for byte what they would be without the
-// buffer, and a crash loses nothing the buffer holds. Reads of buffered blocks cost no
-// system call. Nothing but the store writes its open files, so the copy cannot go stale.
+// The store's data buffer: lookups read the store's files from memory instead of asking
+// the operating system each time, while every write still reaches the file before the
+// store call returns, so the files are byte for byte what they would be without the
+// buffer and a crash of the program loses nothing. Nothing but the store writes its open
+// files, so the buffer cannot go stale.
+//
+// Where the file system can map files, the buffer is a shared mapping of the file: reads
+// and overwrites are plain memory copies that the kernel holds for the file at once, and
+// only writes that make the file longer are system calls. Elsewhere (test doubles) it is
+// a copy of the blocks read so far, kept in step with every write.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -15,21 +20,44 @@ namespace store::detail {
 namespace {
 
 constexpr std::int64_t kBlockSize = 64 * 1024;
+constexpr std::int64_t kMinMapping = 1 << 20;
 
 struct FileCopy {
   std::int64_t length = -1;  // file length as far as the store knows it; -1 = not yet asked
-  std::vector<std::unique_ptr<std::uint8_t[]>> blocks;  // null = not read yet
+  std::uint8_t* map = nullptr;
+  std::int64_t mapLength = 0;  // may run past the end of the file; only length is touched
+  bool mapRefused = false;
+  std::vector<std::unique_ptr<std::uint8_t[]>> blocks;  // without a mapping; null = not read
 };
 
 bool buffering = true;
 std::vector<FileCopy> copies;  // indexed by file handle
+
+void Unmap(FileCopy& copy) {
+  if (copy.map) platform::Fs().Unmap(copy.map, static_cast<std::size_t>(copy.mapLength));
+  copy.map = nullptr;
+  copy.mapLength = 0;
+}
+
+// Maps the file with room to grow, so that appends seldom need a new mapping.
+void MapToCover(platform::FileHandle handle, FileCopy& copy) {
+  if (copy.mapRefused || copy.length <= copy.mapLength) return;
+  Unmap(copy);
+  const std::int64_t wanted = std::max(kMinMapping, 2 * copy.length);
+  void* map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
+  copy.mapRefused = map == nullptr;
+  copy.map = static_cast<std::uint8_t*>(map);
+  copy.mapLength = map ? wanted : 0;
+}
 
 FileCopy* CopyOf(platform::FileHandle handle) {
   if (!buffering || handle < 0) return nullptr;
   if (static_cast<std::size_t>(handle) >= copies.size()) copies.resize(handle + 1);
   FileCopy& copy = copies[handle];
   if (copy.length < 0) copy.length = platform::Fs().Length(handle);
-  return copy.length < 0 ? nullptr : &copy;
+  if (copy.length < 0) return nullptr;
+  MapToCover(handle, copy);
+  return &copy;
 }
 
 // Block b of the copy, read from the file first when needed. A block is read whole up to
@@ -49,8 +77,8 @@ const std::uint8_t* Block(platform::FileHandle handle, FileCopy& copy, std::int6
   return copy.blocks[index].get();
 }
 
-platform::IoResult ReadFromCopy(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
-                                std::uint8_t* out, std::size_t count) {
+platform::IoResult ReadFromBlocks(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
+                                  std::uint8_t* out, std::size_t count) {
   const std::int64_t end = std::min(copy.length, offset + static_cast<std::int64_t>(count));
   std::size_t done = 0;
   for (std::int64_t pos = offset; pos < end;) {
@@ -67,7 +95,8 @@ platform::IoResult ReadFromCopy(platform::FileHandle handle, FileCopy& copy, std
   return {platform::kOk, done};
 }
 
-void CopyWritten(FileCopy& copy, std::int64_t offset, const std::uint8_t* data, std::size_t count) {
+void CopyIntoBlocks(FileCopy& copy, std::int64_t offset, const std::uint8_t* data,
+                    std::size_t count) {
   const std::int64_t end = offset + static_cast<std::int64_t>(count);
   for (std::int64_t pos = offset; pos < end;) {
     const std::int64_t b = pos / kBlockSize;
@@ -78,7 +107,38 @@ void CopyWritten(FileCopy& copy, std::int64_t offset, const std::uint8_t* data, 
     }
     pos += static_cast<std::int64_t>(n);
   }
-  copy.length = std::max(copy.length, end);
+}
+
+// A write past the end would leave a hole, whose disk space is only found when the
+// mapping first touches it, too late to report a full disk. Zeros written into the gap
+// read back exactly like the hole would.
+platform::IoResult FillGap(platform::FileHandle handle, FileCopy& copy, std::int64_t offset) {
+  static const std::uint8_t zeros[4096] = {};
+  while (copy.length < offset) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(4096, offset - copy.length));
+    const platform::IoResult r = platform::Fs().WriteAt(handle, copy.length, zeros, n);
+    copy.length += static_cast<std::int64_t>(r.bytes);
+    if (r.error != platform::kOk || r.bytes < n) return {r.error, 0};
+  }
+  return {platform::kOk, 0};
+}
+
+platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
+                                 const std::uint8_t* data, std::size_t count) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(count);
+  if (copy.map && end <= copy.length) {
+    std::memcpy(copy.map + offset, data, count);
+    return {platform::kOk, count};
+  }
+  if (copy.map) {
+    const platform::IoResult gap = FillGap(handle, copy, offset);
+    if (gap.error != platform::kOk) return gap;
+  }
+  const platform::IoResult r = platform::Fs().WriteAt(handle, offset, data, count);
+  if (!copy.map) CopyIntoBlocks(copy, offset, data, r.bytes);
+  copy.length = std::max(copy.length, offset + static_cast<std::int64_t>(r.bytes));
+  MapToCover(handle, copy);
+  return r;
 }
 
 }  // namespace
@@ -88,26 +148,31 @@ platform::IoResult ReadFile(platform::FileHandle handle, std::int64_t offset, vo
   if (offset < 0) return {platform::kGeneralFailure, 0};
   FileCopy* copy = CopyOf(handle);
   if (!copy) return platform::Fs().ReadAt(handle, offset, buffer, count);
-  return ReadFromCopy(handle, *copy, offset, static_cast<std::uint8_t*>(buffer), count);
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  if (!copy->map) return ReadFromBlocks(handle, *copy, offset, out, count);
+  const std::int64_t available = std::clamp<std::int64_t>(copy->length - offset, 0, count);
+  std::memcpy(out, copy->map + offset, static_cast<std::size_t>(available));
+  return {platform::kOk, static_cast<std::size_t>(available)};
 }
 
 platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, const void* buffer,
                              std::size_t count) {
   if (offset < 0) return {platform::kGeneralFailure, 0};
-  const platform::IoResult r = platform::Fs().WriteAt(handle, offset, buffer, count);
-  if (FileCopy* copy = CopyOf(handle)) {
-    CopyWritten(*copy, offset, static_cast<const std::uint8_t*>(buffer), r.bytes);
-  }
-  return r;
+  FileCopy* copy = CopyOf(handle);
+  if (!copy) return platform::Fs().WriteAt(handle, offset, buffer, count);
+  return WriteBuffered(handle, *copy, offset, static_cast<const std::uint8_t*>(buffer), count);
 }
 
 void ForgetFileBlocks(platform::FileHandle handle) {
-  if (handle >= 0 && static_cast<std::size_t>(handle) < copies.size()) copies[handle] = {};
+  if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
+  Unmap(copies[handle]);
+  copies[handle] = {};
 }
 
 void SetBuffering(bool on) {
   if (on == buffering) return;
   buffering = on;
+  for (FileCopy& copy : copies) Unmap(copy);
   copies.clear();
 }
 

@@ -45,6 +45,7 @@ class TreeChecker {
     }
     return items_;
   }
+  int depth() const { return leafDepth_; }
 
  private:
   bool Visit(std::int32_t page) {
@@ -100,12 +101,12 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   // Keys drawn from a few letters (some above 127), many sharing long prefixes, some
   // longer than the key length so that they are cut.
   void MakePool() {
-    const std::string letters = "ab\x84z\x94m";
+    const std::string letters = "abmqrstz\x81\x84\x94\xE1";
     const int k = GetParam().keyLength;
     const std::string prefix(std::max(0, k - 6), 'p');
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 20000; ++i) {
       std::string key = (k > 12 && Chance(70)) ? prefix.substr(0, Below(k)) : "";
-      const int extra = Below(std::min(k, 9) + 3);
+      const int extra = (k > 1 ? 2 : 0) + Below(std::min(k, 8) + 2);
       for (int j = 0; j < extra; ++j) key += letters[Below(letters.size())];
       pool_.push_back(key);
     }
@@ -115,7 +116,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   bool Chance(int percent) { return Below(100) < percent; }
   std::string Stored(const std::string& key) const { return key.substr(0, GetParam().keyLength); }
   std::int32_t RandomRef() {
-    if (GetParam().duplicates) return Below(44) - 3;  // collisions, zero and negatives
+    if (GetParam().duplicates) return Below(600) - 3;  // collisions, zero and negatives
     const std::int32_t extremes[] = {INT32_MIN, INT32_MAX, -1, 0};
     return Chance(2) ? extremes[Below(4)] : static_cast<std::int32_t>(random_());
   }
@@ -206,16 +207,19 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
     }
   }
 
-  void RunBatch(int operations) {
+  // inserts percent of the operations insert, removes percent remove, the rest look up
+  // and step.
+  void RunBatch(int operations, int inserts, int removes) {
+    const int lookups = (100 - inserts - removes) / 3;
     for (int i = 0; i < operations && !HasFatalFailure(); ++i) {
       const int what = Below(100);
-      if (what < 45) {
+      if (what < inserts) {
         Insert();
-      } else if (what < 75) {
+      } else if (what < inserts + removes) {
         Remove();
-      } else if (what < 85) {
+      } else if (what < inserts + removes + lookups) {
         FindExact();
-      } else if (what < 95) {
+      } else if (what < inserts + removes + 2 * lookups) {
         FindAtLeast();
       } else {
         store::ResetCursor(index_);
@@ -228,13 +232,16 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   void CheckOnDisk() {
     store::CloseIndexFile(index_);
     const storetest::RawIndex disk("M.WLX", GetParam().keyLength);
-    const std::vector<Entry> items = TreeChecker(disk, GetParam().keyLength).Check();
+    TreeChecker checker(disk, GetParam().keyLength);
+    const std::vector<Entry> items = checker.Check();
+    maxDepth_ = std::max(maxDepth_, checker.depth());
     EXPECT_TRUE(std::equal(items.begin(), items.end(), model_.begin(), model_.end()))
         << "tree holds " << items.size() << " items, model " << model_.size();
     store::OpenIndexFile(index_, "M.WLX", GetParam().keyLength, GetParam().duplicates);
     ASSERT_TRUE(store::StoreOK);
   }
 
+  int maxDepth_ = 0;
   unsigned long seed_ = 0;
   std::mt19937 random_;
   std::vector<std::string> pool_;
@@ -247,11 +254,15 @@ TEST_P(ModelTest, AgreesWithTheModelAndKeepsTheTreeSound) {
   SCOPED_TRACE("seed " + std::to_string(seed_) + " (set WL_STORE_SEED to repeat)");
   store::MakeIndexFile(index_, "M.WLX", GetParam().keyLength, GetParam().duplicates);
   cursor_ = model_.end();
-  // Grow, shrink to nothing and grow again, so that roots come and go.
-  const int batches[] = {1500, 1500, 1500, 1500, 1500};
-  for (int b = 0; b < 5 && !HasFatalFailure(); ++b) {
-    RunBatch(batches[b]);
+  // Grow to four levels, churn, shrink, grow again, then empty the tree, so that roots
+  // come and go and freed pages are reused.
+  const struct {
+    int inserts, removes;
+  } batches[] = {{80, 5}, {80, 5}, {80, 5}, {40, 30}, {40, 30}, {10, 70}, {10, 70}, {70, 10}};
+  for (const auto& batch : batches) {
+    RunBatch(3000, batch.inserts, batch.removes);
     CheckOnDisk();
+    if (HasFatalFailure()) return;
   }
   while (!model_.empty() && !HasFatalFailure()) {
     std::string key = model_.begin()->first;
@@ -263,6 +274,10 @@ TEST_P(ModelTest, AgreesWithTheModelAndKeepsTheTreeSound) {
   CheckOnDisk();
   store::CloseIndexFile(index_);
   EXPECT_EQ(storetest::RawIndex("M.WLX", GetParam().keyLength).header().userValue, 0);
+  // A run that never grew a deep tree would leave the repairs of inner pages untested.
+  if (GetParam().keyLength > 1) {
+    EXPECT_GE(maxDepth_, 4);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyLengths, ModelTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -153,6 +154,27 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
     }
     store::CloseRecordFile(file_);
     store::SetStoreFlush(false);
+  }
+}
+
+TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
+  for (const bool flush : {false, true}) {
+    SCOPED_TRACE(flush ? "FLUSH on" : "buffer on");
+    store::SetStoreFlush(flush);
+    store::MakeRecordFile(file_, "DATA.DAT", kSize);
+    store::AddRecord(file_, RecordOf('a').data());
+    store::PutRecord(file_, 40, RecordOf('b').data());
+    store::PutRecord(file_, 20, RecordOf('c').data());
+    const auto bytes = FileBytes("DATA.DAT");
+    ASSERT_EQ(bytes.size(), 41u * kSize);
+    EXPECT_EQ(std::count(bytes.begin() + 2 * kSize, bytes.begin() + 20 * kSize, 0), 18 * kSize);
+    EXPECT_EQ(std::count(bytes.begin() + 21 * kSize, bytes.begin() + 40 * kSize, 0), 19 * kSize);
+    std::array<std::uint8_t, kSize> back{};
+    store::GetRecord(file_, 20, back.data());
+    EXPECT_EQ(back, RecordOf('c'));
+    store::GetRecord(file_, 40, back.data());
+    EXPECT_EQ(back, RecordOf('b'));
+    store::CloseRecordFile(file_);
   }
 }
 
