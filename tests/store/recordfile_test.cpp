@@ -1,6 +1,9 @@
 #include "store/recordfile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -176,6 +179,30 @@ TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
     EXPECT_EQ(back, RecordOf('b'));
     store::CloseRecordFile(file_);
   }
+}
+
+// What a store call wrote is in the file even when the program dies right after it,
+// without closing anything.
+TEST_F(RecordFileTest, WritesSurviveTheProgramBeingKilled) {
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  for (int i = 0; i < 5; ++i) store::AddRecord(file_, RecordOf('a').data());
+  const pid_t child = fork();
+  if (child == 0) {
+    store::PutRecord(file_, 2, RecordOf('o').data());  // an overwrite
+    store::AddRecord(file_, RecordOf('n').data());     // an append
+    store::DeleteRecord(file_, 4);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto bytes = FileBytes("DATA.DAT");
+  ASSERT_EQ(bytes.size(), 7u * kSize);
+  EXPECT_EQ(bytes[2 * kSize], 'o');
+  EXPECT_EQ(bytes[6 * kSize], 'n');
+  EXPECT_EQ(Int32At(bytes, 4 * kSize), -1);
+  EXPECT_EQ(HeaderOf(bytes).freeHead, -1);  // the header waits for the close
+  store::CloseRecordFile(file_);
 }
 
 TEST_F(RecordFileTest, BufferedReadsCostNoFileSystemCalls) {
