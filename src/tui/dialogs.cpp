@@ -33,11 +33,6 @@ int WidestLine(const std::vector<std::string>& lines) {
   return widest;
 }
 
-bool IsMouseMove(unsigned char k) {
-  return k == key::kMouseDown || k == key::kMouseUp || k == key::kMouseLeft ||
-         k == key::kMouseRight;
-}
-
 void WriteLines(const Window& window, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     window.Write(2, static_cast<int>(i) + 1, lines[i]);
@@ -69,13 +64,15 @@ struct MessageButtons {
 void WaitForMessageEnd(const MessageButtons& buttons) {
   for (;;) {
     const unsigned char k = Keys().ReadKey();
-    if (IsMouseMove(k)) continue;
-    if (k == key::kMouseLeftButton) {
-      if (buttons.Hit(Keys().Mouse())) return;
-      continue;
+    if (!Keys().LastKeyFromMouse()) {
+      if (k == key::kEsc) CancelFlag() = kCancelEsc;
+      return;
     }
-    if (k == key::kEsc || k == key::kMouseRightButton) CancelFlag() = kCancelEsc;
-    return;
+    if (k == key::kMouseLeftButton && buttons.Hit(Keys().Mouse())) return;
+    if (k == key::kMouseRightButton) {
+      CancelFlag() = kCancelEsc;
+      return;
+    }
   }
 }
 
@@ -142,11 +139,37 @@ bool IsPrintable(unsigned char k) {
   return k >= 32 && k != 127;
 }
 
+// Mouse moves sideways walk the bar without wrapping; the left button takes the
+// highlighted label, the right one takes it with the cancel flag. True when it ended.
+bool HandleChoiceMouse(ChoiceBar& bar, unsigned char k, int& result) {
+  switch (k) {
+    case key::kMouseRight:
+      bar.Next(false);
+      return false;
+    case key::kMouseLeft:
+      bar.Previous(false);
+      return false;
+    case key::kMouseRightButton:
+      CancelFlag() = kCancelEsc;
+      [[fallthrough]];
+    case key::kMouseLeftButton:
+      result = bar.Selected() + 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Runs the keys of an open choice bar until a choice is made; returns its 1-based index.
 int RunChoiceBar(ChoiceBar& bar, int col, int row) {
   for (;;) {
     bar.Draw(col, row);
     const unsigned char k = Keys().ReadKey();
+    if (Keys().LastKeyFromMouse()) {
+      int result = 0;
+      if (HandleChoiceMouse(bar, k, result)) return result;
+      continue;
+    }
     switch (k) {
       case key::kTab:
       case key::kRight:
@@ -155,17 +178,9 @@ int RunChoiceBar(ChoiceBar& bar, int col, int row) {
       case key::kLeft:
         bar.Previous(true);
         continue;
-      case key::kMouseRight:
-        bar.Next(false);
-        continue;
-      case key::kMouseLeft:
-        bar.Previous(false);
-        continue;
       case key::kEnter:
-      case key::kMouseLeftButton:
         return bar.Selected() + 1;
       case key::kEsc:
-      case key::kMouseRightButton:
         CancelFlag() = kCancelEsc;
         return bar.Selected() + 1;
       case key::kUp:
@@ -201,13 +216,14 @@ class ColourChooser {
     for (;;) {
       Draw(window);
       const unsigned char k = Keys().ReadKey();
-      if (k == key::kEsc || k == key::kMouseRightButton) {
+      const bool fromMouse = Keys().LastKeyFromMouse();
+      if (k == key::kEsc || (fromMouse && k == key::kMouseRightButton)) {
         fore_ = initialFore;
         back_ = initialBack;
         CancelFlag() = kCancelEsc;
         return false;
       }
-      if (Handle(k)) return true;
+      if (fromMouse ? k == key::kMouseLeftButton && line_ == kEndLine : Handle(k)) return true;
     }
   }
 
@@ -240,7 +256,6 @@ class ColourChooser {
       case 'E':
         return true;
       case key::kEnter:
-      case key::kMouseLeftButton:
         if (line_ == kEndLine) return true;
         ++line_;
         return false;

@@ -151,6 +151,13 @@ class Editor {
     for (;;) {
       Draw();
       const unsigned char k = Keys().ReadKey();
+      if (Keys().LastKeyFromMouse()) {
+        // The mouse codes are also letters ("é", "à", ...); only a mouse report makes them
+        // mouse actions. A left click moves the cursor, the right button leaves as Esc.
+        if (k == key::kMouseRightButton) return Leave(EditExit::kEscape);
+        if (k == key::kMouseLeftButton) ClickAt(Keys().Mouse());
+        continue;
+      }
       if (spec_.swallow && k == spec_.swallow) continue;
       if (TakeJustPicked(k)) {
         Type(k);
@@ -208,22 +215,11 @@ class Editor {
     Scr().ShowCursor(true);
   }
 
-  bool MouseButton(unsigned char k, bool right) const {
-    const MouseState& m = Keys().Mouse();
-    return k == (right ? key::kMouseRightButton : key::kMouseLeftButton) &&
-           (right ? m.right : m.left);
-  }
-
   bool HandleExit(unsigned char k, EditExit& exit) {
-    if (k == key::kEsc || MouseButton(k, true)) {
-      exit = EditExit::kEscape;
-      return true;
-    }
-    if (MouseButton(k, false)) {
-      ClickAt(Keys().Mouse());
-      return false;
-    }
     switch (k) {
+      case key::kEsc:
+        exit = EditExit::kEscape;
+        return true;
       case key::kF10:
         exit = EditExit::kF10;
         return true;

@@ -66,8 +66,12 @@ class PictureField {
     for (;;) {
       Draw();
       const unsigned char k = Keys().ReadKey();
-      if (options_.swallow && k == options_.swallow) continue;
       FieldExit exit;
+      if (Keys().LastKeyFromMouse()) {
+        if (HandleMouse(k, exit)) return exit;
+        continue;
+      }
+      if (options_.swallow && k == options_.swallow) continue;
       if (HandleExit(k, exit)) return exit;
       if (HandleTyped(k, exit)) return exit;
       HandleEditKey(k);
@@ -117,14 +121,24 @@ class PictureField {
     Scr().ShowCursor(true);
   }
 
+  // The left button accepts like Enter, the right one leaves like Esc; moves do nothing.
+  static bool HandleMouse(unsigned char k, FieldExit& exit) {
+    if (k == key::kMouseLeftButton) {
+      exit = FieldExit::kEnter;
+      return true;
+    }
+    if (k != key::kMouseRightButton) return false;
+    CancelFlag() = kCancelEsc;
+    exit = FieldExit::kEscape;
+    return true;
+  }
+
   bool HandleExit(unsigned char k, FieldExit& exit) const {
     switch (k) {
       case key::kEnter:
-      case key::kMouseLeftButton:
         exit = FieldExit::kEnter;
         return true;
       case key::kEsc:
-      case key::kMouseRightButton:
         CancelFlag() = kCancelEsc;
         exit = FieldExit::kEscape;
         return true;

@@ -34,6 +34,18 @@ bool ByName(const PickerEntry& a, const PickerEntry& b) {
       [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
 }
 
+// Digits and letters, the accented ones of code page 437 included.
+bool IsNameInitial(unsigned char k) {
+  const unsigned char upper = UpperCp437(k);
+  return (k >= '0' && k <= '9') || (upper >= 'A' && upper <= 'Z') || (k >= 128 && k <= 154) ||
+         (k >= 160 && k <= 165) || k == 225;
+}
+
+// Names on disk are UTF-8 on Linux; the screen shows code page 437.
+std::string Displayed(const std::string& name) {
+  return platform::cp437::FromUtf8(name);
+}
+
 // The directory as a frame title: "/hom..ler/boxen" when it does not fit.
 std::string ShortTitle(const std::string& directory, int room) {
   if (static_cast<int>(directory.size()) <= room || room < 6) return directory;
@@ -50,19 +62,18 @@ class FilePicker {
     for (;;) {
       Draw();
       const unsigned char k = Keys().ReadKey();
+      std::string chosen;
+      if (Keys().LastKeyFromMouse()) {
+        if (HandleMouse(k, chosen)) return chosen;
+        continue;
+      }
       switch (k) {
         case key::kEsc:
-        case key::kMouseRightButton:
           CancelFlag() = kCancelEsc;
           return kPickCancelled;
-        case key::kMouseLeftButton:
-          if (!ClickSelects()) break;
-          [[fallthrough]];
-        case key::kEnter: {
-          std::string chosen;
+        case key::kEnter:
           if (Choose(chosen)) return chosen;
           break;
-        }
         case key::kTab:
           SetFilePickerLayout(layout == PickerLayout::kWide ? PickerLayout::kNarrow
                                                             : PickerLayout::kWide);
@@ -118,6 +129,32 @@ class FilePicker {
     return false;
   }
 
+  // A mouse action; true when it ends the picker with chosen.
+  bool HandleMouse(unsigned char k, std::string& chosen) {
+    switch (k) {
+      case key::kMouseRightButton:
+        CancelFlag() = kCancelEsc;
+        chosen = kPickCancelled;
+        return true;
+      case key::kMouseLeftButton:
+        return ClickSelects() && Choose(chosen);
+      case key::kMouseUp:
+        Move(key::kUp);
+        return false;
+      case key::kMouseDown:
+        Move(key::kDown);
+        return false;
+      case key::kMouseLeft:
+        Move(key::kLeft);
+        return false;
+      case key::kMouseRight:
+        Move(key::kRight);
+        return false;
+      default:
+        return false;
+    }
+  }
+
   // Selects the entry under the mouse; true when it was selected already (then it is taken).
   bool ClickSelects() {
     const MouseState& m = Keys().Mouse();
@@ -138,7 +175,7 @@ class FilePicker {
     const unsigned char wanted = UpperCp437(k);
     for (int step = 1; step <= Count(); ++step) {
       const int i = (selected_ + step) % Count();
-      const std::string& name = entries_[i].name;
+      const std::string name = Displayed(entries_[i].name);
       if (!name.empty() && UpperCp437(static_cast<unsigned char>(name[0])) == wanted) {
         selected_ = i;
         return;
@@ -150,19 +187,15 @@ class FilePicker {
     const int columns = geometry_.columns;
     switch (k) {
       case key::kUp:
-      case key::kMouseUp:
         if (selected_ - columns >= 0) selected_ -= columns;
         break;
       case key::kDown:
-      case key::kMouseDown:
         if (selected_ + columns < Count()) selected_ += columns;
         break;
       case key::kLeft:
-      case key::kMouseLeft:
         selected_ = std::max(selected_ - 1, 0);
         break;
       case key::kRight:
-      case key::kMouseRight:
         selected_ = std::min(selected_ + 1, Count() - 1);
         break;
       case key::kPgUp:
@@ -179,9 +212,7 @@ class FilePicker {
         break;
       default:
         // Ctrl and a drive letter (codes 1..26) switch drives under DOS; Linux has none.
-        if ((k >= '0' && k <= '9') || (UpperCp437(k) >= 'A' && UpperCp437(k) <= 'Z')) {
-          JumpToInitial(k);
-        }
+        if (IsNameInitial(k)) JumpToInitial(k);
         break;
     }
   }
@@ -197,7 +228,7 @@ class FilePicker {
         const int index = (top_ + r) * geometry_.columns + c;
         if (index >= Count()) return;
         const PickerEntry& entry = entries_[index];
-        std::string text = " " + entry.name + (entry.isDirectory ? "/" : "");
+        std::string text = " " + Displayed(entry.name) + (entry.isDirectory ? "/" : "");
         text.resize(kCellWidth, ' ');
         Scr().Write(window_.InnerLeft() + c * kCellWidth, window_.InnerTop() + r, text,
                     index == selected_ ? highlight : normal);

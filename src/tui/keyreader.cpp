@@ -56,13 +56,13 @@ void KeyReader::TakeMouse(const platform::InputEvent& event) {
   const MouseState before = mouse_;
   mouse_ = {event.col, event.row, event.left, event.right};
   if (event.left && !before.left) {
-    queue_.push_back({key::kMouseLeftButton, -1});
+    queue_.push_back({key::kMouseLeftButton, -1, true});
   } else if (event.right && !before.right) {
-    queue_.push_back({key::kMouseRightButton, -1});
+    queue_.push_back({key::kMouseRightButton, -1, true});
   } else if (before.row != 0 && event.row != before.row) {
-    queue_.push_back({event.row > before.row ? key::kMouseDown : key::kMouseUp, -1});
+    queue_.push_back({event.row > before.row ? key::kMouseDown : key::kMouseUp, -1, true});
   } else if (before.col != 0 && event.col != before.col) {
-    queue_.push_back({event.col > before.col ? key::kMouseRight : key::kMouseLeft, -1});
+    queue_.push_back({event.col > before.col ? key::kMouseRight : key::kMouseLeft, -1, true});
   }
 }
 
@@ -114,6 +114,7 @@ bool KeyReader::HandleGlobal(unsigned char k, unsigned char& typed) {
 }
 
 unsigned char KeyReader::ReadKey() {
+  lastFromMouse_ = false;
   for (;;) {
     if (playing_) {
       if (playPos_ < playing_->size()) return static_cast<unsigned char>((*playing_)[playPos_++]);
@@ -129,9 +130,11 @@ unsigned char KeyReader::ReadKey() {
       }
       unsigned char typed = 0;
       if (HandleGlobal(next.key, typed)) {
+        lastFromMouse_ = false;  // a picker read keys of its own
         if (typed) return typed;
         continue;
       }
+      lastFromMouse_ = next.mouse;
       return next.key;
     }
     Pump(kWaitStepMs);

@@ -40,6 +40,8 @@ class KeyReader {
   void PushKey(unsigned char key);
 
   const MouseState& Mouse() const { return mouse_; }
+  // Whether the key ReadKey returned last was made from a mouse report (133 is also "à").
+  bool LastKeyFromMouse() const { return lastFromMouse_; }
   platform::Modifiers HeldModifiers() { return terminal_.HeldModifiers(); }
   void Bell() { terminal_.Bell(); }
   // Sends the screen to the terminal when it changed.
@@ -73,7 +75,8 @@ class KeyReader {
  private:
   struct Pending {
     unsigned char key;
-    int macro;  // for the 254 of a macro start: its number 0..9, else -1
+    int macro;           // for the 254 of a macro start: its number 0..9, else -1
+    bool mouse = false;  // a pseudo-key made from a mouse report
   };
   // Reads what the terminal has within timeoutMs into the queue.
   void Pump(int timeoutMs);
@@ -88,6 +91,7 @@ class KeyReader {
   platform::Clock& clock_;
   std::deque<Pending> queue_;
   MouseState mouse_;
+  bool lastFromMouse_ = false;
   std::int64_t lastInputMs_ = 0;
   std::int64_t lastTickMs_ = 0;
   unsigned long presented_ = 0;

@@ -23,6 +23,18 @@ constexpr int kSpecialRows = 10;
 
 int justPicked = -1;
 
+// Marks a picker as open for as long as it runs, however it is left.
+class OpenGuard {
+ public:
+  explicit OpenGuard(bool& open) : open_(open) { open_ = true; }
+  ~OpenGuard() { open_ = false; }
+  OpenGuard(const OpenGuard&) = delete;
+  OpenGuard& operator=(const OpenGuard&) = delete;
+
+ private:
+  bool& open_;
+};
+
 unsigned char Deliver(int code) {
   justPicked = code;
   return static_cast<unsigned char>(code);
@@ -254,20 +266,16 @@ unsigned char PickAscii() {
   static AsciiGrid grid;
   static bool open = false;
   if (open) return 0;
-  open = true;
-  const unsigned char chosen = AsciiPicker(grid).Run();
-  open = false;
-  return chosen;
+  const OpenGuard guard(open);
+  return AsciiPicker(grid).Run();
 }
 
 unsigned char PickSpecial() {
   static int selected = 0;
   static bool open = false;
   if (open) return 0;
-  open = true;
-  const unsigned char chosen = SpecialPicker(selected).Run();
-  open = false;
-  return chosen;
+  const OpenGuard guard(open);
+  return SpecialPicker(selected).Run();
 }
 
 void InstallPickers() {

@@ -89,15 +89,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"RightEnter", {key::kRight, key::kEnter}, 2, 0},
                       ChoiceCase{"TabWraps", {key::kTab, key::kTab, key::kTab, key::kEnter}, 1, 0},
                       ChoiceCase{"LeftWraps", {key::kLeft, key::kEnter}, 3, 0},
-                      ChoiceCase{"MouseDoesNotWrap", {key::kMouseLeft, key::kEnter}, 1, 0},
-                      ChoiceCase{"MouseRight", {key::kMouseRight, key::kMouseLeftButton}, 2, 0},
                       ChoiceCase{"EscKeepsHighlighted", {key::kRight, key::kEsc}, 2, 1},
-                      ChoiceCase{"RightButtonIsEsc", {key::kMouseRightButton}, 1, 1},
                       ChoiceCase{"Up", {key::kUp}, 1, 2},
                       ChoiceCase{"Down", {key::kRight, key::kDown}, 2, 3},
                       ChoiceCase{"HotLetter", {'d'}, 3, 0},
                       ChoiceCase{"OtherLetterClicks", {'x', key::kEnter}, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, MouseMovesWalkTheChoiceBarWithoutWrapping) {
+  // Moving left first stays on the first label; three moves right stop on the last one.
+  term_.Mouse(40, 10).Mouse(39, 10).Mouse(40, 10).Mouse(41, 10).Mouse(42, 10).Mouse(43, 10);
+  term_.Mouse(43, 10, true);
+  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 3);
+  EXPECT_EQ(tui::CancelFlag(), 0);
+  term_.Mouse(43, 10).Mouse(44, 10).Mouse(44, 10, false, true);
+  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 2);
+  EXPECT_EQ(tui::CancelFlag(), 1);
+  // The same codes typed are letters ("é"): only a click sounds.
+  term_.Keys({key::kMouseRight, key::kEnter});
+  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 1);
+  EXPECT_EQ(term_.Bells(), 1);
+}
 
 TEST_F(DialogTest, ChoiceBarDrawsHotLettersAndTheSelection) {
   term_.Wait(kLook).Key(key::kEnter);

@@ -326,6 +326,18 @@ TEST_F(EditorTest, CommandListWindow) {
   EXPECT_NE(shown.find("ESC, F10: Editor verlassen"), std::string::npos);
 }
 
+TEST_F(EditorTest, LeftClickPutsTheCursorWhereItPoints) {
+  lines_ = {"abcdef", "ghijkl"};
+  // The text starts at column 5, row 5: the click hits "j" (line 1, column 3).
+  term_.Mouse(8, 6, true).Mouse(8, 6).Type("X").Key(key::kEsc);
+  Edit(8);
+  EXPECT_EQ(Line(1), "ghiXjkl ");
+  // Without a pressed button the same code is the letter "à".
+  term_.Type("à").Key(key::kEsc);
+  Edit(8);
+  EXPECT_EQ(Line(0), "àabcdef ");
+}
+
 TEST_F(EditorTest, APickedCharacterIsTypedEvenWhereItIsAnAltCode) {
   tui::InstallPickers();
   lines_ = {""};

@@ -158,4 +158,12 @@ TEST_F(FilePickerTest, ClickSelectsAndASecondClickTakes) {
   EXPECT_EQ(tui::PickFile("*.WLX"), "A.WLX");
 }
 
+TEST_F(FilePickerTest, NamesOnDiskAreShownAndFoundInTheScreenCharacterSet) {
+  MakeFile("Äpfel.WLX");
+  MakeFile("Birnen.WLX");
+  term_.Wait(kLook).Type("Ä").Key(key::kEnter);
+  EXPECT_EQ(tui::PickFile("*.WLX", false), "Äpfel.WLX");
+  EXPECT_NE(LastSnapshot().find(" Äpfel.WLX "), std::string::npos) << LastSnapshot();
+}
+
 }  // namespace
