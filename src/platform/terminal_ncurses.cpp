@@ -35,7 +35,6 @@ int resetInFd = -1;
 struct termios savedMode;
 volatile sig_atomic_t terminalRestored = 1;
 volatile sig_atomic_t quitRequested = 0;
-volatile sig_atomic_t resizePending = 0;
 
 // How long the program gets to reach its next Poll after a quit signal.
 constexpr unsigned kQuitGraceSeconds = 3;
@@ -85,9 +84,9 @@ void OnCrashSignal(int sig) {
   raise(sig);
 }
 
-void OnResize(int) {
-  resizePending = 1;
-}
+// Only wakes a waiting poll(); the size is read afresh at every Poll and Present, so a
+// resize is never missed and no handler draws.
+void OnResize(int) {}
 
 void InstallSignalHandlers() {
   for (int i = 0; i < kHandledCount; ++i) {
@@ -258,7 +257,8 @@ class NcursesTerminal final : public Terminal {
   std::array<std::string, 256> glyphs_;
   bool rounded_ = false;
 
-  std::string bell_, clear_, sgr0_, showCursor_, hideCursor_, cursorShapeCap_;
+  std::string bell_, clear_, sgr0_, showCursor_, hideCursor_;
+  bool cursorShapes_ = false;  // DECSCUSR
 
   KeyDecoder decoder_;
   ScreenImage image_;
@@ -305,7 +305,7 @@ bool NcursesTerminal::Start(std::string& error) {
   sgr0_ = terminfo::Str("sgr0");
   showCursor_ = terminfo::Str("cnorm");
   hideCursor_ = terminfo::Str("civis");
-  cursorShapeCap_ = terminfo::Str("Ss", 1).empty() ? "" : "Ss";
+  cursorShapes_ = !terminfo::Str("Ss", 1).empty();
   ChooseColours();
   BuildAttributes();
   BuildGlyphs();
@@ -316,7 +316,6 @@ bool NcursesTerminal::Start(std::string& error) {
   resetOutFd = options_.outFd;
   resetInFd = options_.inFd;
   quitRequested = 0;
-  resizePending = 0;
   if (options_.handleSignals) InstallSignalHandlers();
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(ShutdownActive) == 0;
@@ -377,7 +376,7 @@ std::string NcursesTerminal::SetUpBytes() const {
 std::string NcursesTerminal::ResetBytes() const {
   std::string out = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
   if (!linuxConsole_) out += "\x1b[<u\x1b[>4m\x1b[?1036r";
-  if (!cursorShapeCap_.empty()) out += "\x1b[0 q";
+  if (cursorShapes_) out += "\x1b[0 q";  // the user's own cursor
   if (definable_) {
     const std::string original = terminfo::Str("oc");
     out += original.empty() ? "\x1b]104\x07" : original;
@@ -459,7 +458,6 @@ void NcursesTerminal::CheckSize() {
 
 void NcursesTerminal::Service() {
   if (quitRequested) Halt(0);
-  resizePending = 0;
   CheckSize();
   if (tooSmall_) {
     if (!messageShown_) DrawTooSmall();
@@ -523,7 +521,7 @@ void NcursesTerminal::AppendCursor(std::string& out, bool cellsDrawn) {
   }
   // A blinking underline or block, as the PC shows them.
   const int shape = image_.cursorShape == CursorShape::kBlock ? 1 : 3;
-  if (!cursorShapeCap_.empty() && shape != cursorShownShape_) {
+  if (cursorShapes_ && shape != cursorShownShape_) {
     out += terminfo::Str("Ss", shape);
     cursorShownShape_ = shape;
   }

@@ -201,6 +201,28 @@ TEST_F(PtyTest, ShowsCodePageGlyphsAndRoundedCorners) {
   EXPECT_THAT(Output(), HasSubstr("☺♥↑⌂░─╭╮╰╯ Ä"));  // redrawn at once
 }
 
+TEST_F(PtyTest, ShowsTheCursorWhereAndAsTheScreenSays) {
+  Open("tmux-256color");
+  ScreenImage image;
+  image.cursorVisible = true;
+  image.cursorCol = 5;
+  image.cursorRow = 3;
+  image.cursorShape = CursorShape::kBlock;
+  terminal_->Present(image);
+  std::string out = Output();
+  EXPECT_THAT(out, HasSubstr("\x1b[3;5H\x1b[1 q\x1b[34h\x1b[?25h"));  // block, shown
+
+  image.cursorShape = CursorShape::kUnderline;
+  terminal_->Present(image);
+  EXPECT_EQ(Output(), "\x1b[3 q");  // nothing moved, only the shape changes
+
+  image.cursorVisible = false;
+  terminal_->Present(image);
+  EXPECT_EQ(Output(), "\x1b[?25l");
+  terminal_.reset();
+  EXPECT_THAT(Output(), HasSubstr("\x1b[0 q"));  // the user's own cursor shape back
+}
+
 struct ColourCase {
   const char* term;
   const char* colorTerm;
