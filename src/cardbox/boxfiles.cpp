@@ -1,8 +1,11 @@
 #include "cardbox/boxfiles.h"
 
+#include <utility>
+
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/chunks.h"
+#include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 
@@ -32,31 +35,44 @@ bool IsMarkedIn(BoxFiles& box, const std::string& word) {
   return marked;
 }
 
-// Fetches chunk n of word into fields. The chunks of a card usually follow each other in
-// the chunk index, so after the first one a step forward finds the next without a search.
-bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool stepFirst,
-                std::vector<std::string>& fields) {
+enum class StepResult { kFound, kAbsent, kUnknown };
+
+// The key after chunk n - 1 in the chunk index tells whether chunk n exists: it is that
+// chunk, or a key sorting after it (then there is none), or a key of another card sorting
+// between the two (then only a search can tell).
+StepResult StepToChunk(BoxFiles& box, const std::string& wanted, ChunkRecordBytes& record) {
+  std::int32_t ref = 0;
+  std::string key;
+  store::StepForward(box.chunks.Index, ref, key);
+  if (!store::StoreOK) return StepResult::kAbsent;
+  if (key == wanted) {
+    store::GetRecord(box.chunks.Data, ref, record.data());
+    return StepResult::kFound;
+  }
+  const std::string wantedKey = EncodeSortKey(wanted);
+  const std::string foundKey = EncodeSortKey(key);
+  const bool faithful = wantedKey.back() == '\0' && foundKey.back() == '\0';
+  return faithful && wantedKey < foundKey ? StepResult::kAbsent : StepResult::kUnknown;
+}
+
+// Fetches chunk n of word into the slots from nextSlot on. The chunks of a card follow each other
+// in the chunk index, so after the first one, where the cursor stands on the chunk before, a step
+// forward finds the next without a search.
+bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool cursorOnPrevious,
+                SlotTexts& slots, std::size_t& nextSlot) {
   ChunkRecordBytes record{};
   const std::string wanted = ChunkKey(word, n);
-  bool found = false;
-  if (stepFirst) {
-    std::int32_t ref = 0;
-    std::string key;
-    store::StepForward(box.chunks.Index, ref, key);
-    if (store::StoreOK && key == wanted) {
-      store::GetRecord(box.chunks.Data, ref, record.data());
-      found = true;
-    }
-  }
-  if (!found) {
+  StepResult result = StepResult::kUnknown;
+  if (cursorOnPrevious) result = StepToChunk(box, wanted, record);
+  if (result == StepResult::kUnknown) {
     std::string key = wanted;
     store::GetByKey(box.chunks, record.data(), key, exact);
-    found = store::StoreOK;
+    result = store::StoreOK ? StepResult::kFound : StepResult::kAbsent;
   }
-  if (!found) return false;
+  if (result == StepResult::kAbsent) return false;
   std::string key, body;
   DecodeChunkRecord(record, key, body);
-  UnpackChunk(body, fields);
+  UnpackChunk(body, slots, nextSlot);
   return true;
 }
 
@@ -246,12 +262,13 @@ void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
   }
   if (!store::StoreOK) return;
 
-  std::vector<std::string> fields;
-  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, fields); ++n) {
+  SlotTexts slots;
+  std::size_t nextSlot = 0;
+  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, slots, nextSlot); ++n) {
   }
   store::StoreOK = true;
-  SlotsToCard(FieldsToSlots(fields), card);
-  card.Markierung = IsMarkedIn(box, word) ? "*" : " ";
+  SlotsToCard(std::move(slots), card);
+  card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
 }
 
 void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {

@@ -1,6 +1,7 @@
 #include "cardbox/cardrecord.h"
 
 #include <charconv>
+#include <utility>
 
 namespace cardbox {
 
@@ -66,9 +67,9 @@ SlotTexts CardToSlots(const CardRecord& card) {
   return slots;
 }
 
-void SlotsToCard(const SlotTexts& slots, CardRecord& card) {
+void SlotsToCard(SlotTexts slots, CardRecord& card) {
   for (std::size_t i = 0; i < kStringSlots.size(); ++i) {
-    card.*kStringSlots[i] = CutToWidth(slots[i], kStringWidths[i]);
+    card.*kStringSlots[i] = CutToWidth(std::move(slots[i]), kStringWidths[i]);
   }
   for (std::size_t i = 0; i < kNumberSlots.size(); ++i) {
     card.*kNumberSlots[i] = ParseNumber(slots[kFirstNumberSlot - 1 + i]);

@@ -60,7 +60,7 @@ SlotTexts CardToSlots(const CardRecord& card);
 
 // Fills the card from slot texts, each cut to its field width; number slots that hold no
 // decimal number of 0..65535 give 0. The mark sign is left alone.
-void SlotsToCard(const SlotTexts& slots, CardRecord& card);
+void SlotsToCard(SlotTexts slots, CardRecord& card);
 
 // Cuts a string to a field width, as every assignment to a declared-width string does.
 std::string CutToWidth(std::string text, int width);

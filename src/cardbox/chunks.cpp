@@ -1,7 +1,6 @@
 #include "cardbox/chunks.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace cardbox {
 
@@ -10,14 +9,10 @@ namespace {
 constexpr int kFirstOptionalSlot = 3;
 constexpr std::size_t kChunkNumberWidth = 3;
 
-std::string StoredField(const std::string& slotText) {
-  return TrimRight(slotText) + ' ';
-}
-
 // The highest slot from 27 down to 3 that holds more than a blank, else 2.
-int LastFilledSlot(const std::vector<std::string>& stored) {
+int LastFilledSlot(const std::array<std::string_view, kSlotCount>& trimmed) {
   for (int slot = kSlotCount; slot >= kFirstOptionalSlot; --slot) {
-    if (stored[slot - 1].size() > 1) return slot;
+    if (!trimmed[slot - 1].empty()) return slot;
   }
   return kFirstOptionalSlot - 1;
 }
@@ -37,16 +32,19 @@ std::string GetString(const ChunkRecordBytes& record, std::size_t offset, std::s
 
 }  // namespace
 
-std::string TrimRight(std::string_view text) {
+std::string_view TrimRight(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 std::string ChunkKey(std::string_view word, int chunkNumber) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%3d", chunkNumber);
   std::string key(word);
-  key += number;
+  key.append(kChunkNumberWidth, ' ');
+  // Right-aligned in three places, as "%3d" writes it.
+  for (std::size_t i = key.size(); chunkNumber > 0 && i > word.size(); --i) {
+    key[i - 1] = static_cast<char>('0' + chunkNumber % 10);
+    chunkNumber /= 10;
+  }
   return key;
 }
 
@@ -58,18 +56,21 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word) {
 }
 
 std::vector<std::string> PackSlots(const SlotTexts& slots) {
-  std::vector<std::string> stored;
-  stored.reserve(kSlotCount);
-  for (const std::string& text : slots) stored.push_back(StoredField(text));
-  const int lastSlot = std::min(LastFilledSlot(stored) + 1, kSlotCount);
+  // Each stored field is the trimmed text plus one blank: its length is trimmed + 1.
+  std::array<std::string_view, kSlotCount> trimmed;
+  for (int i = 0; i < kSlotCount; ++i) trimmed[i] = TrimRight(slots[i]);
+  const int lastSlot = std::min(LastFilledSlot(trimmed) + 1, kSlotCount);
 
   std::vector<std::string> chunks;
   int slot = 1;
   do {
     std::string chunk;
-    while (slot <= lastSlot && chunk.size() + stored[slot - 1].size() < kChunkFillLimit) {
-      chunk.push_back(static_cast<char>(stored[slot - 1].size()));
-      chunk += stored[slot - 1];
+    chunk.reserve(kChunkFillLimit);
+    while (slot <= lastSlot && chunk.size() + trimmed[slot - 1].size() + 1 < kChunkFillLimit) {
+      const std::string_view text = trimmed[slot - 1];
+      chunk.push_back(static_cast<char>(text.size() + 1));
+      chunk.append(text);
+      chunk.push_back(' ');
       ++slot;
     }
     chunks.push_back(std::move(chunk));
@@ -77,22 +78,15 @@ std::vector<std::string> PackSlots(const SlotTexts& slots) {
   return chunks;
 }
 
-void UnpackChunk(std::string_view body, std::vector<std::string>& fields) {
+void UnpackChunk(std::string_view body, SlotTexts& slots, std::size_t& nextSlot) {
   std::size_t pos = 0;
   while (pos < body.size()) {
     const std::size_t length = static_cast<unsigned char>(body[pos]);
     ++pos;
     if (length > body.size() - pos) break;
-    fields.push_back(TrimRight(body.substr(pos, length)));
+    if (nextSlot < slots.size()) slots[nextSlot++] = TrimRight(body.substr(pos, length));
     pos += length;
   }
-}
-
-SlotTexts FieldsToSlots(const std::vector<std::string>& fields) {
-  SlotTexts slots;
-  const std::size_t count = std::min<std::size_t>(fields.size(), kSlotCount);
-  std::copy_n(fields.begin(), count, slots.begin());
-  return slots;
 }
 
 ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body) {

@@ -33,12 +33,10 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word);
 // slot 2) plus one blank slot where that still fits into the last chunk.
 std::vector<std::string> PackSlots(const SlotTexts& slots);
 
-// Appends the fields of one chunk body, trailing blanks removed, to the texts read so
-// far. A damaged body yields the fields that are whole.
-void UnpackChunk(std::string_view body, std::vector<std::string>& fields);
-
-// The texts of fields as slots (extra fields dropped, missing ones empty).
-SlotTexts FieldsToSlots(const std::vector<std::string>& fields);
+// Puts the fields of one chunk body, trailing blanks removed, into the slots from
+// nextSlot (0-based) on and advances it; fields beyond slot 27 are dropped. A damaged
+// body yields the fields that are whole.
+void UnpackChunk(std::string_view body, SlotTexts& slots, std::size_t& nextSlot);
 
 // The 200 bytes of a chunk record; key and body are cut to their widths.
 ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body);
@@ -47,6 +45,6 @@ ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body);
 void DecodeChunkRecord(const ChunkRecordBytes& record, std::string& key, std::string& body);
 
 // Removes trailing blanks.
-std::string TrimRight(std::string_view text);
+std::string_view TrimRight(std::string_view text);
 
 }  // namespace cardbox

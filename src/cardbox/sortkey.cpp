@@ -1,6 +1,8 @@
 #include "cardbox/sortkey.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "store/indexfile.h"
@@ -89,25 +91,22 @@ const Collation& TheCollation() {
   return collation;
 }
 
-// Umlauts become two letters; the last character is never spelled out, so a seventh
-// letter keeps its umlaut.
-void SpellOutUmlauts(const Collation& c, std::string& part) {
-  for (std::size_t i = 0; i + 1 < part.size() && i + 1 < kSpellOutLimit; ++i) {
+// The folded, upper-cased first seven letters. Umlauts become two letters first; the last
+// character is never spelled out, so a seventh letter keeps its umlaut.
+void PrimaryPart(const Collation& c, std::string_view key, char* out) {
+  char part[kSpellOutLimit + kPrimaryLength];
+  std::size_t size = kPrimaryLength;
+  for (std::size_t i = 0; i < kPrimaryLength; ++i) part[i] = i < key.size() ? key[i] : kPadding;
+  for (std::size_t i = 0; i + 1 < size && i + 1 < kSpellOutLimit; ++i) {
     const unsigned char ch = Code(part[i]);
     if (c.spellBase[ch] == 0) continue;
+    std::memmove(part + i + 2, part + i + 1, size - i - 1);
     part[i] = c.spellBase[ch];
-    part.insert(part.begin() + static_cast<std::ptrdiff_t>(i) + 1, c.spellSecond[ch]);
+    part[i + 1] = c.spellSecond[ch];
+    ++size;
   }
-}
-
-std::string PrimaryPart(const Collation& c, std::string_view key) {
-  std::string part(key.substr(0, kPrimaryLength));
-  part.append(6, kPadding);
-  part.resize(kPrimaryLength);
-  SpellOutUmlauts(c, part);
-  part.resize(kPrimaryLength);
-  for (char& ch : part) ch = static_cast<char>(c.upper[c.folded[Code(ch)]]);
-  return part;
+  for (std::size_t i = 0; i < kPrimaryLength; ++i)
+    out[i] = static_cast<char>(c.upper[c.folded[Code(part[i])]]);
 }
 
 }  // namespace
@@ -125,28 +124,28 @@ std::string EncodeSortKey(const std::string& fullKey) {
   const std::string_view key = std::string_view(fullKey).substr(0, kMaxSortKeyLength);
   if (key.empty() || key.back() == '\0') return std::string(key);
   const Collation& c = TheCollation();
-  std::string encoded = PrimaryPart(c, key);
-  encoded.append(key.substr(0, kMaxSortKeyLength - kPrimaryLength));
-  for (std::size_t i = kPrimaryLength; i < encoded.size(); ++i) {
-    encoded[i] = static_cast<char>(c.rank[Code(encoded[i])]);
+  // Primary part, ranks and terminator, cut to the longest key: a key of 64 or more
+  // characters loses its terminator.
+  std::string encoded(std::min(kPrimaryLength + key.size() + 1, kMaxSortKeyLength), '\0');
+  PrimaryPart(c, key, encoded.data());
+  const std::size_t ranked = std::min(key.size(), kMaxSortKeyLength - kPrimaryLength);
+  for (std::size_t i = 0; i < ranked; ++i) {
+    encoded[kPrimaryLength + i] = static_cast<char>(c.rank[Code(key[i])]);
   }
-  encoded.push_back('\0');
-  if (encoded.size() > kMaxSortKeyLength) encoded.resize(kMaxSortKeyLength);
   return encoded;
 }
 
 std::string DecodeSortKey(const std::string& encoded) {
   if (encoded.empty() || encoded.back() != '\0') return encoded;
-  std::string_view key = encoded;
   const std::string& table = TheCollation().table;
+  std::string_view key = encoded;
   key.remove_suffix(1);
   key.remove_prefix(std::min(key.size(), kPrimaryLength));
-  std::string plain;
-  plain.reserve(key.size());
-  for (char ch : key) {
-    const unsigned char rank = Code(ch);
+  std::string plain(key.size(), '\0');
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const unsigned char rank = Code(key[i]);
     // Rank 0 stands for the one printable character outside the table (code 255).
-    plain.push_back(rank >= 1 && rank <= table.size() ? table[rank - 1] : '\xFF');
+    plain[i] = rank >= 1 && rank <= table.size() ? table[rank - 1] : '\xFF';
   }
   return plain;
 }

@@ -11,18 +11,20 @@ namespace {
 std::vector<std::vector<std::string>> FieldsPerChunk(const std::vector<std::string>& chunks) {
   std::vector<std::vector<std::string>> result;
   for (const std::string& body : chunks) {
-    std::vector<std::string> fields;
-    UnpackChunk(body, fields);
-    result.push_back(fields);
+    SlotTexts slots;
+    std::size_t count = 0;
+    UnpackChunk(body, slots, count);
+    result.emplace_back(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count));
   }
   return result;
 }
 
 CardRecord RoundTrip(const CardRecord& card) {
-  std::vector<std::string> fields;
-  for (const std::string& body : PackSlots(CardToSlots(card))) UnpackChunk(body, fields);
+  SlotTexts slots;
+  std::size_t next = 0;
+  for (const std::string& body : PackSlots(CardToSlots(card))) UnpackChunk(body, slots, next);
   CardRecord back;
-  SlotsToCard(FieldsToSlots(fields), back);
+  SlotsToCard(slots, back);
   return back;
 }
 
@@ -95,14 +97,24 @@ TEST(PackSlots, ExtraBlankSlotOnlyWhenItFits) {
   EXPECT_EQ(chunks[1].size(), 2u) << "slot 3 and the blank slot 4";
 }
 
-TEST(UnpackChunk, StopsAtADamagedField) {
-  std::vector<std::string> fields;
+TEST(UnpackChunk, StopsAtADamagedFieldAndAfterSlot27) {
+  SlotTexts slots;
+  std::size_t next = 0;
   UnpackChunk(std::string("\x03"
                           "ab \x09"
                           "cd",
                           7),
-              fields);
-  EXPECT_EQ(fields, std::vector<std::string>({"ab"}));
+              slots, next);
+  EXPECT_EQ(next, 1u);
+  EXPECT_EQ(slots[0], "ab");
+  next = 26;
+  UnpackChunk(std::string("\x02"
+                          "x \x02"
+                          "y ",
+                          6),
+              slots, next);
+  EXPECT_EQ(next, 27u);
+  EXPECT_EQ(slots[26], "x") << "a field beyond slot 27 is dropped";
 }
 
 TEST(SlotsToCard, NumbersThatAreNoNumberGiveZero) {
