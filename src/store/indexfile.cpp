@@ -86,6 +86,7 @@ bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32
     while (index.PathDepth > 1 && Top(index).ItemIndex == 0) --index.PathDepth;
     if (Top(index).ItemIndex == 0) index.PathDepth = 0;
   }
+  index.CursorBetween = !found;
   return found;
 }
 
@@ -97,6 +98,7 @@ void ReturnCursorItem(IndexFile& index, std::int32_t& ref, std::string& encodedK
 }
 
 bool Next(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
+  index.CursorBetween = false;  // forward from between two items is forward from the first
   std::int32_t pageNumber = index.RootPage;
   if (index.PathDepth != 0) {
     pageNumber = GetPage(index, Top(index).PageNumber).Below(Top(index).ItemIndex);
@@ -118,6 +120,12 @@ bool Next(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
 }
 
 bool Previous(IndexFile& index, std::int32_t& ref, std::string& encodedKey) {
+  if (index.CursorBetween) {
+    index.CursorBetween = false;
+    if (index.PathDepth == 0) return false;  // the key's place is before the first item
+    ReturnCursorItem(index, ref, encodedKey);
+    return true;
+  }
   std::int32_t pageNumber = index.RootPage;
   if (index.PathDepth != 0 && Top(index).ItemIndex > 0) {
     --Top(index).ItemIndex;
@@ -325,7 +333,9 @@ bool RemoveBelow(IndexFile& index, std::int32_t pageNumber, std::string_view key
 namespace detail {
 
 // The identity hooks are the common case and are done without the hook's copies.
-bool IsIdentity(KeyHookFn hook) { return hook == nullptr || hook == IdentityKey; }
+bool IsIdentity(KeyHookFn hook) {
+  return hook == nullptr || hook == IdentityKey;
+}
 
 std::string Encode(const IndexFile& index, const std::string& key) {
   if (IsIdentity(KeyEncodeHook)) return key.substr(0, index.KeyLength);
@@ -434,6 +444,7 @@ void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key) {
 
 void ResetCursor(IndexFile& index) {
   index.PathDepth = 0;
+  index.CursorBetween = false;
 }
 
 void InsertKey(IndexFile& index, std::int32_t ref, std::string& key) {
@@ -448,7 +459,7 @@ void InsertKey(IndexFile& index, std::int32_t ref, std::string& key) {
     MarkUpdated(root);
     index.RootPage = root.Number();
   }
-  index.PathDepth = 0;
+  ResetCursor(index);
   DecodeInto(encoded, key);
   StoreOK = !present;
 }
@@ -466,7 +477,7 @@ void RemoveKey(IndexFile& index, std::int32_t& ref, std::string& key) {
     }
   }
   if (found) ref = removedRef;
-  index.PathDepth = 0;
+  ResetCursor(index);
   DecodeInto(encoded, key);
   StoreOK = found;
 }

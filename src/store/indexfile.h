@@ -37,6 +37,10 @@ struct IndexFile {
   std::int32_t RootPage = 0;   // 0 = empty tree
   std::int32_t PathDepth = 0;  // 0 = no position
   std::array<CursorEntry, kMaxPathDepth> CursorPath{};
+  // Set by a lookup that found nothing: the cursor stands between the item the path
+  // names and the next one (before the first item when PathDepth is 0), so that a step
+  // back gives the item just before the key's place.
+  bool CursorBetween = false;
 };
 
 // Keys are CP437 byte strings. Every key going in passes KeyEncodeHook and is then cut
@@ -70,7 +74,8 @@ void FindAtLeast(IndexFile& index, std::int32_t& ref, std::string& key);
 // The next item from the cursor (the first from no position); false at the end, which
 // also resets the cursor.
 void StepForward(IndexFile& index, std::int32_t& ref, std::string& key);
-// The previous item (the last from no position); false at the beginning.
+// The previous item (the last from no position); false at the beginning. After a lookup
+// that found nothing: the item just before the key's place.
 void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key);
 void ResetCursor(IndexFile& index);
 // False (nothing changed) when the key, with duplicates the key and ref, is present.

@@ -223,6 +223,34 @@ TEST_F(IndexTest, StepsWalkEveryKeyBothWaysAndWrapAfterTheEnd) {
   store::CloseIndexFile(index_);
 }
 
+// A lookup that found nothing leaves the cursor in the gap where the key would be: a
+// step either way gives the neighbour on that side.
+TEST_F(IndexTest, StepsFromAFailedLookupGiveTheNeighboursOfTheGap) {
+  Make();
+  for (int i = 2; i <= 600; i += 2) ASSERT_TRUE(Insert(Key(i), i));
+  const struct {
+    int missing;
+    int before;  // 0: none
+    int after;   // 0: none
+  } cases[] = {{1, 0, 2}, {21, 20, 22}, {201, 200, 202}, {599, 598, 600}, {601, 600, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    for (const bool back : {true, false}) {
+      std::int32_t ref = 0;
+      std::string key = Key(c.missing);
+      store::FindExact(index_, ref, key);
+      ASSERT_FALSE(store::StoreOK);
+      back ? store::StepBackward(index_, ref, key) : store::StepForward(index_, ref, key);
+      const int expected = back ? c.before : c.after;
+      EXPECT_EQ(store::StoreOK, expected != 0);
+      if (expected) {
+        EXPECT_EQ(ref, expected);
+      }
+    }
+  }
+  store::CloseIndexFile(index_);
+}
+
 TEST_F(IndexTest, KeysAreCutToTheKeyLengthBeforeComparison) {
   Make(3);
   std::string key = "abcd";

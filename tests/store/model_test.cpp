@@ -163,16 +163,20 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
     std::int32_t ref = 12345;
     store::FindExact(index_, ref, key);
     ASSERT_EQ(store::StoreOK, expected != model_.end()) << "find " << key;
+    cursor_ = model_.lower_bound({Stored(key), INT32_MIN});
     if (store::StoreOK) {
       EXPECT_EQ(ref, expected->second);
-      cursor_ = expected;
-      Steps();
     }
+    // Not found: without duplicates the cursor stands between the items around the key's
+    // place; with duplicates the lookup has already stepped onto the next item.
+    between_ = !store::StoreOK && !GetParam().duplicates;
+    Steps();
   }
 
   void FindAtLeast() {
     std::string key = pool_[Below(pool_.size())];
     cursor_ = model_.lower_bound({Stored(key), INT32_MIN});
+    between_ = false;
     std::int32_t ref = 0;
     store::FindAtLeast(index_, ref, key);
     ASSERT_EQ(store::StoreOK, cursor_ != model_.end());
@@ -193,7 +197,18 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
       std::int32_t ref = 0;
       std::string key;
       bool expected;
-      if (Chance(60)) {
+      if (between_) {
+        // cursor_ is the item after the gap.
+        between_ = false;
+        if (Chance(60)) {
+          expected = cursor_ != model_.end();
+          store::StepForward(index_, ref, key);
+        } else {
+          expected = cursor_ != model_.begin();
+          cursor_ = expected ? std::prev(cursor_) : model_.end();
+          store::StepBackward(index_, ref, key);
+        }
+      } else if (Chance(60)) {
         cursor_ = cursor_ == model_.end() ? model_.begin() : std::next(cursor_);
         expected = cursor_ != model_.end();
         store::StepForward(index_, ref, key);
@@ -224,6 +239,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
       } else {
         store::ResetCursor(index_);
         cursor_ = model_.end();
+        between_ = false;
         Steps();
       }
     }
@@ -247,6 +263,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   std::vector<std::string> pool_;
   Model model_;
   Model::iterator cursor_;
+  bool between_ = false;
   store::IndexFile index_;
 };
 
