@@ -71,6 +71,11 @@ void FillDesktop();
 // read and after a switch changed).
 void ApplySettings();
 
+// What the card box and the record store show goes through windows and the footer:
+// status lines, notices, the damaged-box report, the store's fatal report, run-time
+// errors. Part of the start-up.
+void InstallProgramHooks();
+
 // The menu engine set up for the program's menu (layout, hooks, definition from the
 // settings), menu 1 current with no entry; the start-up does the same in its steps.
 void SetUpMenu();

@@ -34,6 +34,8 @@ bool ShowPictureFile(const std::string& name, int ms) {
   const std::optional<platform::Picture> picture = DecodeCapPicture(*bytes);
   if (!picture) return false;
   tui::KeyReader& keys = tui::Keys();
+  // Whatever the screen still has to send would replace the picture at once.
+  keys.Present();
   if (!keys.Terminal().ShowPicture(*picture)) return false;
   if (keys.WaitForInput(ms)) keys.ReadKey();
   return true;

@@ -7,6 +7,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxselect.h"
+#include "cardbox/cardedit.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -57,7 +58,12 @@ void ShowStoreFatalReport(std::uint16_t code) {
   {
     tui::Window window;
     const std::string line = store::FatalReportCodeLine(code);
-    window.Open(tui::CentredBox(static_cast<int>(line.size()) + 2, 1, store::FatalReportTitle()));
+    // Above the centre, so that the message box with the explanation leaves it visible.
+    tui::WindowSpec spec =
+        tui::CentredBox(static_cast<int>(line.size()) + 2, 1, store::FatalReportTitle());
+    spec.bottom -= spec.top - 3;
+    spec.top = 3;
+    window.Open(spec);
     window.Write(2, 1, line);
     const std::vector<std::string> lines = store::FatalReportLines(code);
     if (lines.empty()) {
@@ -75,7 +81,9 @@ void RestoreScreenForExit() {
   platform::RunCleanups();
 }
 
-void InstallBoxHooks() {
+}  // namespace
+
+void InstallProgramHooks() {
   cardbox::BoxHooks& hooks = cardbox::Hooks();
   hooks.showStatus = [](const std::string& text) { ShowStatus(text); };
   hooks.showCounts = [] { ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry())); };
@@ -95,12 +103,14 @@ void InstallBoxHooks() {
   store::StoreErrorHook = cardbox::StoreFailure;
 }
 
+namespace {
+
 // ---- Start-up ----
 
 void InitialiseModules() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
-  InstallBoxHooks();
+  InstallProgramHooks();
   cardform::InstallCardFormHooks();
   tui::InstallPickers();
   tui::Keys().Macros() = {};
@@ -180,6 +190,12 @@ bool StartUp(const std::vector<std::string>& args) {
 
 // ---- Main loop ----
 
+// The marking commands change the mark sign of the card and the counts in the footer.
+void RedrawCardAndFooter() {
+  ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry()));
+  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard();
+}
+
 void RunMainLoop() {
   while (true) {
     UpdateMenuTexts();
@@ -190,7 +206,7 @@ void RunMainLoop() {
     if (State().quit) return;
     DispatchCommand(choice.menu, choice.entry);
     if (State().quit) return;
-    if (choice.menu == kMarkieren) RedrawScreen();
+    if (choice.menu == kMarkieren) RedrawCardAndFooter();
   }
 }
 

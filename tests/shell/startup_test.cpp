@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxhooks.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
@@ -15,6 +16,7 @@
 #include "shell/menutree.h"
 #include "shell/profile.h"
 #include "shell_test_support.h"
+#include "store/recordfile.h"
 #include "tui/keys.h"
 
 namespace {
@@ -86,6 +88,36 @@ TEST(StatusLine, TheItemHookShowsTheHelpLineAndAltItsHints) {
   EXPECT_NE(shelltest::Captured().find(" Alt ║Menü=DKSMRLPE"), std::string::npos)
       << shelltest::Captured();
   EXPECT_EQ(ScreenRowSlice(25, 1, 47), " Suchen einer Vokabel nach exakter Schreibweise");
+}
+
+TEST(ProgramHooks, TheStoreReportIsShownInWindows) {
+  shelltest::ShellScreenTest test;
+  shell::InstallProgramHooks();
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);
+  store::StoreFatalDisplay(101);
+  EXPECT_NE(shelltest::Captured().find("TA E!"), std::string::npos) << shelltest::Captured();
+  EXPECT_NE(shelltest::Captured().find("101: E!"), std::string::npos);
+  EXPECT_NE(shelltest::Captured().find("Datenverwaltungsfehler : TAE! 101E!"), std::string::npos);
+  // A code without explanation lines waits for one key on the window alone.
+  test.Term().Wait(200).Key(key::kEnter);
+  store::StoreFatalDisplay(7);
+  EXPECT_NE(shelltest::Captured().find("7: E!"), std::string::npos);
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+}
+
+TEST(ProgramHooks, NoticesComeAndGoWithTheStatusLine) {
+  shelltest::ShellScreenTest test;
+  shell::InstallProgramHooks();
+  const std::string before = tui::testing::ScreenDump();
+  cardbox::Hooks().beginNotice(Cp("Moment bitte..."), Cp("Ich zähle die Karten"));
+  EXPECT_NE(tui::testing::ScreenDump().find("Ich zähle die Karten"), std::string::npos);
+  EXPECT_EQ(ScreenRowSlice(25, 1, 16), " Moment bitte...");
+  cardbox::Hooks().endNotice();
+  EXPECT_EQ(tui::testing::ScreenDump().find("Ich zähle"), std::string::npos);
+  EXPECT_EQ(ScreenRowSlice(25, 1, 17), " Dateioperationen");
+  cardbox::Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
+  EXPECT_EQ(ScreenRowSlice(25, 1, 30), " Die Datei wird geschlossen...");
 }
 
 TEST_F(InEmptyDirectory, ProfileFileIsWrittenAndReadBack) {
