@@ -214,7 +214,9 @@ class NcursesTerminal final : public Terminal {
 
   void Present(const ScreenImage& image) override;
   bool Poll(int timeoutMs, InputEvent& event) override;
-  void Bell() override { Send(bell_); }
+  void Bell() override {
+    if (started_) Send(bell_);
+  }
   Modifiers HeldModifiers() override;
   void SetPalette(const std::array<Rgb, 16>& palette) override;
   void SetRoundedCorners(bool on) override;
@@ -466,7 +468,10 @@ void NcursesTerminal::Service() {
   }
 }
 
+// After Shutdown (the cleanups of an orderly end run before the terminal goes) nothing
+// is sent any more: the user's screen is back and stays clean.
 void NcursesTerminal::Present(const ScreenImage& image) {
+  if (!started_) return;
   if (quitRequested) Halt(0);
   image_ = image;
   haveImage_ = true;
@@ -565,6 +570,10 @@ bool NcursesTerminal::TakeEvent(InputEvent& event) {
 }
 
 bool NcursesTerminal::Poll(int timeoutMs, InputEvent& event) {
+  if (!started_) {
+    poll(nullptr, 0, std::max(timeoutMs, 0));  // lets the time pass, as a wait should
+    return false;
+  }
   const std::int64_t deadline = MonotonicMs() + std::max(timeoutMs, 0);
   for (;;) {
     Service();
@@ -593,6 +602,7 @@ Modifiers NcursesTerminal::HeldModifiers() {
 
 void NcursesTerminal::SetPalette(const std::array<Rgb, 16>& palette) {
   palette_ = palette;
+  if (!started_) return;
   Send(DefinePalette());
   BuildAttributes();
   needFull_ = true;
@@ -600,7 +610,7 @@ void NcursesTerminal::SetPalette(const std::array<Rgb, 16>& palette) {
 }
 
 void NcursesTerminal::SetRoundedCorners(bool on) {
-  if (on == rounded_) return;
+  if (on == rounded_ || !started_) return;
   rounded_ = on;
   BuildGlyphs();
   needFull_ = true;
@@ -608,6 +618,7 @@ void NcursesTerminal::SetRoundedCorners(bool on) {
 }
 
 bool NcursesTerminal::ShowPicture(const Picture& picture) {
+  if (!started_) return false;
   CheckSize();
   if ((!trueColour_ && colours_ < 256) || tooSmall_ || picture.pixels.size() != 320u * 200u) {
     return false;

@@ -335,6 +335,19 @@ TEST_F(PtyTest, BellRings) {
   EXPECT_EQ(Output(), "\a");
 }
 
+TEST_F(PtyTest, SendsNothingOnceTheCleanupsRan) {
+  Open("tmux-256color");
+  Output();
+  RunCleanups();  // an orderly end restores the terminal before the program lets it go
+  EXPECT_TRUE(ModesRestored());
+  EXPECT_THAT(Output(), HasSubstr("\x1b[?1049l"));
+  terminal_->Present(Desktop());
+  terminal_->Bell();
+  InputEvent event;
+  EXPECT_FALSE(terminal_->Poll(0, event));
+  EXPECT_EQ(Output(), "");
+}
+
 // Ways out that end the process: the terminal must be back when it is gone.
 class PtyDeathTest : public PtyTest {
   bool ReadInBackground() const override { return false; }
