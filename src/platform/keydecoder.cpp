@@ -190,7 +190,7 @@ std::size_t KeyDecoder::DecodeFront(bool atEnd) {
   if (b < 0x20 || b == 0x7F) {
     DecodeControl(b);
   } else {
-    EmitKey(b);
+    EmitTyped(b);
   }
   return 1;
 }
@@ -499,7 +499,9 @@ void KeyDecoder::EmitCtrlKey(char32_t code) {
 void KeyDecoder::EmitTyped(char32_t c) {
   // Codes below 32 and 127 are control keys and mouse codes, never typed characters.
   const int code = cp437::FromCodePoint(c);
-  if (code >= 32 && code != 127) EmitKey(code);
+  if (code < 32 || code == 127 || code > 255) return;
+  EmitKey(code);
+  events_.back().typed = true;
 }
 
 void KeyDecoder::DispatchMouse(int buttons, int col, int row, bool released) {

@@ -46,6 +46,8 @@ struct InputEvent {
   int row = 0;
   bool left = false;
   bool right = false;
+  // kKey: the code is a character typed as text, not a key (typed "ö" is 148 like Alt-T).
+  bool typed = false;
 };
 
 struct Modifiers {

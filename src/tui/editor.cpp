@@ -53,14 +53,10 @@ bool IsCommandKeyCode(unsigned char k) {
   }
 }
 
-// An Alt-letter code is also a letter of code page 437 (Alt-T is "ö"). Where the terminal
-// tells whether Alt is held, that decides; elsewhere "ö" and "Ö" stay letters, because
-// German text needs them far more often than the time or Alt-P.
+// An Alt-letter code is also a letter of code page 437 (Alt-T is "ö", Alt-D "á"): typed
+// as text it is the letter.
 bool IsAltCommand(unsigned char k) {
-  if (!key::LetterOfAlt(k)) return false;
-  const platform::Modifiers held = Keys().HeldModifiers();
-  if (held.known) return held.alt;
-  return k != 148 && k != 153;
+  return key::LetterOfAlt(k) && !Keys().LastKeyTyped();
 }
 
 std::string TwoDigits(int n) {
@@ -159,10 +155,6 @@ class Editor {
         continue;
       }
       if (spec_.swallow && k == spec_.swallow) continue;
-      if (TakeJustPicked(k)) {
-        Type(k);
-        continue;
-      }
       EditExit exit;
       if (HandleExit(k, exit)) return Leave(exit);
       if (IsAltCommand(k)) {

@@ -39,7 +39,7 @@ void KeyReader::Take(const platform::InputEvent& event) {
   lastInputMs_ = clock_.NowMs();
   switch (event.type) {
     case platform::InputEvent::Type::kKey:
-      queue_.push_back({event.key, -1});
+      queue_.push_back({event.key, -1, false, event.typed});
       break;
     case platform::InputEvent::Type::kMacro:
       if (macrosEnabled_ && event.key >= 1 && event.key <= 10) {
@@ -115,9 +115,13 @@ bool KeyReader::HandleGlobal(unsigned char k, unsigned char& typed) {
 
 unsigned char KeyReader::ReadKey() {
   lastFromMouse_ = false;
+  lastTyped_ = false;
   for (;;) {
     if (playing_) {
-      if (playPos_ < playing_->size()) return static_cast<unsigned char>((*playing_)[playPos_++]);
+      if (playPos_ < playing_->size()) {
+        lastTyped_ = true;  // a macro is text
+        return static_cast<unsigned char>((*playing_)[playPos_++]);
+      }
       playing_ = nullptr;
     }
     if (!queue_.empty()) {
@@ -131,10 +135,12 @@ unsigned char KeyReader::ReadKey() {
       unsigned char typed = 0;
       if (HandleGlobal(next.key, typed)) {
         lastFromMouse_ = false;  // a picker read keys of its own
+        lastTyped_ = typed != 0;
         if (typed) return typed;
         continue;
       }
       lastFromMouse_ = next.mouse;
+      lastTyped_ = next.typed;
       return next.key;
     }
     Pump(kWaitStepMs);

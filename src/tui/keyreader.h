@@ -42,6 +42,9 @@ class KeyReader {
   const MouseState& Mouse() const { return mouse_; }
   // Whether the key ReadKey returned last was made from a mouse report (133 is also "à").
   bool LastKeyFromMouse() const { return lastFromMouse_; }
+  // Whether it was a character typed as text (also a macro's or a picker's character)
+  // rather than a key: typed "á" and Alt-D are both 160.
+  bool LastKeyTyped() const { return lastTyped_; }
   platform::Modifiers HeldModifiers() { return terminal_.HeldModifiers(); }
   void Bell() { terminal_.Bell(); }
   // Sends the screen to the terminal when it changed.
@@ -77,6 +80,7 @@ class KeyReader {
     unsigned char key;
     int macro;           // for the 254 of a macro start: its number 0..9, else -1
     bool mouse = false;  // a pseudo-key made from a mouse report
+    bool typed = false;  // a character typed as text
   };
   // Reads what the terminal has within timeoutMs into the queue.
   void Pump(int timeoutMs);
@@ -92,6 +96,7 @@ class KeyReader {
   std::deque<Pending> queue_;
   MouseState mouse_;
   bool lastFromMouse_ = false;
+  bool lastTyped_ = false;
   std::int64_t lastInputMs_ = 0;
   std::int64_t lastTickMs_ = 0;
   unsigned long presented_ = 0;

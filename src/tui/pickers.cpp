@@ -21,8 +21,6 @@ constexpr int kLastBlockStart = 256 - kBlockSize;
 constexpr int kCellWidth = 3;
 constexpr int kSpecialRows = 10;
 
-int justPicked = -1;
-
 // Marks a picker as open for as long as it runs, however it is left.
 class OpenGuard {
  public:
@@ -34,11 +32,6 @@ class OpenGuard {
  private:
   bool& open_;
 };
-
-unsigned char Deliver(int code) {
-  justPicked = code;
-  return static_cast<unsigned char>(code);
-}
 
 unsigned char SelectionAttr() {
   return Attr(Colors().abarFore, Colors().abarBack);
@@ -88,9 +81,9 @@ class AsciiPicker {
       const unsigned char k = Keys().ReadKey();
       switch (k) {
         case key::kEnter:
-          return Deliver(grid_.selected);
+          return static_cast<unsigned char>(grid_.selected);
         case key::kMouseLeftButton:
-          if (SelectUnderMouse()) return Deliver(grid_.selected);
+          if (SelectUnderMouse()) return static_cast<unsigned char>(grid_.selected);
           break;
         case key::kEsc:
         case key::kMouseRightButton:
@@ -154,7 +147,7 @@ class SpecialPicker {
       switch (k) {
         case key::kEnter:
         case key::kMouseLeftButton:
-          return Deliver(kSpecialChars[selected_]);
+          return kSpecialChars[selected_];
         case key::kEsc:
         case key::kMouseRightButton:
           return 0;
@@ -281,12 +274,6 @@ unsigned char PickSpecial() {
 void InstallPickers() {
   Keys().SetAsciiPicker(&PickAscii);
   Keys().SetSpecialPicker(&PickSpecial);
-}
-
-bool TakeJustPicked(unsigned char k) {
-  const bool picked = justPicked == k;
-  justPicked = -1;
-  return picked;
 }
 
 }  // namespace tui

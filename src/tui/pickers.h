@@ -14,10 +14,6 @@ unsigned char PickSpecial();
 // Connects both pickers to the key reader (call after the terminal is installed).
 void InstallPickers();
 
-// True when key is the character a picker has just delivered (and forgets it). Lets the
-// editor take a picked "á" (160) as a letter rather than as Alt-D.
-bool TakeJustPicked(unsigned char key);
-
 // The special characters in the order the picker offers them (CP437 codes).
 inline constexpr std::array<unsigned char, 38> kSpecialChars = {
     132, 148, 131, 147, 133, 149, 160, 162, 134, 237, 142, 153, 143, 129, 145, 150, 146, 151, 137,

@@ -238,6 +238,18 @@ TEST(KeyDecoder, LateByteAfterEscIsNotAnAltKey) {
   EXPECT_EQ(event.key, 'x');
 }
 
+TEST(KeyDecoder, TypedTextIsMarkedSoItIsNotTakenForAnAltKey) {
+  // "á" typed and Alt-D both give 160, "ö" and Alt-T 148; only the typed ones are text.
+  KeyDecoder decoder;
+  decoder.Feed("\xc3\xa1" + E + "d\xc3\xb6" + E + "ta\r", 0);
+  std::vector<std::pair<int, bool>> got;
+  InputEvent event;
+  while (decoder.Next(event)) got.emplace_back(event.key, event.typed);
+  EXPECT_EQ(got,
+            (std::vector<std::pair<int, bool>>{
+                {160, true}, {160, false}, {148, true}, {148, false}, {'a', true}, {13, false}}));
+}
+
 std::vector<InputEvent> MouseEvents(const std::string& bytes) {
   KeyDecoder decoder;
   decoder.Feed(bytes, 0);

@@ -32,8 +32,6 @@ class EditorTest : public ::testing::Test {
   void SetUp() override {
     tui::Scr().Fill(1, 1, tui::kCols, tui::kRows, 176, tui::Attr(9, 1));
     dialog_test::RecordScreens();
-    // Alt commands count as such only while Alt is held where the terminal says so.
-    term_.Hold(true, false);
   }
   EditExit Edit(int width) {
     tui::EditorSpec spec;
@@ -183,17 +181,17 @@ TEST_F(EditorTest, JustifyWidensFromTheRightAndNeedsThreeWords) {
   EXPECT_EQ(four[0], "aa  bb  cc  dd");
 }
 
-TEST_F(EditorTest, DateTimeAndTheLetterO) {
+TEST_F(EditorTest, DateTimeAndTheLettersWithTheSameCodes) {
   // The fake clock says 24.12.2024 10:00:00.
   lines_ = {"x"};
   term_.Keys({Alt('D')}).Type(" ").Keys({Alt('T'), key::kEsc});
   Edit(20);
   EXPECT_EQ(Line(0), "24.12.24 10:00:00x  ");
-  // Without Alt held the code of Alt-T is the letter ö.
-  term_.Hold(false, false).Key(Alt('T')).Key(key::kEsc);
+  // Typed as text, the codes of Alt-T and Alt-D are the letters "ö" and "á".
+  term_.Type("öá").Key(key::kEsc);
   lines_ = {""};
   Edit(4);
-  EXPECT_EQ(Line(0), "ö   ");
+  EXPECT_EQ(Line(0), "öá  ");
 }
 
 TEST_F(EditorTest, LineOfCode31) {

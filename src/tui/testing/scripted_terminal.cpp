@@ -21,7 +21,10 @@ ScriptedTerminal& ScriptedTerminal::Key(unsigned char key) {
 }
 
 ScriptedTerminal& ScriptedTerminal::Type(std::string_view utf8) {
-  for (char c : platform::cp437::FromUtf8(utf8)) Key(static_cast<unsigned char>(c));
+  for (char c : platform::cp437::FromUtf8(utf8)) {
+    Key(static_cast<unsigned char>(c));
+    script_.back().event.typed = true;
+  }
   return *this;
 }
 
