@@ -26,6 +26,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # a test runner's timeout still takes the tmux server down
 
 cat >"$work/tmux.conf" <<'EOF'
 set -g remain-on-exit on

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,45 @@ TEST(KeyDecoder, TypedTextIsMarkedSoItIsNotTakenForAnAltKey) {
   EXPECT_EQ(got,
             (std::vector<std::pair<int, bool>>{
                 {160, true}, {160, false}, {148, true}, {148, false}, {'a', true}, {13, false}}));
+}
+
+// Random streams of the bytes terminals send: however they are split into reads, they
+// decode the same, and no event is ever key code 0.
+TEST(KeyDecoder, SplittingIntoReadsNeverChangesTheKeys) {
+  static const std::string kAlphabet = std::string("\x1b\x1b\x1b[[[[O;;:<?~uMm") +
+                                       "0123456789012345" + "ABCDHPQSZaxq \r\x7f\x01" +
+                                       "\xc3\x84\xe2\x82\xac\x80\xff";
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) bytes.push_back(kAlphabet[random() % kAlphabet.size()]);
+
+    auto collect = [](KeyDecoder& decoder) {
+      std::vector<std::string> out;
+      InputEvent event;
+      while (decoder.Next(event)) {
+        out.push_back(std::to_string(static_cast<int>(event.type)) + ":" +
+                      std::to_string(event.key) + ":" + std::to_string(event.col) + "," +
+                      std::to_string(event.row) + (event.left ? "L" : "") +
+                      (event.right ? "R" : ""));
+      }
+      return out;
+    };
+    KeyDecoder whole;
+    whole.Feed(bytes, 0);
+    whole.Expire(kEscapeTimeoutMs);
+    KeyDecoder split;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t chunk = 1 + random() % 4;
+      split.Feed(bytes.substr(at, chunk), 0);
+      at += chunk;
+    }
+    split.Expire(kEscapeTimeoutMs);
+    const auto expected = collect(whole);
+    EXPECT_EQ(collect(split), expected) << "seed " << seed;
+    for (const auto& e : expected) EXPECT_NE(e.substr(0, 4), "0:0:") << "seed " << seed;
+  }
 }
 
 std::vector<InputEvent> MouseEvents(const std::string& bytes) {
