@@ -189,6 +189,18 @@ TEST_F(InEmptyDirectory, AFirstRunWritesTheDefaultProfile) {
   EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
+TEST_F(InEmptyDirectory, ADamagedBoxEndsTheStartWithoutTouchingTheProfile) {
+  WriteFile("WORTLUX.DAT", std::string(200, '\0'));
+  tui::testing::ScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Key(key::kEnter).Wait(200).Key(key::kEnter);
+  EXPECT_EQ(shell::RunShell({}), 0);
+  EXPECT_NE(shelltest::Captured().find("Kartfix"), std::string::npos) << shelltest::Captured();
+  EXPECT_FALSE(std::filesystem::exists("WORTLUX.PRO"));
+  EXPECT_FALSE(std::filesystem::exists("WORTLUX.WLX"));
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+}
+
 TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
   WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
   tui::testing::ScreenTest test;
