@@ -155,6 +155,10 @@ class Editor {
         continue;
       }
       if (spec_.swallow && k == spec_.swallow) continue;
+      if (IsText(k)) {
+        Type(k);
+        continue;
+      }
       EditExit exit;
       if (HandleExit(k, exit)) return Leave(exit);
       if (IsAltCommand(k)) {
@@ -166,6 +170,11 @@ class Editor {
   }
 
  private:
+  // A character typed as text (or picked) is text even where its code is also a key's
+  // ("╚" 200 is Up); a comma that ends the editor is not.
+  bool IsText(unsigned char k) const {
+    return Keys().LastKeyTyped() && k >= ' ' && !(spec_.commaEnds && k == ',');
+  }
   int LastLine() const { return static_cast<int>(lines_.size()) - 1; }
   int LastCol() const { return spec_.width - 1; }
   std::string& Line() { return lines_[line_]; }

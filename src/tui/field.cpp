@@ -72,9 +72,11 @@ class PictureField {
         continue;
       }
       if (options_.swallow && k == options_.swallow) continue;
-      if (HandleExit(k, exit)) return exit;
+      // Typed text is never a key, even where the codes agree ("╚" 200 and Up).
+      const bool text = Keys().LastKeyTyped() && k >= ' ' && !(options_.commaEnds && k == ',');
+      if (!text && HandleExit(k, exit)) return exit;
       if (HandleTyped(k, exit)) return exit;
-      HandleEditKey(k);
+      if (!text) HandleEditKey(k);
     }
   }
 
@@ -195,12 +197,12 @@ class PictureField {
     for (int j = i; j < end; ++j) value_[j] = value_[j + 1];
     value_[end] = ' ';
   }
+  // Deletes from the cursor to the end of the word it stands in.
   void DeleteWord() {
     const int end = SegmentEnd(cursor_);
     int count = 0;
     while (cursor_ + count <= end && !Blank(cursor_ + count)) ++count;
-    while (cursor_ + count <= end && Blank(cursor_ + count) && count > 0) ++count;
-    for (int n = 0; n < std::max(count, 1); ++n) DeleteAt(cursor_);
+    for (int n = 0; n < count; ++n) DeleteAt(cursor_);
   }
   void WordRight() {
     int i = cursor_;

@@ -336,6 +336,18 @@ TEST_F(EditorTest, LeftClickPutsTheCursorWhereItPoints) {
   EXPECT_EQ(Line(0), "àabcdef ");
 }
 
+TEST_F(EditorTest, PickedBoxCharactersAreTextThoughTheirCodesAreKeys) {
+  tui::InstallPickers();
+  lines_ = {"", "", ""};
+  // 200 ("╚") is also Up, 199 ("╟") Home: picked, they are typed into the line.
+  term_.Keys({key::kCtrlA, key::kHome, key::kPgDn, key::kPgDn, key::kPgDn});  // 192
+  term_.Keys({key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight});
+  term_.Keys({key::kRight, key::kEnter});  // 199
+  term_.Keys({key::kCtrlA, key::kRight, key::kEnter, key::kEsc});
+  EXPECT_EQ(Edit(4), EditExit::kEscape);
+  EXPECT_EQ(Line(0), "╟╚  ");
+}
+
 TEST_F(EditorTest, APickedCharacterIsTypedEvenWhereItIsAnAltCode) {
   tui::InstallPickers();
   lines_ = {""};

@@ -161,9 +161,9 @@ TEST_F(FieldTest, EditingKeys) {
   EXPECT_EQ(value, "yz");
   // Ctrl-T deletes from the cursor to the end of the word; Ctrl-Left and Ctrl-Right.
   value = "ab cd ef";
-  term_.Keys({key::kCtrlRight, key::kCtrlT, key::kEnter});
+  term_.Keys({key::kCtrlRight, key::kRight, key::kCtrlT, key::kEnter});
   Edit(value, "AAAAAAAA");
-  EXPECT_EQ(value, "ab ef");
+  EXPECT_EQ(value, "ab c ef");
   value = "ab cd ef";
   term_.Keys({key::kEnd, key::kCtrlLeft, key::kCtrlLeft}).Type("Z").Key(key::kEnter);
   Edit(value, "AAAAAAAA");
