@@ -1,6 +1,7 @@
 #include "store/indexfile.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "store/detail.h"
@@ -67,8 +68,8 @@ PageSearch SearchPage(const Page& page, std::string_view key, std::int32_t ref, 
 }
 
 // The descent of every lookup. Found: the cursor stands on the item. Not found: it
-// stands on the last item before the key's place, or has no position when the key
-// would come first.
+// stands in the gap where the key would be; the path names the item before the gap, or
+// there is no position when the key would come first.
 bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32_t& foundRef) {
   index.PathDepth = 0;
   std::int32_t pageNumber = index.RootPage;

@@ -67,7 +67,8 @@ struct RecordFile {
   std::int32_t RecordCount = 0;  // records in the file, header and free ones included
 };
 
-// Run once before any file opens: resets the globals and sets up the page cache.
+// Run once before any file opens: resets the globals and empties the page cache. The
+// cache lives in static memory, so the memory check of old (1005) cannot fail here.
 void StoreInit();
 
 // flush = true (profile switch FLUSH = 1) turns the in-memory copy of file blocks off,
@@ -76,8 +77,8 @@ void StoreInit();
 void SetStoreFlush(bool flush);
 bool StoreFlush();
 
-// Creates (truncates) a data file. An operating-system refusal only sets StoreOK false;
-// item sizes outside 14..200 are fatal (1000, 1001).
+// Creates (truncates) a data file. An operating-system refusal only sets StoreOK false
+// (StoreStatus holds the error number); item sizes outside 14..200 are fatal (1000, 1001).
 void MakeRecordFile(RecordFile& file, const std::string& name, std::uint16_t itemSize);
 // Opens an existing data file. An operating-system failure only sets StoreOK false and
 // StoreStatus; a stored item size other than itemSize is fatal (1003).
