@@ -524,14 +524,22 @@ void NcursesTerminal::AppendCursor(std::string& out, bool cellsDrawn) {
     cursorShownRow_ = row;
     cursorShownCol_ = col;
   }
-  // A blinking underline or block, as the PC shows them.
-  const int shape = image_.cursorShape == CursorShape::kBlock ? 1 : 3;
-  if (cursorShapes_ && shape != cursorShownShape_) {
-    out += terminfo::Str("Ss", shape);
-    cursorShownShape_ = shape;
+  if (!cursorShownVisible_) {
+    out += showCursor_;
+    cursorShownShape_ = -1;  // showing may set the terminal's normal shape again
   }
-  if (!cursorShownVisible_) out += showCursor_;
   cursorShownVisible_ = true;
+  const bool block = image_.cursorShape == CursorShape::kBlock;
+  const int shape = block ? 1 : 3;
+  if (shape == cursorShownShape_) return;
+  cursorShownShape_ = shape;
+  // A blinking underline or block, as the PC shows them; the Linux console sets the
+  // cursor's size instead.
+  if (cursorShapes_) {
+    out += terminfo::Str("Ss", shape);
+  } else if (linuxConsole_) {
+    out += block ? "\x1b[?6c" : "\x1b[?2c";
+  }
 }
 
 void NcursesTerminal::DrawTooSmall() {

@@ -210,7 +210,7 @@ TEST_F(PtyTest, ShowsTheCursorWhereAndAsTheScreenSays) {
   image.cursorShape = CursorShape::kBlock;
   terminal_->Present(image);
   std::string out = Output();
-  EXPECT_THAT(out, HasSubstr("\x1b[3;5H\x1b[1 q\x1b[34h\x1b[?25h"));  // block, shown
+  EXPECT_THAT(out, HasSubstr("\x1b[3;5H\x1b[34h\x1b[?25h\x1b[1 q"));  // shown, block
 
   image.cursorShape = CursorShape::kUnderline;
   terminal_->Present(image);
@@ -221,6 +221,14 @@ TEST_F(PtyTest, ShowsTheCursorWhereAndAsTheScreenSays) {
   EXPECT_EQ(Output(), "\x1b[?25l");
   terminal_.reset();
   EXPECT_THAT(Output(), HasSubstr("\x1b[0 q"));  // the user's own cursor shape back
+}
+
+TEST_F(PtyTest, LinuxConsoleCursorSize) {
+  Open("linux");
+  ScreenImage image;
+  image.cursorVisible = true;
+  terminal_->Present(image);
+  EXPECT_THAT(Output(), HasSubstr("\x1b[?25h\x1b[?0c\x1b[?2c"));  // after cnorm: underline
 }
 
 struct ColourCase {
