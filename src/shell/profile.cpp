@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -124,7 +123,7 @@ void ParseTrainingBlock(std::string_view line, Settings& s) {
 
 void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& colors) {
   std::string_view value;
-  if (ValueOf(original, kCardKey, kKeyWidth, value)) s.cardKey = Trim(value).substr(0, 71);
+  if (ValueOf(original, kCardKey, kKeyWidth, value)) s.cardKey = std::string(value.substr(0, 71));
   const std::string upper = UpperCp437(std::string(original));
   const std::string_view line = upper;
   // The work file keeps the case of its directory part, as on the command line.

@@ -117,6 +117,7 @@ void InitialiseModules() {
 }
 
 void SetDefaults() {
+  State() = RunState{};
   Config() = Settings{};
   tui::Colors() = tui::ColorSettings{};
   tui::SetFilePickerLayout(tui::PickerLayout::kWide);
