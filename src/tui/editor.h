@@ -35,7 +35,12 @@ struct EditorSpec {
 
 // Edits lines (CP437) in place until one of the exits above. Every line is padded with
 // blanks or cut to spec.width on entry and stays that long. With a single line the
-// editor works in one-line mode: Enter leaves at once.
+// editor works in one-line mode: Enter leaves at once. Enter in an upper line goes to the
+// start of the next one (lines are never split or joined). The cursor starts at the
+// start of the first line; the block marks live for one call, the block buffer (what
+// copy and move took last) for the whole run. A left click in the text moves the cursor.
+// Characters typed as text (or picked with Ctrl-A/Ctrl-S) are always text, even where
+// their code is also a key's (typed "á" is 160 like Alt-D).
 //
 // Commands: arrows; PgUp/PgDn first/last line; Tab next column that is a multiple of 10;
 // Ins insert/overwrite (kept between calls, insert at first); Del, Backspace; End/Home;
@@ -45,6 +50,10 @@ struct EditorSpec {
 // block to a file; Alt-L read a file at the cursor; Alt-U frame; Alt-Y blank; Alt-K
 // copy; Alt-V move; Ctrl-K followed by B K H C V Y U R W (also with Ctrl) for the same
 // block commands; Ctrl-minus (code 31) fills the line with "─"; F1 the command list.
+// Alt-S asks "Block speichern unter..." and writes the block's rows as CR LF lines
+// ("Block nicht gespeichert!" when that fails); Alt-L asks "Block laden..." and writes the
+// file's lines over the text from the cursor on, clipped ("Block nicht gefunden" when it
+// cannot be read; the text stays unchanged). Date and time are inserted, the line cut.
 // Nothing typed is ever pushed off a line or off the block: an insert into a full line
 // or Ctrl-N with a non-blank last line only sounds the bell.
 EditExit EditText(std::vector<std::string>& lines, const EditorSpec& spec);

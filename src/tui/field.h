@@ -54,8 +54,13 @@ bool IsNumericMask(std::string_view mask);
 bool MaskAccepts(char maskChar, unsigned char typed);
 
 // Edits value (CP437) in place in the field that starts at screen cell (col, row) and is
-// as long as the mask, in the input field colours. On the way out trailing blanks, ","
-// and "." are removed (the value is at most as long as the mask). The field stays drawn.
+// as long as the mask, in the input field colours; blank positions of a picture field
+// show "_". Picture field keys: typed characters the mask position accepts (others sound
+// the bell), Backspace, Del, Ctrl-T (to the end of the word), Ctrl-Y (clear), Left/Right,
+// Ctrl-Left/Ctrl-Right (words), Home/End (first/behind the last used position) and the
+// exits above. On the way out trailing blanks are removed, and for picture fields also
+// trailing "," and "." (a free text keeps its "usw."); the value is at most as long as
+// the mask. The field stays drawn.
 FieldExit ReadField(int col, int row, std::string& value, std::string_view mask,
                     const FieldOptions& options = {});
 
