@@ -222,7 +222,7 @@ std::size_t KeyDecoder::DecodeEscape(bool atEnd) {
     const std::size_t used = TakeUtf8(std::string_view(pending_).substr(1), atEnd, ignored);
     return used == 0 ? 0 : 1 + used;
   }
-  EmitAltKey(next == 0x7F ? 0 : next);
+  EmitAltKey(next);
   return 2;
 }
 
