@@ -45,8 +45,8 @@ void MakeWords() {
     const int length = 3 + static_cast<int>(random() % 38);
     std::string word;
     for (int i = 0; i < length; ++i) {
-      word += random() % 8 == 0 ? accented[random() % accented.size()]
-                                : plain[random() % plain.size()];
+      word +=
+          random() % 8 == 0 ? accented[random() % accented.size()] : plain[random() % plain.size()];
     }
     if (seen.insert(word).second) words.push_back(word);
   }
@@ -193,24 +193,21 @@ void SqliteWalk(benchmark::State& state) {
 }
 
 void Register(const char* name, void (*fn)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(name, fn)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(
+      benchmark::kMillisecond);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/wlbenchXXXXXX";
   const char* tmp = std::getenv("TMPDIR");
-  std::string dirPattern = std::string(tmp ? tmp : "/tmp") + "/wlbenchXXXXXX";
-  std::vector<char> dirName(dirPattern.begin(), dirPattern.end());
-  dirName.push_back('\0');
-  const char* dir = mkdtemp(dirName.data());
-  if (!dir) dir = mkdtemp(pattern);
+  std::string dirName = std::string(tmp ? tmp : "/tmp") + "/wlbenchXXXXXX";
+  if (!mkdtemp(dirName.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
   const std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  std::filesystem::current_path(dirName);
 
   MakeWords();
   Register("store/insert", StoreInsert);
@@ -224,7 +221,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dirName);
   const auto ratio = [](Phase p) {
     return sqliteSeconds[p] > 0 ? storeSeconds[p] / sqliteSeconds[p] : 0.0;
   };

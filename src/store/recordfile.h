@@ -68,7 +68,7 @@ struct RecordFile {
 };
 
 // Run once before any file opens: resets the globals and empties the page cache. The
-// cache lives in static memory, so the memory check of old (1005) cannot fail here.
+// cache lives in static memory, so there is no allocation that could fail (1005).
 void StoreInit();
 
 // flush = true (profile switch FLUSH = 1) turns the in-memory copy of file blocks off,
