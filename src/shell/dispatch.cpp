@@ -262,6 +262,12 @@ std::vector<MenuEntryRef> UnavailableEntries() {
   return entries;
 }
 
+MenuEntryRef DirectKeyEntry(unsigned char k) {
+  const DirectKey* direct = FindDirectKey(k);
+  if (direct == nullptr) return {};
+  return {direct->menu, direct->entry};
+}
+
 void HandleDirectKey(unsigned char k, int, int) {
   const DirectKey* direct = FindDirectKey(k);
   if (direct == nullptr) return;

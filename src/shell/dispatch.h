@@ -26,6 +26,10 @@ struct MenuEntryRef {
 // Every entry that still runs NotYetAvailable, in menu order.
 std::vector<MenuEntryRef> UnavailableEntries();
 
+// The menu entry whose command a direct key runs; {0, 0} for keys with a procedure of
+// their own (F1, F3, F5, Alt-X, Alt-F4, "!", """) and for keys that are none.
+MenuEntryRef DirectKeyEntry(unsigned char key);
+
 // The key hook of the menu: runs the command of a direct key (F2, PgDn, Alt-V, ...)
 // whatever entry is highlighted.
 void HandleDirectKey(unsigned char key, int menu, int entry);

@@ -65,6 +65,26 @@ tui::MenuChoice RunTheMenu() {
   return tui::RunMenu(shell::MainMenu(), shell::State().quit);
 }
 
+// The direct keys by their codes and the menu entries whose commands they run.
+TEST(DirectKeys, EachKeyRunsTheCommandOfItsEntry) {
+  struct Case {
+    unsigned char code;
+    MenuEntryRef entry;
+  } cases[] = {
+      {1, {3, 7}},    {201, {3, 7}},  {243, {3, 7}},  {6, {3, 6}},    {209, {3, 6}},
+      {244, {3, 6}},  {10, {2, 1}},   {188, {2, 1}},  {43, {4, 1}},   {45, {4, 2}},
+      {148, {2, 10}}, {151, {2, 14}}, {161, {2, 16}}, {163, {2, 12}}, {175, {2, 9}},
+      {176, {2, 11}}, {177, {2, 13}}, {190, {2, 2}},  {210, {2, 2}},  {194, {2, 3}},
+      {211, {2, 3}},  {195, {7, 1}},  {196, {3, 11}}, {221, {8, 19}}, {239, {7, 7}},
+      {240, {7, 5}},  {241, {4, 18}}, {246, {4, 13}}, {254, {4, 14}}, {33, {0, 0}},
+      {34, {0, 0}},   {173, {0, 0}},  {235, {0, 0}},  {187, {0, 0}},  {189, {0, 0}},
+      {191, {0, 0}},  {'A', {0, 0}},  {200, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shell::DirectKeyEntry(c.code), c.entry) << static_cast<int>(c.code);
+  }
+}
+
 TEST(DirectKeys, F3AndF5ChooseTheirEntries) {
   {
     shelltest::ShellScreenTest test;
