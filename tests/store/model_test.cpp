@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_filesystem.h"
 #include "store/indexfile.h"
 #include "store_fixture.h"
 
@@ -22,6 +23,7 @@ struct ModelCase {
   int keyLength;
   bool duplicates;
   bool flush;
+  bool viaDouble;  // a file system without mappings: the buffer copies blocks
 };
 
 // Checks every invariant of the tree on disk and returns its items in order.
@@ -95,6 +97,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
                     : 1000u * c.keyLength + (c.duplicates ? 7u : 0u);
     random_.seed(seed_);
     store::SetStoreFlush(c.flush);
+    if (c.viaDouble) platform::SetFs(&double_);
     MakePool();
   }
 
@@ -257,6 +260,8 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
     ASSERT_TRUE(store::StoreOK);
   }
 
+  std::unique_ptr<platform::FileSystem> posix_ = platform::MakePosixFileSystem();
+  platform::FaultFileSystem double_{*posix_};
   int maxDepth_ = 0;
   unsigned long seed_ = 0;
   std::mt19937 random_;
@@ -297,15 +302,18 @@ TEST_P(ModelTest, AgreesWithTheModelAndKeepsTheTreeSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyLengths, ModelTest,
-                         ::testing::Values(ModelCase{1, false, false}, ModelCase{1, true, true},
-                                           ModelCase{10, false, true}, ModelCase{10, true, false},
-                                           ModelCase{68, false, false}, ModelCase{68, true, true},
-                                           ModelCase{71, false, true}, ModelCase{71, true, false}),
-                         [](const auto& info) {
-                           return "Key" + std::to_string(info.param.keyLength) +
-                                  (info.param.duplicates ? "Duplicates" : "Unique") +
-                                  (info.param.flush ? "Flush" : "Buffered");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    KeyLengths, ModelTest,
+    ::testing::Values(ModelCase{1, false, false, false}, ModelCase{1, true, true, false},
+                      ModelCase{10, false, true, false}, ModelCase{10, true, false, true},
+                      ModelCase{68, false, false, false}, ModelCase{68, true, true, false},
+                      ModelCase{71, false, true, false}, ModelCase{71, true, false, true}),
+    [](const auto& info) {
+      return "Key" + std::to_string(info.param.keyLength) +
+             (info.param.duplicates ? "Duplicates" : "Unique") +
+             (info.param.flush       ? "Flush"
+              : info.param.viaDouble ? "BlockCopy"
+                                     : "Mapped");
+    });
 
 }  // namespace

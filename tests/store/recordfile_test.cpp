@@ -26,8 +26,24 @@ std::array<std::uint8_t, kSize> RecordOf(char fill) {
   return r;
 }
 
+// The data buffer maps files where the file system can, and keeps a copy of blocks
+// where it cannot (the test double); FLUSH turns it off.
+struct BufferMode {
+  const char* name;
+  bool flush;
+  bool viaDouble;
+};
+constexpr BufferMode kBufferModes[] = {
+    {"mapped buffer", false, false}, {"block copy", false, true}, {"FLUSH on", true, false}};
+
 class RecordFileTest : public storetest::StoreTest {
  protected:
+  void UseBufferMode(const BufferMode& mode) {
+    store::SetStoreFlush(mode.flush);
+    platform::SetFs(mode.viaDouble ? &double_ : nullptr);
+  }
+  std::unique_ptr<platform::FileSystem> posix_ = platform::MakePosixFileSystem();
+  platform::FaultFileSystem double_{*posix_};
   store::RecordFile file_;
 };
 
@@ -124,9 +140,9 @@ TEST_F(RecordFileTest, ByteLayoutOfASmallFile) {
 // The data buffer must never change what is on disk, and must keep reads correct
 // whatever the order of writes, reads and switching it on and off.
 TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
-  for (const bool flush : {false, true}) {
-    SCOPED_TRACE(flush ? "FLUSH on" : "buffer on");
-    store::SetStoreFlush(flush);
+  for (const BufferMode& mode : kBufferModes) {
+    SCOPED_TRACE(mode.name);
+    UseBufferMode(mode);
     store::MakeRecordFile(file_, "DATA.DAT", 200);
     std::vector<std::array<std::uint8_t, 200>> model;
     for (int i = 0; i < 900; ++i) {  // more than one 64 KiB block
@@ -144,7 +160,7 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
         ASSERT_EQ(disk.size(), (i + 2) * 200u);
         ASSERT_TRUE(std::equal(r.begin(), r.end(), disk.begin() + n * 200));
       }
-      if (i == 450) store::SetStoreFlush(!flush);
+      if (i == 450) store::SetStoreFlush(!mode.flush);
     }
     for (int i = 0; i < 900; i += 7) {
       model[i][5] = 0xEE;
@@ -161,9 +177,9 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
 }
 
 TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
-  for (const bool flush : {false, true}) {
-    SCOPED_TRACE(flush ? "FLUSH on" : "buffer on");
-    store::SetStoreFlush(flush);
+  for (const BufferMode& mode : kBufferModes) {
+    SCOPED_TRACE(mode.name);
+    UseBufferMode(mode);
     store::MakeRecordFile(file_, "DATA.DAT", kSize);
     store::AddRecord(file_, RecordOf('a').data());
     store::PutRecord(file_, 40, RecordOf('b').data());
