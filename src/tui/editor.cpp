@@ -80,6 +80,12 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+int WidestOf(const std::vector<std::string>& lines) {
+  std::size_t widest = 0;
+  for (const auto& line : lines) widest = std::max(widest, line.size());
+  return static_cast<int>(widest);
+}
+
 std::string Padded(std::string text, int width) {
   text.resize(width, ' ');
   return text;
@@ -604,13 +610,18 @@ class Editor {
         "Alt-S...: Block speichern",     "Alt-L...: Block lesen/laden",
         "Alt-U...: Block umrahmen",      "Alt-Y...: Block löschen",
         "Alt-V...: Block verschieben",   "Alt-K...: Block kopieren"};
-    constexpr int kLeftWidth = 42, kRightWidth = 29;
-    constexpr int kRows = static_cast<int>(std::size(right));
+    std::vector<std::string> leftLines, rightLines;
+    for (const char* text : left) leftLines.push_back(Cp(text));
+    for (const char* text : right) rightLines.push_back(Cp(text));
+    leftLines.resize(std::max(leftLines.size(), rightLines.size()));
+    const int leftWidth = WidestOf(leftLines), rightWidth = WidestOf(rightLines);
+    const int rows = static_cast<int>(leftLines.size());
     Window window;
-    window.Open(CentredBox(kLeftWidth + kRightWidth + 5, kRows, Cp("- Editorbefehle -")));
-    for (int row = 0; row < kRows; ++row) {
-      const std::string leftText = row < static_cast<int>(std::size(left)) ? Cp(left[row]) : "";
-      window.Write(2, row + 1, Padded(leftText, kLeftWidth) + " " + Cp("│") + " " + Cp(right[row]));
+    window.Open(CentredBox(leftWidth + rightWidth + 5, rows, Cp("- Editorbefehle -")));
+    for (int row = 0; row < rows; ++row) {
+      const std::string rightText =
+          row < static_cast<int>(rightLines.size()) ? rightLines[row] : "";
+      window.Write(2, row + 1, Padded(leftLines[row], leftWidth) + " " + Cp("│") + " " + rightText);
     }
     Keys().ReadKey();
   }

@@ -322,6 +322,7 @@ TEST_F(EditorTest, CommandListWindow) {
   EXPECT_NE(shown.find("→←↓↑...: Cursor bewegen"), std::string::npos) << shown;
   EXPECT_NE(shown.find("│ Alt-K...: Block kopieren"), std::string::npos) << shown;
   EXPECT_NE(shown.find("ESC, F10: Editor verlassen"), std::string::npos);
+  EXPECT_NE(shown.find("│ Alt-B...: Blockbeginn markieren ║"), std::string::npos) << shown;
 }
 
 TEST_F(EditorTest, LeftClickPutsTheCursorWhereItPoints) {
