@@ -35,14 +35,15 @@ int resetInFd = -1;
 struct termios savedMode;
 volatile sig_atomic_t terminalRestored = 1;
 volatile sig_atomic_t quitRequested = 0;
+volatile sig_atomic_t resumed = 0;
 
 // How long the program gets to reach its next Poll after a quit signal.
 constexpr unsigned kQuitGraceSeconds = 3;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV, SIGABRT, SIGBUS,
-                                   SIGFPE, SIGILL,  SIGQUIT, SIGALRM, SIGWINCH};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, SIGBUS, SIGFPE,
+                                   SIGILL, SIGQUIT, SIGALRM, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction previousActions[kHandledCount];
 
@@ -84,6 +85,23 @@ void OnCrashSignal(int sig) {
   raise(sig);
 }
 
+// Stopped from outside (Ctrl-Z itself is a key here): the shell gets its terminal back
+// while the program waits; it takes the terminal over again when continued.
+void OnStop(int) {
+  RestoreTerminalNow();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  signal(SIGTSTP, OnStop);  // continued
+}
+
+void OnContinue(int) {
+  resumed = 1;
+}
+
 // Only wakes a waiting poll(); the size is read afresh at every Poll and Present, so a
 // resize is never missed and no handler draws.
 void OnResize(int) {}
@@ -103,6 +121,10 @@ void InstallSignalHandlers() {
       action.sa_flags = SA_RESETHAND | SA_NODEFER;
     } else if (sig == SIGALRM) {
       action.sa_handler = OnQuitGraceOver;
+    } else if (sig == SIGTSTP) {
+      action.sa_handler = OnStop;
+    } else if (sig == SIGCONT) {
+      action.sa_handler = OnContinue;
     } else {
       action.sa_handler = OnResize;  // no SA_RESTART: a waiting poll() wakes up
     }
@@ -223,6 +245,9 @@ class NcursesTerminal final : public Terminal {
   bool ShowPicture(const Picture& picture) override;
 
  private:
+  // Switches the terminal into the program's modes (at start and after a stop).
+  void TakeOver();
+  void EnterRawMode();
   void ChooseColours();
   std::string SetUpBytes() const;
   std::string ResetBytes() const;
@@ -323,7 +348,23 @@ bool NcursesTerminal::Start(std::string& error) {
   if (!atExitRegistered) atExitRegistered = std::atexit(ShutdownActive) == 0;
   AtHalt(ShutdownActive);
 
-  // Raw: every key as typed, no echo, no signals from keys, no flow control, Enter as 13.
+  resumed = 0;
+  active = this;
+  started_ = true;
+  TakeOver();
+  return true;
+}
+
+void NcursesTerminal::TakeOver() {
+  EnterRawMode();
+  Send(SetUpBytes());
+  cursorShownVisible_ = false;
+  needFull_ = true;
+  CheckSize();
+}
+
+void NcursesTerminal::EnterRawMode() {
+  // Every key as typed, no echo, no signals from keys, no flow control, Enter as 13.
   struct termios raw = savedMode;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~OPOST;
@@ -333,12 +374,7 @@ bool NcursesTerminal::Start(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   terminalRestored = 0;
-  active = this;
-  started_ = true;
   tcsetattr(options_.inFd, TCSANOW, &raw);
-  Send(SetUpBytes());
-  CheckSize();
-  return true;
 }
 
 void NcursesTerminal::Shutdown() {
@@ -460,6 +496,17 @@ void NcursesTerminal::CheckSize() {
 
 void NcursesTerminal::Service() {
   if (quitRequested) Halt(0);
+  if (resumed) {
+    // After a stop the terminal was handed back and is taken over again; after SIGSTOP
+    // (which cannot be caught) the shell may have changed its modes meanwhile.
+    resumed = 0;
+    if (terminalRestored) {
+      TakeOver();
+    } else {
+      EnterRawMode();
+      needFull_ = true;
+    }
+  }
   CheckSize();
   if (tooSmall_) {
     if (!messageShown_) DrawTooSmall();

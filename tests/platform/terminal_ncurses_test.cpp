@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -418,6 +419,37 @@ TEST_F(PtyDeathTest, HaltRestoresTheTerminal) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(ModesRestored());
   EXPECT_THAT(Output(), HasSubstr("\x1b[?1049l"));
+}
+
+bool RawMode(int fd) {
+  struct termios mode;
+  tcgetattr(fd, &mode);
+  return !(mode.c_lflag & ICANON) && !(mode.c_iflag & IXON);
+}
+
+TEST_F(PtyDeathTest, StopHandsTheTerminalBackAndContinueTakesItOver) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Open("xterm-256color", "", true);
+    terminal_->Present(Desktop());
+    raise(SIGTSTP);  // as kill -TSTP does
+    InputEvent event;
+    terminal_->Poll(0, event);
+    _exit(RawMode(slave_) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(ModesRestored());
+  EXPECT_THAT(Output(), HasSubstr("\x1b[?1049l"));
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "raw mode not taken again";
+  const std::string again = Output();
+  EXPECT_THAT(again, HasSubstr("\x1b[?1049h"));
+  EXPECT_EQ(Count(again, "░"), 2000u);  // the whole screen again
 }
 
 // Polls a terminal whose other end has been closed.
