@@ -12,7 +12,9 @@
 // through platform::Halt(0), so the cleanups registered there run in normal context.
 // If the program does not get there within a few seconds, or a second such signal
 // comes, the terminal is restored from the signal handler and the process ends with 0.
-// A terminal that goes away (end of input) ends the program the same way.
+// A terminal that goes away (end of input) ends the program the same way. A stop from
+// outside (SIGTSTP; Ctrl-Z itself is a key) hands the terminal back to the shell until
+// the program continues, which then takes it over again and redraws.
 //
 // Only one terminal exists at a time.
 #pragma once
