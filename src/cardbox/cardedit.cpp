@@ -81,6 +81,12 @@ void EditWithList(const FieldList& fields) {
 
 }  // namespace
 
+bool CardOnScreen() {
+  if (!CurrentCard.Vokabel.empty()) return true;
+  tui::Keys().Bell();
+  return false;
+}
+
 MenuHidden::MenuHidden() {
   tui::HideMenu();
 }
@@ -169,6 +175,7 @@ void ManyNewCards() {
 }
 
 void EditCurrentCard() {
+  if (!CardOnScreen()) return;
   MenuHidden hidden;
   Footer footer(tui::EditorFooterText());
   EditCard(CurrentCard, VariableFieldList());
@@ -195,6 +202,7 @@ void EditVoicemakerName() {
 // The new word is asked before anything is changed in the box, so an interrupted run
 // never loses the card; Esc leaves the card as it was.
 void ChangeWord() {
+  if (!CardOnScreen()) return;
   MenuHidden hidden;
   const std::string oldWord = CurrentCard.Vokabel;
   std::string newWord;
@@ -241,6 +249,7 @@ void RunEmptyBoxProcedure() {
 }
 
 bool DeleteCurrentCard(bool redraw) {
+  if (!CardOnScreen()) return false;
   MenuHidden hidden;
   const int answer = tui::AskYesNo(Cp("Karte löschen ?"));
   if (answer != 1 || tui::Cancelled()) return false;
@@ -291,7 +300,7 @@ std::string CopyWord(const std::string& word) {
 }
 
 void DuplicateCard() {
-  if (!CheckDiskSpace(10)) return;
+  if (!CardOnScreen() || !CheckDiskSpace(10)) return;
   MenuHidden hidden;
   const CardRecord kept = CurrentCard;
   CurrentCard.Vokabel = CopyWord(CurrentCard.Vokabel);

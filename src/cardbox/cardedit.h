@@ -68,6 +68,10 @@ void RunEmptyBoxProcedure();
 // "(Kopie)", cut to the longest word a box holds (kMaxWordLength).
 std::string CopyWord(const std::string& word);
 
+// Whether a card is current. A box can be left without cards (while a text import into
+// it waits); the commands that change the current card then only sound the bell.
+bool CardOnScreen();
+
 // Hides an open pull-down menu window for its lifetime.
 class MenuHidden {
  public:

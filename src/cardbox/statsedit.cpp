@@ -7,6 +7,7 @@
 namespace cardform {
 
 void EditCardStatistics() {
+  if (!CardOnScreen()) return;
   MenuHidden hidden;
   EditCard(cardbox::CurrentCard, StatisticsList());
   cardbox::ReplaceCard(cardbox::CurrentCard, cardbox::CurrentCard.Vokabel);

@@ -377,5 +377,17 @@ TEST_F(CardCommandTest, PagingStepsInKeyOrderAndRingsAtBothEnds) {
   EXPECT_EQ(Term().Bells(), 2);
 }
 
+TEST_F(CardCommandTest, WithoutACardTheCardCommandsOnlyRing) {
+  ASSERT_EQ(cardbox::CardCount(), 0);
+  DrawCardForm(CurrentCard);
+  EditCurrentCard();
+  ChangeWord();
+  EXPECT_FALSE(DeleteCurrentCard());
+  DuplicateCard();
+  EditCardStatistics();
+  EXPECT_EQ(Term().Bells(), 5);
+  EXPECT_TRUE(Words().empty());
+}
+
 }  // namespace
 }  // namespace cardform
