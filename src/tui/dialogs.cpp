@@ -116,6 +116,15 @@ class ChoiceBar {
     }
     return -1;
   }
+  // The label drawn at screen column mouseCol when the bar starts at col, or -1.
+  int LabelAt(int mouseCol, int col) const {
+    for (int i = 0; i < Count(); ++i) {
+      const int width = static_cast<int>(labels_[i].size()) + 2;
+      if (mouseCol >= col && mouseCol < col + width) return i;
+      col += width + 1;
+    }
+    return -1;
+  }
   void Draw(int col, int row) const {
     for (int i = 0; i < Count(); ++i) {
       const std::string& label = labels_[i];
@@ -139,9 +148,14 @@ bool IsPrintable(unsigned char k) {
   return k >= 32 && k != 127;
 }
 
-// Mouse moves sideways walk the bar without wrapping; the left button takes the
-// highlighted label, the right one takes it with the cancel flag. True when it ended.
-bool HandleChoiceMouse(ChoiceBar& bar, unsigned char k, int& result) {
+// Mouse moves sideways walk the bar without wrapping; the left button takes the label
+// it points at (or the highlighted one), the right one takes the highlighted label with
+// the cancel flag. True when it ended.
+bool HandleChoiceMouse(ChoiceBar& bar, int col, int row, unsigned char k, int& result) {
+  const MouseState& mouse = Keys().Mouse();
+  if (k == key::kMouseLeftButton && mouse.row == row && bar.LabelAt(mouse.col, col) >= 0) {
+    bar.Select(bar.LabelAt(mouse.col, col));
+  }
   switch (k) {
     case key::kMouseRight:
       bar.Next(false);
@@ -167,7 +181,7 @@ int RunChoiceBar(ChoiceBar& bar, int col, int row) {
     const unsigned char k = Keys().ReadKey();
     if (Keys().LastKeyFromMouse()) {
       int result = 0;
-      if (HandleChoiceMouse(bar, k, result)) return result;
+      if (HandleChoiceMouse(bar, col, row, k, result)) return result;
       continue;
     }
     switch (k) {

@@ -105,6 +105,10 @@ TEST_F(DialogTest, MouseMovesWalkTheChoiceBarWithoutWrapping) {
   term_.Mouse(43, 10).Mouse(44, 10).Mouse(44, 10, false, true);
   EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 2);
   EXPECT_EQ(tui::CancelFlag(), 1);
+  // A click on a label takes that one: the bar " Weitersuchen   Abbrechen   Drucken "
+  // starts at column 23 of row 14, " Abbrechen " at column 38.
+  term_.Mouse(40, 14).Mouse(40, 14, true);
+  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 2);
   // The same codes typed are letters ("é"): only a click sounds.
   term_.Keys({key::kMouseRight, key::kEnter});
   EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 1);
