@@ -291,6 +291,9 @@ std::size_t KeyDecoder::DecodeSs3(bool atEnd) {
     EmitKey('=');
   } else if (f >= 'j' && f <= 'y') {
     EmitKey(kKeypad[f - 'j']);
+  } else if (f >= 'a' && f <= 'd') {
+    DispatchLetterKey(static_cast<char>(f - 'a' + 'A'),
+                      {.shift = false, .alt = false, .ctrl = true});  // rxvt
   } else {
     DispatchLetterKey(f, mods);
   }
@@ -328,6 +331,16 @@ void KeyDecoder::DispatchCsi(const Csi& csi) {
       } else if (csi.Param(1, 1, 1) != kKittyReleaseEvent) {
         DispatchTilde(csi.Param(0, 0), mods);
       }
+      break;
+    case '^':  // rxvt: the key with Ctrl
+    case '@':  // rxvt: with Ctrl and Shift
+      DispatchTilde(csi.Param(0, 0), {.shift = csi.final == '@', .alt = false, .ctrl = true});
+      break;
+    case 'a':  // rxvt: Shift with the cursor keys, the same as the keys alone on a PC
+    case 'b':
+    case 'c':
+    case 'd':
+      DispatchLetterKey(static_cast<char>(csi.final - 'a' + 'A'), {});
       break;
     case 'Z':
       EmitKey(kShiftTab);

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrl-pgup ctrl-pgdn", E + "[5;5~" + E + "[6;5~", {254, 246}},
                       KeyCase{"alt-x alt-1", E + "x" + E + "1", {173, kMacro + 1}},
                       KeyCase{"rxvt home end", E + "[7~" + E + "[8~", {199, 207}},
+                      KeyCase{"rxvt ctrl-pgup ctrl-pgdn ctrl-home",
+                              E + "[5^" + E + "[6^" + E + "[7^",
+                              {254, 246, 247}},
+                      KeyCase{"rxvt ctrl-F6 ctrl-shift-F1", E + "[17^" + E + "[11@", {227, 222}},
+                      KeyCase{"rxvt ctrl-left ctrl-right", E + "Od" + E + "Oc", {243, 244}},
+                      KeyCase{"rxvt shift-up shift-left", E + "[a" + E + "[d", {200, 203}},
                       KeyCase{"rxvt F1..F4", E + "[11~" + E + "[14~", {187, 190}}));
 
 // The Linux console.
