@@ -404,7 +404,11 @@ int AskYesNo(std::string_view text) {
 
 unsigned char WaitKey() {
   PushFooter(Cp("Mit einer [Taste] bestätigen"));
-  const unsigned char k = Keys().ReadKey();
+  unsigned char k = Keys().ReadKey();
+  // Moving the mouse is no answer; a button is.
+  while (Keys().LastKeyFromMouse() && k != key::kMouseLeftButton && k != key::kMouseRightButton) {
+    k = Keys().ReadKey();
+  }
   PopFooter();
   return k;
 }

@@ -158,7 +158,7 @@ TEST_F(DialogTest, YesNoEndsAtOnceOnNAndSetsTheFlagForBack) {
 
 TEST_F(DialogTest, WaitKeyShowsItsFooterWhileWaiting) {
   tui::WriteFooter("vorher");
-  term_.Wait(kLook).Key('q');
+  term_.Mouse(5, 5).Mouse(6, 5).Wait(kLook).Key('q');
   EXPECT_EQ(tui::WaitKey(), 'q');
   EXPECT_NE(LastSnapshot().find("25|Mit einer [Taste] bestätigen"), std::string::npos);
   EXPECT_EQ(ScreenRow(25).substr(0, 7), "vorher ");
