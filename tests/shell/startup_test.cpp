@@ -202,7 +202,8 @@ TEST_F(InEmptyDirectory, ADamagedBoxEndsTheStartWithoutTouchingTheProfile) {
 }
 
 TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
-  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
+  WriteFile("WORTLUX.PRO",
+            "Wortlux 2.01 Profildatei\r\n\r\n.GETFILET:1\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
   tui::testing::ScreenTest test;
   test.Term().Key(key::kEnter).Keys({key::AltLetter('X')});
   EXPECT_EQ(shell::RunShell({"verben.txt"}), 0);
@@ -212,6 +213,7 @@ TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
   const std::string profile = ReadFile("WORTLUX.PRO");
   EXPECT_NE(profile.find(".WORKFILE:VERBEN\r\n"), std::string::npos);
   EXPECT_NE(profile.find(".UHR:     1\r\n"), std::string::npos);
+  EXPECT_NE(profile.find(".GETFILET:1\r\n"), std::string::npos);
   EXPECT_NE(profile.find(".VERSUCHE:4\r\n"), std::string::npos);
 }
 
