@@ -25,7 +25,8 @@ std::string CardListName(const std::string& dataName) {
 }
 
 bool IsMarkedIn(BoxFiles& box, const std::string& word) {
-  if (!box.marksOpen) return false;
+  // Most boxes have no marks: an empty tree needs no search.
+  if (!box.marksOpen || box.marks.RootPage == 0) return false;
   const bool saved = store::StoreOK;
   std::int32_t ref = 0;
   std::string key = word;
@@ -276,7 +277,8 @@ void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, b
     store::StoreOK = false;
     return;
   }
-  const std::vector<std::string> chunks = PackSlots(CardToSlots(card));
+  NumberDigits digits;
+  const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
   std::string key = word;
   store::InsertKey(box.cards, 0, key);
   if (!store::StoreOK) return;

@@ -31,8 +31,11 @@ using NumberField = std::uint16_t CardRecord::*;
 constexpr std::array<NumberField, 3> kNumberSlots = {&CardRecord::Reserve, &CardRecord::Richtig,
                                                      &CardRecord::Falsch};
 
-std::string NumberText(std::uint16_t value) {
-  return value == 0 ? std::string() : std::to_string(value);
+// Decimal digits without padding; a zero is left empty.
+std::string_view NumberText(std::uint16_t value, std::array<char, 8>& digits) {
+  if (value == 0) return {};
+  const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 std::uint16_t ParseNumber(const std::string& text) {
@@ -56,14 +59,22 @@ int SlotWidth(int slot) {
   return 0;
 }
 
-SlotTexts CardToSlots(const CardRecord& card) {
-  SlotTexts slots;
+SlotViews CardSlotViews(const CardRecord& card, NumberDigits& digits) {
+  SlotViews slots;
   for (std::size_t i = 0; i < kStringSlots.size(); ++i) {
-    slots[i] = CutToWidth(card.*kStringSlots[i], kStringWidths[i]);
+    slots[i] = std::string_view(card.*kStringSlots[i]).substr(0, kStringWidths[i]);
   }
   for (std::size_t i = 0; i < kNumberSlots.size(); ++i) {
-    slots[kFirstNumberSlot - 1 + i] = NumberText(card.*kNumberSlots[i]);
+    slots[kFirstNumberSlot - 1 + i] = NumberText(card.*kNumberSlots[i], digits[i]);
   }
+  return slots;
+}
+
+SlotTexts CardToSlots(const CardRecord& card) {
+  NumberDigits digits;
+  const SlotViews views = CardSlotViews(card, digits);
+  SlotTexts slots;
+  for (int i = 0; i < kSlotCount; ++i) slots[i] = std::string(views[i]);
   return slots;
 }
 

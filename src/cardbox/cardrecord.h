@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cardbox {
 
@@ -57,6 +58,12 @@ int SlotWidth(int slot);
 // The slot texts of a card: strings cut to their widths, numbers as decimal digits
 // (a zero as an empty text, so a card without statistics stays short).
 SlotTexts CardToSlots(const CardRecord& card);
+
+// The same as views into the card, the numbers written into digits: packing a card needs
+// no copies. Valid while card and digits live.
+using SlotViews = std::array<std::string_view, kSlotCount>;
+using NumberDigits = std::array<std::array<char, 8>, 3>;
+SlotViews CardSlotViews(const CardRecord& card, NumberDigits& digits);
 
 // Fills the card from slot texts, each cut to its field width; number slots that hold no
 // decimal number of 0..65535 give 0. The mark sign is left alone.

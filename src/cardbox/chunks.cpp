@@ -56,6 +56,12 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word) {
 }
 
 std::vector<std::string> PackSlots(const SlotTexts& slots) {
+  SlotViews views;
+  for (int i = 0; i < kSlotCount; ++i) views[i] = slots[i];
+  return PackSlots(views);
+}
+
+std::vector<std::string> PackSlots(const SlotViews& slots) {
   // Each stored field is the trimmed text plus one blank: its length is trimmed + 1.
   std::array<std::string_view, kSlotCount> trimmed;
   for (int i = 0; i < kSlotCount; ++i) trimmed[i] = TrimRight(slots[i]);

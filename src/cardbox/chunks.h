@@ -31,6 +31,7 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word);
 // The chunk bodies of a card, in chunk order. Each stored field is the slot text without
 // trailing blanks plus one blank; the slots run up to the last non-empty one (at least
 // slot 2) plus one blank slot where that still fits into the last chunk.
+std::vector<std::string> PackSlots(const SlotViews& slots);
 std::vector<std::string> PackSlots(const SlotTexts& slots);
 
 // Puts the fields of one chunk body, trailing blanks removed, into the slots from
