@@ -126,6 +126,29 @@ TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
   }
 }
 
+// "+" and "-" redraw the card, which an open Datei or Karte window would cover.
+TEST(DirectKeys, MarkKeysTakeTheDateiWindowAwayMeanwhile) {
+  shelltest::ShellScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Keys({key::AltLetter('D')}).Wait(200).Key('+').Wait(200);
+  test.Term().Keys({key::kEnter, key::AltLetter('X')});
+  RunTheMenu();
+  const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
+  ASSERT_FALSE(during.empty()) << shelltest::Captured();
+  EXPECT_EQ(during.find("Neue Datei anlegen"), std::string::npos) << during;
+  EXPECT_NE(tui::testing::ScreenDump().find("Neue Datei anlegen"), std::string::npos);
+}
+
+TEST(DirectKeys, MarkKeysLeaveOtherWindowsOpen) {
+  shelltest::ShellScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Keys({key::AltLetter('S')}).Wait(200).Key('-').Wait(200);
+  test.Term().Keys({key::kEnter, key::AltLetter('X')});
+  RunTheMenu();
+  const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
+  EXPECT_NE(during.find("Nach exakter Vokabel"), std::string::npos) << during;
+}
+
 TEST(DirectKeys, ShiftF10ShowsTheInformation) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();

@@ -33,6 +33,16 @@ inline void CaptureWhileWaiting() {
   });
 }
 
+// The captured screen that shows text ("" when none did).
+inline std::string CapturedScreenWith(const std::string& text) {
+  const std::string& all = Captured();
+  const std::size_t at = all.find(text);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = all.rfind(" 1|", at);
+  const std::size_t end = all.find(" 1|", at);
+  return all.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 // A screen test with the program's menu set up from default settings.
 class ShellScreenTest : public tui::testing::ScreenTest {
  public:
