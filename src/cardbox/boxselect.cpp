@@ -37,10 +37,12 @@ std::string Upper(const std::string& name) {
 
 // Closes the current box and opens the named one. A box that cannot be opened (the
 // damage was reported by OpenBox) gives way to the box that was open before.
-void SwitchToBox(const std::string& name) {
+void SwitchToBox(const std::string& name, const char* status, const char* notice) {
   const std::string previous = cardbox::WorkFileName;
   cardbox::CloseBox();
+  if (status != nullptr) ShowStatus(status);
   cardbox::WorkFileName = name;
+  if (notice != nullptr) tui::ShowMessage(Cp(notice));
   ResetScreen();
   if (cardbox::OpenBox()) return;
   cardbox::WorkFileName = previous;
@@ -80,8 +82,7 @@ void SelectBox() {
   const std::string name =
       cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
   if (name.empty() || Upper(name) == Upper(cardbox::WorkFileName)) return;
-  ShowStatus("Öffnen der Datei...");
-  SwitchToBox(name);
+  SwitchToBox(name, "Öffnen der Datei...", nullptr);
 }
 
 std::string AskNewBoxName() {
@@ -107,10 +108,9 @@ void NewBox() {
   const std::string name = AskNewBoxName();
   if (name.empty()) return;
   platform::FileSystem& fs = platform::Fs();
-  if (fs.Exists(cardbox::BoxFile(name, ".WLX")) && fs.Exists(cardbox::BoxFile(name, ".DAT"))) {
-    tui::ShowMessage(Cp("Datei bereits vorhanden. Öffne vorhandene Datei!"));
-  }
-  SwitchToBox(name);
+  const bool exists =
+      fs.Exists(cardbox::BoxFile(name, ".WLX")) && fs.Exists(cardbox::BoxFile(name, ".DAT"));
+  SwitchToBox(name, nullptr, exists ? "Datei bereits vorhanden. Öffne vorhandene Datei!" : nullptr);
 }
 
 }  // namespace cardform
