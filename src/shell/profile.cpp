@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kHeader = "Wortlux 2.01 Profildatei";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::size_t kMaxLine = 255;
+constexpr std::int64_t kMaxProfileBytes = 64 * 1024;
 constexpr std::size_t kKeyWidth = 10;
 constexpr std::string_view kClockKey = ".UHR:";
 constexpr std::string_view kCardKey = ".CARDKEY :";
@@ -270,7 +271,8 @@ bool ReadProfile() {
     tui::ShowMessage(Cp("Die Profildatei WORTLUX.PRO konnte nicht gelesen werden."));
     return false;
   }
-  const std::int64_t length = std::max<std::int64_t>(fs.Length(h), 0);
+  // A profile is a few hundred bytes; whatever a foreign file holds beyond this is not read.
+  const std::int64_t length = std::clamp<std::int64_t>(fs.Length(h), 0, kMaxProfileBytes);
   std::string text(static_cast<std::size_t>(length), '\0');
   const platform::IoResult read = fs.Read(h, text.data(), text.size());
   fs.Close(h);

@@ -1,5 +1,6 @@
 #include "shell/startpicture.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/filesystem.h"
@@ -12,13 +13,15 @@ namespace {
 
 constexpr std::size_t kPaletteBytes = 768;
 constexpr std::size_t kPixelBytes = 320 * 200;
+constexpr std::int64_t kMaxCapBytes = 1024 * 1024;
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle h = platform::kNoHandle;
   if (fs.Open(name, platform::OpenMode::kRead, h) != platform::kOk) return std::nullopt;
-  const std::int64_t length = fs.Length(h);
-  std::string bytes(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  // Even a picture that does not compress at all is far below this.
+  const std::int64_t length = std::clamp<std::int64_t>(fs.Length(h), 0, kMaxCapBytes);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
   const platform::IoResult read = fs.Read(h, bytes.data(), bytes.size());
   fs.Close(h);
   if (read.error != platform::kOk) return std::nullopt;
