@@ -349,6 +349,14 @@ TEST_F(EditorTest, PickedBoxCharactersAreTextThoughTheirCodesAreKeys) {
   EXPECT_EQ(Line(0), "╟╚  ");
 }
 
+TEST_F(EditorTest, MacroTextIsTypedEvenWhereItsCodesAreAltKeys) {
+  tui::Keys().Macros()[0] = Cp("Tür á");  // "á" is also Alt-D
+  lines_ = {""};
+  term_.Macro(1).Key(key::kEsc);
+  Edit(8);
+  EXPECT_EQ(Line(0), "Tür á   ");
+}
+
 TEST_F(EditorTest, APickedCharacterIsTypedEvenWhereItIsAnAltCode) {
   tui::InstallPickers();
   lines_ = {""};
