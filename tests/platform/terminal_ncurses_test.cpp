@@ -239,6 +239,10 @@ struct ColourCase {
   std::string expected;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << c.term << (*c.colorTerm ? " " : "") << c.colorTerm << " attr " << int(c.attr);
+}
+
 class ColourTest : public PtyTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourTest, MapsDosColours) {
