@@ -41,9 +41,11 @@ void ShowMessage(std::string_view text);
 // choices, each ended by "/" (at most 12 labels, each cut to 20 characters), e.g.
 // "Weitersuchen/Abbrechen/Drucken/". Returns the 1-based index of the chosen label.
 // Keys: Tab/Right next (wrapping), Left previous (wrapping), a label's hot letter (its
-// first character) chooses it, Enter/left button takes the highlighted one; Esc or the
-// right button take the highlighted one with the cancel flag 1; Up with flag 2; Down
-// with flag 3. The box stays 50 ms after the choice.
+// first character) chooses it, other characters sound the key click; Enter takes the
+// highlighted one, the left button the label it points at (else the highlighted one);
+// mouse moves sideways walk the bar without wrapping; Esc or the right button take the
+// highlighted one with the cancel flag 1; Up with flag 2; Down with flag 3. The box
+// stays 50 ms after the choice.
 int AskChoice(const std::vector<std::string>& lines, std::string_view choices);
 int AskChoice(std::string_view text, std::string_view choices);
 
@@ -52,7 +54,8 @@ int AskChoice(std::string_view text, std::string_view choices);
 int AskYesNo(std::string_view text);
 int AskYesNo(const std::vector<std::string>& lines);
 
-// Pushes "Mit einer [Taste] bestätigen" to the footer, waits for a key, pops; returns it.
+// Pushes "Mit einer [Taste] bestätigen" to the footer, waits for a key (a mouse button
+// counts, a mouse move does not), pops; returns it.
 unsigned char WaitKey();
 
 // A notice window ("Moment...", "Ich suche. Moment...") that stays while the object
