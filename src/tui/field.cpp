@@ -75,7 +75,7 @@ class PictureField {
       // Typed text is never a key, even where the codes agree ("╚" 200 and Up).
       const bool text = Keys().LastKeyTyped() && k >= ' ' && !(options_.commaEnds && k == ',');
       if (!text && HandleExit(k, exit)) return exit;
-      if (HandleTyped(k, exit)) return exit;
+      if (HandleTyped(k, text, exit)) return exit;
       if (!text) HandleEditKey(k);
     }
   }
@@ -165,14 +165,15 @@ class PictureField {
   }
 
   // A typed character; true when it completed the field and the field ends.
-  bool HandleTyped(unsigned char k, FieldExit& exit) {
+  bool HandleTyped(unsigned char k, bool text, FieldExit& exit) {
     if (HasSign() && IsSign(static_cast<char>(k))) {
       value_[0] = static_cast<char>(k);
       return false;
     }
     if (k < ' ' || !Editable(cursor_)) return false;
     if (!MaskAccepts(mask_[cursor_], k)) {
-      if (k < 128 && k != 127) Keys().Bell();
+      // Refused text sounds the bell; key codes that are no characters stay silent.
+      if (text || k < 127) Keys().Bell();
       return false;
     }
     value_[cursor_] = static_cast<char>(k);

@@ -63,10 +63,11 @@ TEST_F(FieldTest, OnlyCharactersOfTheMaskAreTaken) {
   Edit(value, "NNNN");  // no blank, no sign
   EXPECT_EQ(value, "a1b2");
   value.clear();
-  term_.Type("1a b").Key(key::kEnter);
+  const int bells = term_.Bells();
+  term_.Type("1a").Keys({key::kF2, key::kEnd}).Type("é b").Key(key::kEnter);
   Edit(value, "AAA");
   EXPECT_EQ(value, "a b");
-  EXPECT_GT(term_.Bells(), 0);
+  EXPECT_EQ(term_.Bells(), bells + 2);  // "1" and "é", not F2 or End
 }
 
 TEST(MaskTest, CharacterSets) {
