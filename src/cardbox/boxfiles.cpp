@@ -213,7 +213,7 @@ void CloseMarkIndex(BoxFiles& box) {
 }
 
 void ClearMarks() {
-  const std::string name = BoxFile(WorkFileName, ".TAG");
+  const std::string name = BoxFile(CurrentBox.baseName, ".TAG");
   CloseMarkIndex(CurrentBox);
   platform::Fs().Remove(name);
   store::MakeIndexFile(CurrentBox.marks, name, kCardKeyLength, false);
@@ -224,8 +224,12 @@ void ClearMarks() {
 // ---- Whole boxes ----
 
 bool OpenBox() {
+  // A box is never open twice; the work file name always names the files as created.
+  CloseBox();
+  WorkFileName = BoxBaseName(WorkFileName);
   const std::string base = WorkFileName;
   if (!OpenOrCreateCardFiles(base)) return false;
+  CurrentBox.baseName = base;
   OpenMarkIndex(CurrentBox, BoxFile(base, ".TAG"));
   RestoreLayout(base);
   CurrentCard.Clear();
@@ -245,7 +249,7 @@ void CloseBox() {
   if (Hooks().showStatus) Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
   CloseBoxFiles(CurrentBox);
   CloseMarkIndex(CurrentBox);
-  WriteLayoutFile(BoxFile(WorkFileName, ".INF"), BoxLayout, BoxText);
+  WriteLayoutFile(BoxFile(CurrentBox.baseName, ".INF"), BoxLayout, BoxText);
 }
 
 // ---- Cards ----

@@ -26,6 +26,7 @@ struct BoxFiles {
   store::IndexFile marks;    // NAME.TAG, only when marksOpen
   bool filesOpen = false;
   bool marksOpen = false;
+  std::string baseName;  // of the box OpenBox opened; CloseBox writes its NAME.INF
   // Kept up to date by the operations when their count flag is set, recounted by
   // CountCards / CountMarked.
   std::int32_t cardCount = 0;
@@ -59,7 +60,8 @@ inline std::int32_t MarkedCount() {
 
 // ---- Whole boxes ----
 
-// Opens the current box (WorkFileName), creating it when its data file does not exist,
+// Opens the current box (WorkFileName, brought into the form of BoxBaseName; a box still
+// open is closed first), creating it when its data file does not exist,
 // restores its layout, makes its first card (or the profile's last card) current and
 // counts. Returns false, with nothing opened and no file touched, when the box exists but
 // is damaged (NAME.WLX or NAME.VO2 missing beside NAME.DAT) or cannot be opened or made;

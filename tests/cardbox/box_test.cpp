@@ -166,6 +166,25 @@ TEST_F(BoxTest, CardsReadBackWholeAfterReopen) {
   EXPECT_EQ(card, CardRecord{}) << "a failed read leaves a cleared card";
 }
 
+TEST_F(BoxTest, PlaceholderUnderTheEmptyWordStandsBeforeEveryCard) {
+  ASSERT_TRUE(OpenBox());
+  WriteCard(Card("", "Platzhalter"), "", false);
+  ASSERT_TRUE(store::StoreOK);
+  WriteAll({"eins"});
+  CardRecord card;
+  std::string word;
+  ReadCard(card, word, true);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(card.Uebersetzung1, "Platzhalter");
+  EXPECT_EQ(WalkForward(), std::vector<std::string>({"eins"}));
+  DeleteCardRecords("", false);
+  word.clear();
+  ReadCard(card, word, true);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(CurrentBox.chunks.Data.FreeCount, 1) << "the placeholder's chunk is free again";
+}
+
 TEST_F(BoxTest, WordsLongerThanTheKeysHoldAreRefused) {
   ASSERT_TRUE(OpenBox());
   const std::string word60(60, 'w');
@@ -336,6 +355,22 @@ TEST_F(BoxTest, LayoutIsWrittenAtCloseAndRestoredAtOpen) {
   EXPECT_EQ(BoxText[659], 'x');
 }
 
+TEST_F(BoxTest, OpeningAnotherBoxClosesTheOpenOneUnderItsOwnName) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"eins"});
+  BoxText.fill('a');
+  WorkFileName = "ANDERE";
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(CardCount(), 0);
+  BoxText.fill('b');
+  CloseBox();
+  EXPECT_EQ(fs::file_size(dir_ / "TEST.INF"), kLayoutRecordSize);
+  WorkFileName = "TEST";
+  ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(BoxText[0], 'a');
+}
+
 TEST_F(BoxTest, ProfileCardIsShownWhenItExists) {
   ASSERT_TRUE(OpenBox());
   WriteAll({"eins", "zwei"});
@@ -391,9 +426,9 @@ TEST_F(BoxTest, BoxCopiedInLowerCaseIsFoundAndKeepsItsNames) {
 
 TEST_F(BoxTest, BaseNameWithDirectoryKeepsTheDirectoryCase) {
   fs::create_directories(dir_ / "Vokabeln");
-  WorkFileName = BoxBaseName("Vokabeln\\englisch");
-  EXPECT_EQ(WorkFileName, "Vokabeln/ENGLISCH");
+  WorkFileName = "Vokabeln\\englisch";
   ASSERT_TRUE(OpenBox());
+  EXPECT_EQ(WorkFileName, "Vokabeln/ENGLISCH");
   WriteAll({"one"});
   CloseBox();
   EXPECT_EQ(FileNames(dir_ / "Vokabeln"),

@@ -213,6 +213,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedNameTest,
                          testing::Values("Sub/test\n", "Sub/TEST\n", "Sub/test.wlx\n",
                                          "Sub\\TEST.WLX\r\n", " Sub/test.dat \n"));
 
+TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndKeepsTheBackup) {
+  Open();
+  cardbox::WriteCard(NumberedCard("Haus", 1, 2), "Haus", true);
+  cardbox::CloseBox();
+  const std::string oldData = DirectoryContents(dir_)["TEST.DAT"];
+  EXPECT_EXIT(
+      {
+        platform::FaultFileSystem fault(platform::Fs());
+        fault.FailNth(platform::FaultOp::kWrite, 2, platform::FaultKind::kShort);
+        platform::SetFs(&fault);
+        std::istringstream in("test\n");
+        RunKartfix(in, std::cerr, false);
+      },
+      testing::ExitedWithCode(0), "Eintragen der Datens.*\n+TA E!\n101: E!\n");
+  EXPECT_EQ(DirectoryContents(dir_)["TEST.BAK"], oldData) << "the old data stays as TEST.BAK";
+}
+
 TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {
   store::RecordFile data;
   store::MakeRecordFile(data, "TEST.DAT", cardbox::kChunkRecordSize);
