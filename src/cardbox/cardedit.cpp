@@ -9,7 +9,6 @@
 #include "store/recordfile.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
-#include "tui/menu.h"
 
 namespace cardform {
 
@@ -87,13 +86,6 @@ bool CardOnScreen() {
   return false;
 }
 
-MenuHidden::MenuHidden() {
-  tui::HideMenu();
-}
-MenuHidden::~MenuHidden() {
-  tui::ShowMenuAgain();
-}
-
 bool CheckDiskSpace(int kilobytes) {
   const std::uint64_t free = platform::Fs().FreeSpace();
   if (free >= static_cast<std::uint64_t>(kilobytes) * 1024) return true;
@@ -108,6 +100,7 @@ bool CheckDiskSpace(int kilobytes) {
 }
 
 void RedrawCurrentCard() {
+  MenuHidden hidden;
   if (!CardFormOpen()) {
     DrawCardForm(CurrentCard);
     return;
@@ -280,6 +273,7 @@ void RestoreCard() {
     return;
   }
   if (!CheckDiskSpace(10)) return;
+  MenuHidden hidden;
   const CardRecord kept = CurrentCard;
   CurrentCard = buffer;
   ClearCard(buffer);

@@ -72,13 +72,4 @@ std::string CopyWord(const std::string& word);
 // it waits); the commands that change the current card then only sound the bell.
 bool CardOnScreen();
 
-// Hides an open pull-down menu window for its lifetime.
-class MenuHidden {
- public:
-  MenuHidden();
-  ~MenuHidden();
-  MenuHidden(const MenuHidden&) = delete;
-  MenuHidden& operator=(const MenuHidden&) = delete;
-};
-
 }  // namespace cardform

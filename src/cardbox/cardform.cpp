@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/menu.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -362,7 +363,16 @@ unsigned char HotLetterAttr() {
   return tui::Attr(tui::Colors().pullChar, tui::Colors().kartBack);
 }
 
+MenuHidden::MenuHidden() : active_(tui::MenuWindowShown()) {
+  if (active_) tui::HideMenu();
+}
+
+MenuHidden::~MenuHidden() {
+  if (active_) tui::ShowMenuAgain();
+}
+
 void DrawCardForm(const CardRecord& card) {
+  MenuHidden hidden;
   tui::Window& window = FormWindow();
   if (window.IsOpen()) {
     window.DrawFrame();

@@ -78,6 +78,20 @@ enum class EditEnd { kCompleted, kEscape, kF10 };
 // text of 15 lines, then the additional fields and the sample names.
 EditEnd EditCard(CardRecord& card, const FieldList& fields);
 
+// Takes an open pull-down menu window away for its lifetime, so that the form and the
+// boxes of a command are drawn on the desktop and the menu comes back over them. Only
+// the outermost of nested guards acts.
+class MenuHidden {
+ public:
+  MenuHidden();
+  ~MenuHidden();
+  MenuHidden(const MenuHidden&) = delete;
+  MenuHidden& operator=(const MenuHidden&) = delete;
+
+ private:
+  bool active_;
+};
+
 // Closes the form window (the desktop under it comes back).
 void CloseCardForm();
 bool CardFormOpen();

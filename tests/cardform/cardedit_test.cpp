@@ -15,6 +15,7 @@
 #include "platform/fault_filesystem.h"
 #include "store/recordfile.h"
 #include "tui/keys.h"
+#include "tui/menu.h"
 #include "tui/testing/scripted_terminal.h"
 
 namespace cardform {
@@ -387,6 +388,35 @@ TEST_F(CardCommandTest, WithoutACardTheCardCommandsOnlyRing) {
   EditCardStatistics();
   EXPECT_EQ(Term().Bells(), 5);
   EXPECT_TRUE(Words().empty());
+}
+
+// A menu pulled down over the form stays whole while a command redraws the card.
+TEST_F(CardCommandTest, ACardDrawnUnderAnOpenMenuLeavesTheMenuWhole) {
+  Fill({"Apfel", "Birne"});
+  tui::MenuDefinition menu;
+  menu.SetSlot(1, "\\ Suchen ");
+  menu.SetSlot(2, Cp("Vorwärts blättern"));
+  menu.SetSlot(3, Cp("Zurück blättern"));
+  menu.SetSlot(4, "\\\\");
+  tui::ResetMenu();
+  bool quit = false;
+  Term().Keys({tui::key::kDown, tui::key::kEnter});
+  const tui::MenuChoice choice = tui::RunMenu(menu, quit);
+  ASSERT_EQ(choice.entry, 1);
+  ASSERT_TRUE(tui::MenuWindowShown());
+  auto menuArea = [] {
+    std::vector<std::string> rows;
+    for (int row = 2; row <= 4; ++row) rows.push_back(ScreenRowSlice(row, 1, 25));
+    return rows;
+  };
+  const std::vector<std::string> before = menuArea();
+  ASSERT_TRUE(Contains(before[1], "Vorwärts blättern")) << before[1];
+  NextCard();
+  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  EXPECT_TRUE(tui::MenuWindowShown());
+  EXPECT_EQ(menuArea(), before);
+  tui::CloseMenuWindow();
+  EXPECT_EQ(WordOnForm().substr(0, 6), "Birne ");
 }
 
 }  // namespace
