@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cardbox/boxfiles.h"
-#include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "store/recordfile.h"
@@ -330,6 +329,7 @@ void FindExactWord() {
         Cp("Bitte den kompletten gesuchten Vokabeleintrag angeben"), word, WordMask());
     if (exit == tui::FieldExit::kEscape) return;
   }
+  word = Trimmed(word);
   cardbox::ReadCard(CurrentCard, word, true);
   if (store::StoreOK) {
     RedrawCurrentCard();
