@@ -101,6 +101,10 @@ void InstallProgramHooks() {
   hooks.runtimeError = [](int code) { RuntimeErrorExit(code); };
   store::StoreFatalDisplay = ShowStoreFatalReport;
   store::StoreErrorHook = cardbox::StoreFailure;
+  // A program ended from outside (SIGTERM, hang-up, a closed terminal window) still
+  // writes the box's headers and index roots, so the box needs no repair afterwards.
+  // The profile is written only at the orderly end.
+  platform::AtHalt(cardbox::CloseBox);
 }
 
 namespace {

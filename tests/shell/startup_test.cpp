@@ -9,6 +9,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
+#include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
@@ -237,6 +238,43 @@ TEST(RuntimeErrorDeathTest, ShowsTheErrorAndEndsWithZero) {
         shell::RuntimeErrorExit(203);
       },
       ::testing::ExitedWithCode(0), "Nicht genügend freier Speicher!");
+}
+
+}  // namespace
+
+namespace {
+
+// A program ended from outside, through the halt path the terminal takes on SIGTERM,
+// leaves a box that opens with every card written before.
+TEST_F(InEmptyDirectory, AHaltFromOutsideClosesTheBox) {
+  EXPECT_EXIT(
+      {
+        store::StoreInit();
+        cardbox::InstallSortKeyHooks();
+        shell::InstallProgramHooks();
+        cardbox::WorkFileName = "HALT";
+        cardbox::TextImportPending = true;  // no first-card dialog without a screen
+        if (!cardbox::OpenBox()) std::_Exit(1);
+        cardbox::CardRecord card;
+        card.Vokabel = "Haus";
+        card.Uebersetzung1 = "house";
+        cardbox::WriteCard(card, card.Vokabel, true);
+        platform::Halt(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  store::StoreInit();
+  cardbox::InstallSortKeyHooks();
+  cardbox::BoxFiles box;
+  cardbox::OpenBoxFiles(box, "HALT.DAT", "HALT.WLX");
+  ASSERT_TRUE(store::StoreOK);
+  // The card list index has its root in the header only when it was closed.
+  EXPECT_NE(box.cards.RootPage, 0);
+  cardbox::CardRecord read;
+  std::string word = "Haus";
+  cardbox::ReadCard(box, read, word, true);
+  EXPECT_TRUE(store::StoreOK);
+  EXPECT_EQ(read.Uebersetzung1, "house");
+  cardbox::CloseBoxFiles(box);
 }
 
 }  // namespace
