@@ -172,30 +172,35 @@ void ShowCounter(Console& console, long remaining) {
   if (remaining % kFlushEvery == 0) console.Flush();
 }
 
-void PrepareBackup(Console& console, const std::string& base) {
-  console.Write(Cp("Action: Vorbereitung der Restauration........."));
-  console.Flush();
-  platform::FileSystem& fs = platform::Fs();
-  const std::string backup = cardbox::BoxFile(base, ".BAK");
-  if (fs.Exists(backup)) {
-    const int error = fs.Remove(backup);
-    if (error != platform::kOk) RuntimeFileError(console, error);
-  }
-  const int error = fs.Rename(cardbox::BoxFile(base, ".DAT"), backup);
-  if (error != platform::kOk) RuntimeFileError(console, error);
+// The repaired records are written beside the old data file and take its place only when
+// they are complete: an interrupted repair leaves the box as it was, and running Kartfix
+// again never loses the old records.
+std::string NewDataName(const std::string& base) {
+  return cardbox::BoxFile(base, ".$$$");
 }
 
 void CreateNewDataFile(Console& console, const std::string& base, store::RecordFile& data) {
   console.Write(Cp("        Anlegen der neuen Datendatei.........."));
-  store::MakeRecordFile(data, cardbox::BoxFile(base, ".DAT"), cardbox::kChunkRecordSize);
+  store::MakeRecordFile(data, NewDataName(base), cardbox::kChunkRecordSize);
   if (!store::StoreOK) {
-    // Give the box its data file back, so that nothing but this run was lost.
-    platform::Fs().Rename(cardbox::BoxFile(base, ".BAK"), cardbox::BoxFile(base, ".DAT"));
     const int code = store::StoreStatus != 0 ? static_cast<int>(store::StoreStatus)
                                              : static_cast<int>(platform::kAccessDenied);
     RuntimeFileError(console, code);
   }
   console.Line(Cp("ok"));
+}
+
+void CheckRename(Console& console, int error) {
+  if (error != platform::kOk) RuntimeFileError(console, error);
+}
+
+// The old data file becomes NAME.BAK (an older NAME.BAK is deleted), the new one NAME.DAT.
+void ReplaceDataFile(Console& console, const std::string& base) {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string backup = cardbox::BoxFile(base, ".BAK");
+  if (fs.Exists(backup)) CheckRename(console, fs.Remove(backup));
+  CheckRename(console, fs.Rename(cardbox::BoxFile(base, ".DAT"), backup));
+  CheckRename(console, fs.Rename(NewDataName(base), cardbox::BoxFile(base, ".DAT")));
 }
 
 void CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& data) {
@@ -270,14 +275,15 @@ void PrintClosing(Console& console, const std::string& base) {
 }
 
 void Repair(Console& console, const std::string& base) {
-  PrepareBackup(console, base);
   {
-    OldDataFile old(console, cardbox::BoxFile(base, ".BAK"));
+    console.Write(Cp("Action: Vorbereitung der Restauration........."));
+    OldDataFile old(console, cardbox::BoxFile(base, ".DAT"));
     console.Line(Cp("ok"));
     store::RecordFile data;
     CreateNewDataFile(console, base, data);
     CopyChunkRecords(console, old, data);
   }
+  ReplaceDataFile(console, base);
   DeleteDamagedFiles(console, base);
   store::IndexFile chunks;
   store::IndexFile cards;

@@ -2,7 +2,9 @@
 // a run that ended without closing the box. Every record of the data file that still
 // looks like a card chunk is copied densely into a fresh data file, and the chunk index
 // and the card list are built anew from it. Marks are dropped; NAME.INF is not touched;
-// the old data file stays as NAME.BAK.
+// the old data file stays as NAME.BAK. The fresh data file is written as NAME.$$$ and
+// takes the place of NAME.DAT only when it is complete, so an interrupted repair can
+// simply be run again.
 #pragma once
 
 #include <istream>

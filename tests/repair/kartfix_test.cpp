@@ -102,6 +102,8 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   const std::string oldData = DirectoryContents(dir_)["TEST.DAT"];
   const std::string layout = DirectoryContents(dir_)["TEST.INF"];
   kept.push_back("Zusatz");
+  std::ofstream(dir_ / "TEST.BAK") << "from an earlier repair";
+  std::ofstream(dir_ / "TEST.$$$") << "left by an interrupted repair";
 
   const std::string output = RunKartfixWith("test\n");
   EXPECT_EQ(output, std::string(kIntroduction) + kRepairSteps);
@@ -110,6 +112,7 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   EXPECT_EQ(files["TEST.BAK"], oldData);
   EXPECT_EQ(files["TEST.INF"], layout) << "the layout file is not touched";
   EXPECT_EQ(files.count("TEST.TAG"), 0u) << "the marks are dropped";
+  EXPECT_EQ(files.count("TEST.$$$"), 0u);
 
   Open();
   EXPECT_EQ(cardbox::CardCount(), static_cast<int>(kept.size()));
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedNameTest,
                          testing::Values("Sub/test\n", "Sub/TEST\n", "Sub/test.wlx\n",
                                          "Sub\\TEST.WLX\r\n", " Sub/test.dat \n"));
 
-TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndKeepsTheBackup) {
+TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndLeavesTheBoxAsItWas) {
   Open();
   cardbox::WriteCard(NumberedCard("Haus", 1, 2), "Haus", true);
   cardbox::CloseBox();
@@ -227,7 +230,13 @@ TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndKeepsTheBackup) 
         RunKartfix(in, std::cerr, false);
       },
       testing::ExitedWithCode(0), "Eintragen der Datens.*\n+TA E!\n101: E!\n");
-  EXPECT_EQ(DirectoryContents(dir_)["TEST.BAK"], oldData) << "the old data stays as TEST.BAK";
+  EXPECT_EQ(DirectoryContents(dir_)["TEST.DAT"], oldData);
+  EXPECT_FALSE(fs::exists(dir_ / "TEST.BAK"));
+  const std::string output = RunKartfixWith("test\n");
+  EXPECT_NE(output.find(kRepairSteps), std::string::npos) << "a second run repairs the box";
+  EXPECT_EQ(DirectoryContents(dir_)["TEST.BAK"], oldData);
+  Open();
+  EXPECT_EQ(Walk(), std::vector<std::string>({"Haus"}));
 }
 
 TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {
