@@ -742,6 +742,9 @@ MenuChoice RunMenu(const MenuDefinition& definition, bool& quit) {
     WaitForKey();
     if (e.done) break;
     const unsigned char k = Upper(Keys().ReadKey());
+    // A national letter typed on the menu means nothing; its code may also be an
+    // Alt-letter (ö is Alt-T), which only the key itself may trigger.
+    if (k >= 128 && Keys().LastKeyTyped()) continue;
     if (e.keyHook) e.keyHook(k, e.current, ShownEntry());
     if (e.done) break;
     if (HasMenus()) {

@@ -365,6 +365,16 @@ TEST_F(MenuTest, KeysAreUpperCasedForTheHook) {
   EXPECT_EQ(keys_[0].first, 'A');
 }
 
+TEST_F(MenuTest, TypedNationalLettersAreIgnoredButTheirAltKeysAreNot) {
+  // "ö" shares its code with Alt-T; only the key itself reaches the hook and opens Lernen.
+  term_.Type("ö");
+  term_.Keys({tui::key::AltLetter('L'), key::kF10});
+  Run();
+  ASSERT_EQ(keys_.size(), 2u);
+  EXPECT_EQ(keys_[0].first, tui::key::AltLetter('L'));
+  EXPECT_EQ(tui::CurrentMenu(), 6);
+}
+
 TEST_F(MenuTest, KeyHookEndsTheRunOrSelectsAnEntry) {
   tui::SetMenuKeyHook([](unsigned char k, int, int) {
     if (k == key::kF3) tui::SelectMenuItem(1, 1);
