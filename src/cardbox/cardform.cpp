@@ -375,8 +375,10 @@ void DrawCardForm(const CardRecord& card) {
   MenuHidden hidden;
   tui::Window& window = FormWindow();
   if (window.IsOpen()) {
-    window.DrawFrame();
-    window.ClearInside();
+    // Drawn afresh in the colours in force now, which a palette change may have altered.
+    tui::DrawFrame(kFormLeft, kFormTop, kFormRight, kFormBottom, tui::FrameStyle::kSingle,
+                   CardAttr());
+    tui::Scr().Fill(kInnerLeft, kInnerTop, kFormRight - 1, kFormBottom - 1, ' ', CardAttr());
   } else {
     tui::WindowSpec spec;
     spec.left = kFormLeft;

@@ -43,6 +43,17 @@ CardRecord SampleCard() {
   return card;
 }
 
+// A scripted screen; the form window is closed again after each test.
+class CardFormTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    CloseCardForm();
+    tui::Colors() = saved_;
+  }
+  tui::testing::ScreenTest screen_;
+  tui::ColorSettings saved_ = tui::Colors();
+};
+
 // Rows 3..23 from column 2 to 77.
 std::vector<std::string> FormRows() {
   std::vector<std::string> rows;
@@ -50,8 +61,7 @@ std::vector<std::string> FormRows() {
   return rows;
 }
 
-TEST(CardFormTest, MarkedCardWithStatisticsAndSamplesIsDrawnInPlace) {
-  tui::testing::ScreenTest screen;
+TEST_F(CardFormTest, MarkedCardWithStatisticsAndSamplesIsDrawnInPlace) {
   DrawCardForm(SampleCard());
   const std::vector<std::string> expected{
       "┌──┬─────────────────────────┬──────────────────┬────────┬────────┬────────┐",
@@ -79,8 +89,7 @@ TEST(CardFormTest, MarkedCardWithStatisticsAndSamplesIsDrawnInPlace) {
   EXPECT_EQ(FormRows(), expected);
 }
 
-TEST(CardFormTest, HotLettersStandInTheHotLetterColour) {
-  tui::testing::ScreenTest screen;
+TEST_F(CardFormTest, HotLettersStandInTheHotLetterColour) {
   DrawCardForm(SampleCard());
   const unsigned char hot = tui::Attr(tui::Colors().pullChar, tui::Colors().kartBack);
   const unsigned char card = tui::Attr(tui::Colors().kartFore, tui::Colors().kartBack);
@@ -97,7 +106,7 @@ TEST(CardFormTest, HotLettersStandInTheHotLetterColour) {
   EXPECT_EQ(ScreenAttr(20, 5), card);
 }
 
-TEST(CardFormTest, HeadingValuesFollowTheCounters) {
+TEST_F(CardFormTest, HeadingValuesFollowTheCounters) {
   const struct {
     std::uint16_t right, wrong;
     const char* date;
@@ -117,7 +126,6 @@ TEST(CardFormTest, HeadingValuesFollowTheCounters) {
        "  │ Letzte Abfrage 24.12.24 │    3 Abfragen    │    1 f │    2 √ │  66% √ │"},
   };
   for (const auto& c : cases) {
-    tui::testing::ScreenTest screen;
     CardRecord card;
     card.Richtig = c.right;
     card.Falsch = c.wrong;
@@ -127,8 +135,19 @@ TEST(CardFormTest, HeadingValuesFollowTheCounters) {
   }
 }
 
-TEST(CardFormTest, ShowCardDrawsOnlyTheListedFieldsAndBlanksOldValues) {
-  tui::testing::ScreenTest screen;
+TEST_F(CardFormTest, RedrawingTheOpenFormTakesTheColoursInForce) {
+  DrawCardForm(SampleCard());
+  tui::Colors().kartFore = 14;
+  tui::Colors().kartBack = 1;
+  DrawCardForm(SampleCard());
+  const unsigned char card = tui::Attr(14, 1);
+  EXPECT_EQ(ScreenAttr(2, 3), card);
+  EXPECT_EQ(ScreenAttr(40, 12), card);
+  EXPECT_EQ(ScreenAttr(77, 23), card);
+  EXPECT_EQ(ScreenAttr(3, 5), tui::Attr(tui::Colors().pullChar, 1));
+}
+
+TEST_F(CardFormTest, ShowCardDrawsOnlyTheListedFieldsAndBlanksOldValues) {
   DrawCardForm(SampleCard());
   CardRecord other;
   other.Vokabel = "Baum";
@@ -145,8 +164,7 @@ TEST(CardFormTest, ShowCardDrawsOnlyTheListedFieldsAndBlanksOldValues) {
   EXPECT_EQ(ScreenRowSlice(7, 17, 4), "    ");
 }
 
-TEST(CardFormTest, LabelAreasStandLeftOfTheirFields) {
-  tui::testing::ScreenTest screen;
+TEST_F(CardFormTest, LabelAreasStandLeftOfTheirFields) {
   DrawCardForm(CardRecord{});
   LabelLines labels;
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = "L" + std::to_string(i + 1);
