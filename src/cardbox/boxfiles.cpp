@@ -77,6 +77,16 @@ bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool 
   return true;
 }
 
+// Steps the card list cursor, passing over entries longer than a word can be: words that
+// did not fit the key lost their terminator, come back in encoded form and cannot be read,
+// and a walk must not end at them.
+void StepOverUnreadable(BoxFiles& box, std::int32_t& ref, std::string& key,
+                        void (*step)(store::IndexFile&, std::int32_t&, std::string&)) {
+  do {
+    step(box.cards, ref, key);
+  } while (store::StoreOK && key.size() > static_cast<std::size_t>(kMaxWordLength));
+}
+
 int CountSteps(store::IndexFile& index) {
   store::ResetCursor(index);
   int count = 0;
@@ -319,7 +329,7 @@ void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  store::StepForward(box.cards, ref, key);
+  StepOverUnreadable(box, ref, key, store::StepForward);
   if (store::StoreOK) {
     word = key;
     ReadCard(box, card, word, true);
@@ -335,7 +345,7 @@ void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  store::StepBackward(box.cards, ref, key);
+  StepOverUnreadable(box, ref, key, store::StepBackward);
   if (!store::StoreOK) return;
   word = key;
   ReadCard(box, card, word, true);

@@ -242,6 +242,21 @@ TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
   EXPECT_EQ(word, sorted[6]);
 }
 
+TEST_F(BoxTest, WalksPassOverWordsTooLongForTheirKey) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"Anfang", "Ende"});
+  // Such entries come from boxes whose words were longer than the card form allows.
+  std::string tooLong = "B" + std::string(64, 'x');
+  store::InsertKey(CurrentBox.cards, 0, tooLong);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(WalkForward(), std::vector<std::string>({"Anfang", "Ende"}));
+  CardRecord card;
+  std::string word = "Ende";
+  PrevCard(card, word);
+  ASSERT_TRUE(store::StoreOK);
+  EXPECT_EQ(word, "Anfang");
+}
+
 TEST_F(BoxTest, DeleteRemovesEveryChunkAndCountsEvenForAbsentWords) {
   ASSERT_TRUE(OpenBox());
   WriteCard(LongCard("Haus"), "Haus", true);
