@@ -35,16 +35,23 @@ std::string Upper(const std::string& name) {
   return upper;
 }
 
-// Closes the current box and opens the named one. A box that cannot be opened (the
-// damage was reported by OpenBox) gives way to the box that was open before.
-void SwitchToBox(const std::string& name, const char* status, const char* notice) {
+// Closes the current box and opens the named one, which lies in directory (the current
+// one when empty): the old box is closed where it was opened, so its layout file stays
+// beside its other files. A box that cannot be opened (the damage was reported by
+// OpenBox) gives way to the box that was open before.
+void SwitchToBox(const std::string& name, const std::string& directory, const char* status,
+                 const char* notice) {
+  platform::FileSystem& fs = platform::Fs();
   const std::string previous = cardbox::WorkFileName;
+  const std::string previousDirectory = fs.CurrentDirectory();
   cardbox::CloseBox();
+  if (!directory.empty()) fs.ChangeDirectory(directory);
   if (status != nullptr) ShowStatus(status);
   cardbox::WorkFileName = name;
   if (notice != nullptr) tui::ShowMessage(Cp(notice));
   ResetScreen();
   if (cardbox::OpenBox()) return;
+  fs.ChangeDirectory(previousDirectory);
   cardbox::WorkFileName = previous;
   ResetScreen();
   cardbox::OpenBox();
@@ -70,19 +77,26 @@ void InstallCardFormHooks() {
   hooks.checkDiskSpace = CheckDiskSpace;
 }
 
+// The picker may change into another directory; the program then works there, as it
+// would after a change of directory, but only once a box there was chosen.
 void SelectBox() {
   MenuHidden hidden;
+  platform::FileSystem& fs = platform::Fs();
+  const std::string before = fs.CurrentDirectory();
   std::string picked;
   {
     tui::PushFooter(Cp("Dateiauswahl ║ F1 Hilfe │ TAB Boxenformat"));
     picked = tui::PickFile("*.WLX");
     tui::PopFooter();
   }
+  const std::string after = fs.CurrentDirectory();
+  const bool moved = after != before;
+  if (moved) fs.ChangeDirectory(before);
   if (picked.empty() || picked == tui::kPickCancelled) return;
   const std::string name =
       cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
-  if (name.empty() || Upper(name) == Upper(cardbox::WorkFileName)) return;
-  SwitchToBox(name, "Öffnen der Datei...", nullptr);
+  if (name.empty() || (!moved && Upper(name) == Upper(cardbox::WorkFileName))) return;
+  SwitchToBox(name, moved ? after : "", "Öffnen der Datei...", nullptr);
 }
 
 std::string AskNewBoxName() {
@@ -110,7 +124,8 @@ void NewBox() {
   platform::FileSystem& fs = platform::Fs();
   const bool exists =
       fs.Exists(cardbox::BoxFile(name, ".WLX")) && fs.Exists(cardbox::BoxFile(name, ".DAT"));
-  SwitchToBox(name, nullptr, exists ? "Datei bereits vorhanden. Öffne vorhandene Datei!" : nullptr);
+  SwitchToBox(name, "", nullptr,
+              exists ? "Datei bereits vorhanden. Öffne vorhandene Datei!" : nullptr);
 }
 
 }  // namespace cardform

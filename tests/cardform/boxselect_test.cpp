@@ -90,6 +90,28 @@ TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
   EXPECT_TRUE(fs::exists("TEST.INF"));
 }
 
+TEST_F(BoxSelectTest, ABoxChosenInAnotherDirectoryIsOpenedThereAndTheOldOneClosedAtHome) {
+  Fill({"Apfel"});
+  const fs::path home = fs::current_path();
+  fs::create_directory("sub");
+  fs::current_path("sub");
+  MakeBox("ZWEI", {"Zebra"});
+  fs::current_path(home);
+
+  Term().Type("s").Key(key::kEnter).Key(key::kEsc);  // into sub, then cancelled
+  SelectBox();
+  EXPECT_EQ(fs::current_path(), home);
+  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+
+  Term().Type("s").Key(key::kEnter).Type("z").Key(key::kEnter);
+  SelectBox();
+  EXPECT_EQ(fs::current_path(), home / "sub");
+  EXPECT_EQ(cardbox::WorkFileName, "ZWEI");
+  EXPECT_EQ(CurrentCard.Vokabel, "Zebra");
+  EXPECT_TRUE(fs::exists(home / "TEST.INF"));
+  EXPECT_FALSE(fs::exists(home / "sub" / "TEST.INF"));
+}
+
 TEST_F(BoxSelectTest, ADamagedBoxGivesWayToTheBoxOpenBefore) {
   Fill({"Apfel"});
   MakeBox("ZWEI", {"Zebra"});
