@@ -1,7 +1,5 @@
 #include "cardbox/cardform.h"
 
-#include <algorithm>
-
 #include "cardbox/boxfiles.h"
 #include "cardbox/dates.h"
 #include "platform/cp437.h"

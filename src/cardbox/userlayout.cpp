@@ -1,5 +1,6 @@
 #include "cardbox/userlayout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
