@@ -185,6 +185,26 @@ TEST_F(BoxTest, PlaceholderUnderTheEmptyWordStandsBeforeEveryCard) {
   EXPECT_EQ(CurrentBox.chunks.Data.FreeCount, 1) << "the placeholder's chunk is free again";
 }
 
+TEST_F(BoxTest, CardsWhoseChunksInterleaveInTheIndexReadBackWhole) {
+  // The chunk keys of Haus, haus and HAUS sort by their first seven letters first, so the
+  // chunks of the three cards alternate in the chunk index.
+  ASSERT_TRUE(OpenBox());
+  std::vector<CardRecord> cards;
+  for (const char* word : {"haus", "HAUS", "Haus"}) {
+    cards.push_back(LongCard(word));
+    cards.back().Hilfe1 = word;
+    WriteCard(cards.back(), word, true);
+  }
+  Reopen();
+  for (const CardRecord& want : cards) {
+    CardRecord card;
+    std::string word = want.Vokabel;
+    ReadCard(card, word, true);
+    ASSERT_TRUE(store::StoreOK) << word;
+    EXPECT_EQ(card, want) << word;
+  }
+}
+
 TEST_F(BoxTest, WordsLongerThanTheKeysHoldAreRefused) {
   ASSERT_TRUE(OpenBox());
   const std::string word60(60, 'w');
