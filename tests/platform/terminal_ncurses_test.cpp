@@ -435,6 +435,9 @@ TEST_F(PtyDeathTest, StopHandsTheTerminalBackAndContinueTakesItOver) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A group of its own whose parent stands outside it: the kernel ignores stop
+    // signals in orphaned process groups, which is what a CI run may hand us.
+    setpgid(0, 0);
     Open("xterm-256color", "", true);
     terminal_->Present(Desktop());
     raise(SIGTSTP);  // as kill -TSTP does
