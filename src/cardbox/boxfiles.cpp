@@ -56,11 +56,11 @@ StepResult StepToChunk(BoxFiles& box, const std::string& wanted, ChunkRecordByte
   return faithful && wantedKey < foundKey ? StepResult::kAbsent : StepResult::kUnknown;
 }
 
-// Fetches chunk n of word into the slots from nextSlot on. The chunks of a card follow each other
-// in the chunk index, so after the first one, where the cursor stands on the chunk before, a step
-// forward finds the next without a search.
+// Fetches chunk n of word into the card's slots from nextSlot on. The chunks of a card follow each
+// other in the chunk index, so after the first one, where the cursor stands on the chunk before, a
+// step forward finds the next without a search.
 bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool cursorOnPrevious,
-                SlotTexts& slots, std::size_t& nextSlot) {
+                CardRecord& card, int& nextSlot) {
   ChunkRecordBytes record{};
   const std::string wanted = ChunkKey(word, n);
   StepResult result = StepResult::kUnknown;
@@ -71,9 +71,8 @@ bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool 
     result = store::StoreOK ? StepResult::kFound : StepResult::kAbsent;
   }
   if (result == StepResult::kAbsent) return false;
-  std::string key, body;
-  DecodeChunkRecord(record, key, body);
-  UnpackChunk(body, slots, nextSlot);
+  ForEachChunkField(ChunkBody(record),
+                    [&card, &nextSlot](std::string_view text) { SetSlot(card, nextSlot++, text); });
   return true;
 }
 
@@ -265,7 +264,7 @@ void CloseBox() {
 // ---- Cards ----
 
 void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
-  card.Clear();
+  ClearFields(card);
   std::int32_t ref = 0;
   std::string key = word;
   if (exact) {
@@ -277,12 +276,10 @@ void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
   }
   if (!store::StoreOK) return;
 
-  SlotTexts slots;
-  std::size_t nextSlot = 0;
-  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, slots, nextSlot); ++n) {
+  int nextSlot = 1;
+  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, card, nextSlot); ++n) {
   }
   store::StoreOK = true;
-  SlotsToCard(std::move(slots), card);
   card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
 }
 

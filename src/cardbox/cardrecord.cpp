@@ -1,7 +1,6 @@
 #include "cardbox/cardrecord.h"
 
 #include <charconv>
-#include <utility>
 
 namespace cardbox {
 
@@ -38,7 +37,7 @@ std::string_view NumberText(std::uint16_t value, std::array<char, 8>& digits) {
   return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
-std::uint16_t ParseNumber(const std::string& text) {
+std::uint16_t ParseNumber(std::string_view text) {
   unsigned value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -78,13 +77,22 @@ SlotTexts CardToSlots(const CardRecord& card) {
   return slots;
 }
 
-void SlotsToCard(SlotTexts slots, CardRecord& card) {
-  for (std::size_t i = 0; i < kStringSlots.size(); ++i) {
-    card.*kStringSlots[i] = CutToWidth(std::move(slots[i]), kStringWidths[i]);
+void SetSlot(CardRecord& card, int slot, std::string_view text) {
+  if (slot >= 1 && slot < kFirstNumberSlot) {
+    card.*kStringSlots[slot - 1] = text.substr(0, kStringWidths[slot - 1]);
+  } else if (slot >= kFirstNumberSlot && slot < kSlotCount) {
+    card.*kNumberSlots[slot - kFirstNumberSlot] = ParseNumber(text);
   }
-  for (std::size_t i = 0; i < kNumberSlots.size(); ++i) {
-    card.*kNumberSlots[i] = ParseNumber(slots[kFirstNumberSlot - 1 + i]);
-  }
+}
+
+void SlotsToCard(const SlotTexts& slots, CardRecord& card) {
+  for (int slot = 1; slot <= kSlotCount; ++slot) SetSlot(card, slot, slots[slot - 1]);
+}
+
+void ClearFields(CardRecord& card) {
+  for (const StringField field : kStringSlots) (card.*field).clear();
+  for (const NumberField field : kNumberSlots) card.*field = 0;
+  card.Markierung.assign(1, ' ');
 }
 
 }  // namespace cardbox

@@ -67,7 +67,12 @@ SlotViews CardSlotViews(const CardRecord& card, NumberDigits& digits);
 
 // Fills the card from slot texts, each cut to its field width; number slots that hold no
 // decimal number of 0..65535 give 0. The mark sign is left alone.
-void SlotsToCard(SlotTexts slots, CardRecord& card);
+void SlotsToCard(const SlotTexts& slots, CardRecord& card);
+// The same for one slot (1..27; slot 27 and others outside are ignored).
+void SetSlot(CardRecord& card, int slot, std::string_view text);
+
+// Empties every field as Clear does, keeping the strings' storage for the next card read.
+void ClearFields(CardRecord& card);
 
 // Cuts a string to a field width, as every assignment to a declared-width string does.
 std::string CutToWidth(std::string text, int width);

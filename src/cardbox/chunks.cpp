@@ -24,10 +24,9 @@ void PutString(ChunkRecordBytes& record, std::size_t offset, std::string_view te
   std::copy_n(text.begin(), length, record.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
 }
 
-std::string GetString(const ChunkRecordBytes& record, std::size_t offset, std::size_t width) {
+std::string_view GetString(const ChunkRecordBytes& record, std::size_t offset, std::size_t width) {
   const std::size_t length = std::min<std::size_t>(record[offset], width);
-  const auto begin = record.begin() + static_cast<std::ptrdiff_t>(offset) + 1;
-  return std::string(begin, begin + static_cast<std::ptrdiff_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(record.data()) + offset + 1, length);
 }
 
 }  // namespace
@@ -84,17 +83,6 @@ std::vector<std::string> PackSlots(const SlotViews& slots) {
   return chunks;
 }
 
-void UnpackChunk(std::string_view body, SlotTexts& slots, std::size_t& nextSlot) {
-  std::size_t pos = 0;
-  while (pos < body.size()) {
-    const std::size_t length = static_cast<unsigned char>(body[pos]);
-    ++pos;
-    if (length > body.size() - pos) break;
-    if (nextSlot < slots.size()) slots[nextSlot++] = TrimRight(body.substr(pos, length));
-    pos += length;
-  }
-}
-
 ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body) {
   ChunkRecordBytes record{};
   PutString(record, 0, key, kChunkKeyLength);
@@ -105,6 +93,10 @@ ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body) 
 void DecodeChunkRecord(const ChunkRecordBytes& record, std::string& key, std::string& body) {
   key = GetString(record, 0, kChunkKeyLength);
   body = GetString(record, kChunkBodyOffset, kChunkBodyWidth);
+}
+
+std::string_view ChunkBody(const ChunkRecordBytes& record) {
+  return GetString(record, kChunkBodyOffset, kChunkBodyWidth);
 }
 
 }  // namespace cardbox

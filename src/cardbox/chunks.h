@@ -34,18 +34,29 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word);
 std::vector<std::string> PackSlots(const SlotViews& slots);
 std::vector<std::string> PackSlots(const SlotTexts& slots);
 
-// Puts the fields of one chunk body, trailing blanks removed, into the slots from
-// nextSlot (0-based) on and advances it; fields beyond slot 27 are dropped. A damaged
-// body yields the fields that are whole.
-void UnpackChunk(std::string_view body, SlotTexts& slots, std::size_t& nextSlot);
+// Removes trailing blanks.
+std::string_view TrimRight(std::string_view text);
+
+// Calls take(text) with each field of a chunk body in turn, trailing blanks removed. A
+// damaged body yields the fields that are whole.
+template <typename Take>
+void ForEachChunkField(std::string_view body, Take&& take) {
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    const std::size_t length = static_cast<unsigned char>(body[pos]);
+    ++pos;
+    if (length > body.size() - pos) break;
+    take(TrimRight(body.substr(pos, length)));
+    pos += length;
+  }
+}
 
 // The 200 bytes of a chunk record; key and body are cut to their widths.
 ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body);
 
 // Key and body of a chunk record; lengths are bounded by their widths.
 void DecodeChunkRecord(const ChunkRecordBytes& record, std::string& key, std::string& body);
-
-// Removes trailing blanks.
-std::string_view TrimRight(std::string_view text);
+// The body alone, as a view into the record.
+std::string_view ChunkBody(const ChunkRecordBytes& record);
 
 }  // namespace cardbox

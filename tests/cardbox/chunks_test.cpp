@@ -8,23 +8,24 @@ namespace cardbox {
 namespace {
 
 // Field texts of a packed card, chunk by chunk.
+std::vector<std::string> Fields(std::string_view body) {
+  std::vector<std::string> fields;
+  ForEachChunkField(body, [&fields](std::string_view text) { fields.emplace_back(text); });
+  return fields;
+}
+
 std::vector<std::vector<std::string>> FieldsPerChunk(const std::vector<std::string>& chunks) {
   std::vector<std::vector<std::string>> result;
-  for (const std::string& body : chunks) {
-    SlotTexts slots;
-    std::size_t count = 0;
-    UnpackChunk(body, slots, count);
-    result.emplace_back(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(count));
-  }
+  for (const std::string& body : chunks) result.push_back(Fields(body));
   return result;
 }
 
 CardRecord RoundTrip(const CardRecord& card) {
-  SlotTexts slots;
-  std::size_t next = 0;
-  for (const std::string& body : PackSlots(CardToSlots(card))) UnpackChunk(body, slots, next);
   CardRecord back;
-  SlotsToCard(slots, back);
+  int slot = 1;
+  for (const std::string& body : PackSlots(CardToSlots(card))) {
+    ForEachChunkField(body, [&](std::string_view text) { SetSlot(back, slot++, text); });
+  }
   return back;
 }
 
@@ -97,24 +98,29 @@ TEST(PackSlots, ExtraBlankSlotOnlyWhenItFits) {
   EXPECT_EQ(chunks[1].size(), 2u) << "slot 3 and the blank slot 4";
 }
 
-TEST(UnpackChunk, StopsAtADamagedFieldAndAfterSlot27) {
-  SlotTexts slots;
-  std::size_t next = 0;
-  UnpackChunk(std::string("\x03"
-                          "ab \x09"
-                          "cd",
-                          7),
-              slots, next);
-  EXPECT_EQ(next, 1u);
-  EXPECT_EQ(slots[0], "ab");
-  next = 26;
-  UnpackChunk(std::string("\x02"
-                          "x \x02"
-                          "y ",
-                          6),
-              slots, next);
-  EXPECT_EQ(next, 27u);
-  EXPECT_EQ(slots[26], "x") << "a field beyond slot 27 is dropped";
+TEST(ForEachChunkField, StopsAtADamagedField) {
+  EXPECT_EQ(Fields(std::string("\x03"
+                               "ab \x09"
+                               "cd",
+                               7)),
+            std::vector<std::string>({"ab"}));
+  EXPECT_EQ(Fields(std::string("\x00\x02"
+                               "x ",
+                               4)),
+            std::vector<std::string>({"", "x"}));
+}
+
+TEST(SetSlot, CutsToTheFieldWidthAndIgnoresSlotsBeyondTheCard) {
+  CardRecord card;
+  SetSlot(card, 14, "Aussprache");
+  EXPECT_EQ(card.Voicemaker, "Aussprac");
+  SetSlot(card, 27, "x");
+  SetSlot(card, 28, "y");
+  EXPECT_EQ(card, [] {
+    CardRecord expected;
+    expected.Voicemaker = "Aussprac";
+    return expected;
+  }());
 }
 
 TEST(SlotsToCard, NumbersThatAreNoNumberGiveZero) {
