@@ -50,10 +50,10 @@ StepResult StepToChunk(BoxFiles& box, const std::string& wanted, ChunkRecordByte
     store::GetRecord(box.chunks.Data, ref, record.data());
     return StepResult::kFound;
   }
-  const std::string wantedKey = EncodeSortKey(wanted);
-  const std::string foundKey = EncodeSortKey(key);
-  const bool faithful = wantedKey.back() == '\0' && foundKey.back() == '\0';
-  return faithful && wantedKey < foundKey ? StepResult::kAbsent : StepResult::kUnknown;
+  // Keys of more than 63 characters are cut in the index, so their order is not certain.
+  const bool faithful = wanted.size() < kMaxSortKeyLength - kPrimaryLength &&
+                        key.size() < kMaxSortKeyLength - kPrimaryLength;
+  return faithful && CompareSortKeys(wanted, key) < 0 ? StepResult::kAbsent : StepResult::kUnknown;
 }
 
 // Fetches chunk n of word into the card's slots from nextSlot on. The chunks of a card follow each
@@ -74,6 +74,17 @@ bool FetchChunk(BoxFiles& box, const std::string& word, int n, bool exact, bool 
   ForEachChunkField(ChunkBody(record),
                     [&card, &nextSlot](std::string_view text) { SetSlot(card, nextSlot++, text); });
   return true;
+}
+
+// Reads the chunks of a card whose word the card list has just given; the list cursor
+// stands on it.
+void ReadListedCard(BoxFiles& box, CardRecord& card, const std::string& word, bool exact) {
+  ClearFields(card);
+  int nextSlot = 1;
+  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, card, nextSlot); ++n) {
+  }
+  store::StoreOK = true;
+  card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
 }
 
 // Steps the card list cursor, passing over entries longer than a word can be: words that
@@ -275,12 +286,7 @@ void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
     if (store::StoreOK) word = key;
   }
   if (!store::StoreOK) return;
-
-  int nextSlot = 1;
-  for (int n = 1; FetchChunk(box, word, n, exact, exact && n > 1, card, nextSlot); ++n) {
-  }
-  store::StoreOK = true;
-  card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
+  ReadListedCard(box, card, word, exact);
 }
 
 void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
@@ -329,7 +335,7 @@ void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   StepOverUnreadable(box, ref, key, store::StepForward);
   if (store::StoreOK) {
     word = key;
-    ReadCard(box, card, word, true);
+    ReadListedCard(box, card, word, true);
     return;
   }
   // At the end the current card is read again; the cursor is left reset as by the end.
@@ -345,7 +351,7 @@ void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   StepOverUnreadable(box, ref, key, store::StepBackward);
   if (!store::StoreOK) return;
   word = key;
-  ReadCard(box, card, word, true);
+  ReadListedCard(box, card, word, true);
 }
 
 void ResetCardCursor(BoxFiles& box) {

@@ -120,19 +120,36 @@ void InstallSortKeyHooks() {
   store::KeyDecodeHook = DecodeSortKey;
 }
 
-std::string EncodeSortKey(const std::string& fullKey) {
-  const std::string_view key = std::string_view(fullKey).substr(0, kMaxSortKeyLength);
-  if (key.empty() || key.back() == '\0') return std::string(key);
+std::size_t EncodeSortKeyInto(std::string_view key, char* out) {
+  key = key.substr(0, kMaxSortKeyLength);
+  if (key.empty() || key.back() == '\0') {
+    std::copy(key.begin(), key.end(), out);
+    return key.size();
+  }
   const Collation& c = TheCollation();
   // Primary part, ranks and terminator, cut to the longest key: a key of 64 or more
   // characters loses its terminator.
-  std::string encoded(std::min(kPrimaryLength + key.size() + 1, kMaxSortKeyLength), '\0');
-  PrimaryPart(c, key, encoded.data());
+  const std::size_t length = std::min(kPrimaryLength + key.size() + 1, kMaxSortKeyLength);
+  PrimaryPart(c, key, out);
   const std::size_t ranked = std::min(key.size(), kMaxSortKeyLength - kPrimaryLength);
   for (std::size_t i = 0; i < ranked; ++i) {
-    encoded[kPrimaryLength + i] = static_cast<char>(c.rank[Code(key[i])]);
+    out[kPrimaryLength + i] = static_cast<char>(c.rank[Code(key[i])]);
   }
-  return encoded;
+  if (kPrimaryLength + ranked < length) out[kPrimaryLength + ranked] = '\0';
+  return length;
+}
+
+std::string EncodeSortKey(const std::string& key) {
+  char encoded[kMaxSortKeyLength];
+  return std::string(encoded, EncodeSortKeyInto(key, encoded));
+}
+
+int CompareSortKeys(std::string_view a, std::string_view b) {
+  char encodedA[kMaxSortKeyLength];
+  char encodedB[kMaxSortKeyLength];
+  const std::string_view keyA(encodedA, EncodeSortKeyInto(a, encodedA));
+  const std::string_view keyB(encodedB, EncodeSortKeyInto(b, encodedB));
+  return keyA.compare(keyB);
 }
 
 std::string DecodeSortKey(const std::string& encoded) {

@@ -16,6 +16,12 @@ constexpr std::size_t kPrimaryLength = 7;
 // key, a terminating code 0. Keys that are empty or already end in code 0 stay as they are.
 std::string EncodeSortKey(const std::string& key);
 
+// The same into out (room for kMaxSortKeyLength characters); returns the length.
+std::size_t EncodeSortKeyInto(std::string_view key, char* out);
+
+// Compares the sort key forms of two plain keys, as an index orders them (<0, 0, >0).
+int CompareSortKeys(std::string_view a, std::string_view b);
+
 // The inverse: an encoded key (ending in code 0) back to the plain key; anything else is
 // returned unchanged, which is what a key that lost its terminator to the length cut gets.
 std::string DecodeSortKey(const std::string& key);

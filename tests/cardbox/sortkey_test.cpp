@@ -76,6 +76,22 @@ TEST(EncodeSortKey, LongKeysLoseTheTerminator) {
   EXPECT_EQ(DecodeSortKey(EncodeSortKey(word63)), word63);
 }
 
+TEST(CompareSortKeys, AgreesWithTheEncodedKeys) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> code(1, 255);
+  std::uniform_int_distribution<int> length(0, 80);
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int i = 0; i < 2000; ++i) {
+    std::string a(length(random), 'a'), b(length(random), 'a');
+    for (char& c : a) c = static_cast<char>(code(random) % 4 == 0 ? code(random) : 'a' + i % 3);
+    for (char& c : b) c = static_cast<char>(code(random) % 4 == 0 ? code(random) : 'a' + i % 3);
+    ASSERT_EQ(sign(CompareSortKeys(a, b)), sign(EncodeSortKey(a).compare(EncodeSortKey(b))))
+        << "case " << i;
+  }
+  EXPECT_LT(CompareSortKeys("Aepfel", Cp("Äpfel")), 0);
+  EXPECT_EQ(CompareSortKeys("Haus", "Haus"), 0);
+}
+
 TEST(DecodeSortKey, InvertsEncodeForEveryCharacter) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> code(1, 255);
