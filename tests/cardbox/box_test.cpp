@@ -135,6 +135,18 @@ TEST_F(BoxTest, NewBoxIsCreatedEmptyInUpperCaseAndAsksForItsFirstCard) {
   EXPECT_EQ(emptyBoxRuns_, 1) << "a pending import fills the box instead";
 }
 
+TEST_F(BoxTest, WordOnlyCardIsOneChunkRecordOnDisk) {
+  ASSERT_TRUE(OpenBox());
+  WriteCard(Card("Haus"), "Haus", true);
+  CloseBox();
+  const std::string data = DirectoryContents(dir_)["TEST.DAT"];
+  ASSERT_EQ(data.size(), 400u) << "the header and one chunk";
+  EXPECT_EQ(data.substr(0, 14), std::string("\xFF\xFF\xFF\xFF\0\0\0\0\0\0\0\0\xC8\0", 14));
+  const std::string chunk = data.substr(200);
+  EXPECT_EQ(chunk.substr(0, 8), "\x07Haus  1");
+  EXPECT_EQ(chunk.substr(72, 11), std::string("\x0A\x05Haus \x01 \x01 ", 11));
+}
+
 TEST_F(BoxTest, CardsReadBackWholeAfterReopen) {
   ASSERT_TRUE(OpenBox());
   const CardRecord longCard = LongCard("Haus");
