@@ -329,6 +329,7 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
   Console console(out, terminal);
   activeConsole = &console;
   store::StoreInit();
+  const store::StoreFatalDisplayFn previousDisplay = store::StoreFatalDisplay;
   store::StoreFatalDisplay = ShowFatalOnConsole;
   cardbox::InstallSortKeyHooks();
 
@@ -341,6 +342,7 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
     PrintClosing(console, base);
   }
   console.Flush();
+  store::StoreFatalDisplay = previousDisplay;
   activeConsole = nullptr;
   return 0;
 }
