@@ -83,6 +83,7 @@ std::vector<std::string> MakeSeeds() {
   cardbox::CardRecord card;
   card.Uebersetzung1 = "house";
   card.Beschreibung1 = std::string(60, 'b');
+  card.Beschreibung4 = std::string(60, 'd');  // spreads the card over several chunks
   card.Hilfe1 = "Hilfe";
   card.Richtig = 12;
   const std::vector<std::string> bodies = cardbox::PackSlots(cardbox::CardToSlots(card));
