@@ -5,6 +5,7 @@
 //
 // Input: NAME.DAT #WL# NAME.WLX #WL# NAME.VO2 #WL# NAME.TAG #WL# NAME.INF #WL# script.
 // An empty part means the file is missing.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,23 +44,28 @@ void InstallProgramHooks() {
 
 // The number of entries an index of this many pages can hand out in one walk, with
 // every page visited once per level of the cursor path (a tree that refers back to
-// itself); a walk of more cards cannot end.
+// itself); a longer walk goes round in a circle.
 std::int64_t WalkLimit(const store::IndexFile& index) {
   return static_cast<std::int64_t>(std::max(index.File.RecordCount, 1)) * store::kPageItems *
          store::kMaxPathDepth;
 }
 
-// Pages through every card as the card form's PgDn does, from the first card.
-void WalkAllCards() {
+// Pages through every card as the card form's PgDn (or PgUp) does, from the first (last)
+// card.
+void WalkAllCards(bool forward = true) {
   std::string word;
   cardbox::CardRecord card;
   const std::int64_t limit = WalkLimit(cardbox::CurrentBox.cards);
   for (std::int64_t steps = 0;; ++steps) {
-    cardbox::NextCard(card, word);
+    if (forward) {
+      cardbox::NextCard(card, word);
+    } else {
+      cardbox::PrevCard(card, word);
+    }
     if (!store::StoreOK) return;
     if (steps > limit) {
       if (fuzz::Avoided("cardwalk")) return;
-      fuzz::Finding("paging with NextCard through a damaged box does not end");
+      fuzz::Finding("paging through a damaged box does not end");
     }
   }
 }
@@ -75,7 +81,7 @@ cardbox::CardRecord CardFromScript(fuzz::Script& script) {
 
 void RunScript(fuzz::Script& script) {
   for (int op = 0; op < kMaxScriptOps && !script.Done(); ++op) {
-    const int what = script.Byte() % 10;
+    const int what = script.Byte() % 11;
     std::string word = script.Text(cardbox::kMaxWordLength);
     cardbox::CardRecord& card = cardbox::CurrentCard;
     switch (what) {
@@ -106,8 +112,11 @@ void RunScript(fuzz::Script& script) {
       case 8:
         if (!fuzz::Avoided("remove")) cardbox::UnmarkCard(word);
         break;
-      default:
+      case 9:
         WalkAllCards();
+        break;
+      default:
+        WalkAllCards(false);
         break;
     }
   }

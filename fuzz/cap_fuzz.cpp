@@ -2,6 +2,7 @@
 // pixels, from a file of any content.
 //
 // Input: the file's bytes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

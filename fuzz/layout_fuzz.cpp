@@ -3,6 +3,7 @@
 // in a form that reads the same.
 //
 // Input: the bytes of NAME.INF.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

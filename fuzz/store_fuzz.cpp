@@ -5,6 +5,7 @@
 // Input: config #WL# file bytes #WL# script.
 //   config[0] bit 0: 0 = data file, 1 = index file; config[1]: item size (data file,
 //   14..200) or key length (index, 1..71); config[2] bit 0: index with duplicates.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
