@@ -47,6 +47,9 @@ EOF
 
 tm() { tmux -S "$socket" "$@"; }
 screen() { tm capture-pane -p -t e2e; }
+# The screen with the lines above it: a resize while the program ran can push the
+# shell's lines after the end into the history.
+screen_and_history() { tm capture-pane -p -S -50 -t e2e; }
 screen_escapes() { tm capture-pane -e -p -t e2e; }
 
 fail() {
@@ -57,11 +60,12 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Waits up to 10 seconds for the screen to match an extended regular expression.
+# Waits up to 10 seconds for the screen (or, with a second argument, the screen and its
+# history) to match an extended regular expression.
 wait_for() {
   i=0
   while [ $i -lt 100 ]; do
-    screen | grep -Eq -- "$1" && return 0
+    if [ $# -gt 1 ]; then screen_and_history; else screen; fi | grep -Eq -- "$1" && return 0
     sleep 0.1
     i=$((i + 1))
   done
@@ -83,10 +87,10 @@ desktop_shown() {
 
 # The program ended with the code and left the terminal as it found it.
 ended_restored() {
-  wait_for "^EXIT=$1" || { fail "no EXIT=$1"; return; }
-  wait_for '^TTY ' || { fail "no terminal modes reported"; return; }
+  wait_for "^EXIT=$1" history || { fail "no EXIT=$1"; return; }
+  wait_for '^TTY ' history || { fail "no terminal modes reported"; return; }
   screen | grep -q '░' && fail "desktop still on screen after the end (alternate screen not left)"
-  screen | grep '^TTY ' | grep -Eq -- '-(ixon|icrnl|echo|icanon|isig)' &&
+  screen_and_history | grep '^TTY ' | grep -Eq -- '-(ixon|icrnl|echo|icanon|isig)' &&
     fail "terminal modes not restored"
 }
 
