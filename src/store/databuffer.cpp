@@ -20,6 +20,9 @@ namespace store::detail {
 namespace {
 
 constexpr std::int64_t kBlockSize = 64 * 1024;
+// The mapping reserves address space far beyond the file at once: every new mapping
+// faults each page in again, so growing the file should seldom need one.
+constexpr std::int64_t kReservedMapping = std::int64_t{1} << 30;
 constexpr std::int64_t kMinMapping = 1 << 20;
 
 struct FileCopy {
@@ -39,12 +42,17 @@ void Unmap(FileCopy& copy) {
   copy.mapLength = 0;
 }
 
-// Maps the file with room to grow, so that appends seldom need a new mapping.
+// Maps the file with room to grow, so that appends seldom need a new mapping. Where the
+// large reservation is refused (a tight address-space limit), a smaller one still helps.
 void MapToCover(platform::FileHandle handle, FileCopy& copy) {
   if (copy.mapRefused || copy.length <= copy.mapLength) return;
   Unmap(copy);
-  const std::int64_t wanted = std::max(kMinMapping, 2 * copy.length);
+  std::int64_t wanted = std::max(kReservedMapping, 2 * copy.length);
   void* map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
+  if (!map) {
+    wanted = std::max(kMinMapping, 2 * copy.length);
+    map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
+  }
   copy.mapRefused = map == nullptr;
   copy.map = static_cast<std::uint8_t*>(map);
   copy.mapLength = map ? wanted : 0;

@@ -13,14 +13,25 @@ struct CacheEntry {
   int keyLength = 0;
   std::int32_t number = 0;
   bool updated = false;
+  // Leading item slots that hold the page's own bytes, loaded or written since. Only
+  // they and the page head go back to the file; the slots past them are on disk already.
+  int filled = 0;
+  std::uint64_t lastUse = 0;  // the use clock at the entry's last use
 };
 
 std::array<CacheEntry, kCacheEntries> entries;
-std::array<int, kCacheEntries> useList;  // entry numbers, least recently used first
+std::uint64_t useClock = 0;
 
 void Touch(int entry) {
-  auto it = std::find(useList.begin(), useList.end(), entry);
-  std::rotate(it, it + 1, useList.end());
+  entries[entry].lastUse = ++useClock;
+}
+
+int LeastRecentlyUsed() {
+  int oldest = 0;
+  for (int e = 1; e < kCacheEntries; ++e) {
+    if (entries[e].lastUse < entries[oldest].lastUse) oldest = e;
+  }
+  return oldest;
 }
 
 int FindEntry(platform::FileHandle owner, std::int32_t number) {
@@ -34,6 +45,7 @@ void Empty(CacheEntry& entry) {
   entry.owner = platform::kNoHandle;
   entry.number = 0;
   entry.updated = false;
+  entry.filled = 0;
 }
 
 // Cache layout to disk layout: items move down to a stride of keyLength + 9, the first
@@ -41,47 +53,77 @@ void Empty(CacheEntry& entry) {
 void PackInto(const CacheEntry& entry, std::uint8_t* out) {
   const int stride = entry.keyLength + 9;
   std::memcpy(out, entry.page.data(), 5);
-  for (int i = 0; i < kPageItems; ++i) {
+  for (int i = 0; i < entry.filled; ++i) {
     std::memcpy(out + 5 + i * stride, entry.page.data() + 5 + i * kCacheItemSize, stride);
   }
 }
 
-// Disk layout to cache layout in place: the last item first, for the same reason.
-void Unpack(CacheEntry& entry) {
+// Disk layout to cache layout in place for the first count items: the last item first,
+// for the same reason.
+void Unpack(CacheEntry& entry, int count) {
   const int stride = entry.keyLength + 9;
   std::uint8_t* page = entry.page.data();
-  for (int i = kPageItems - 1; i >= 0 && stride != kCacheItemSize; --i) {
+  for (int i = count - 1; i >= 0 && stride != kCacheItemSize; --i) {
     std::memmove(page + 5 + i * kCacheItemSize, page + 5 + i * stride, stride);
   }
 }
 
 // A page that cannot be a page of this index ends in the repair advice.
-void CheckLoadedPage(CacheEntry& entry) {
-  if (entry.page[0] > kPageItems) {
+void CheckItemCount(int count) {
+  if (count > kPageItems) {
     StoreStatus = kShortRead;
     CheckStatus();
   }
+}
+
+void ClampKeyLengths(CacheEntry& entry) {
   for (int i = 0; i < entry.page[0]; ++i) {
     std::uint8_t& length = entry.page[5 + i * kCacheItemSize + 8];
     length = static_cast<std::uint8_t>(std::min<int>(length, entry.keyLength));
   }
 }
 
+// Only the page head and the items in use are read: the free slots would only be
+// copied back unchanged. The page must still lie wholly in the file, as a full read
+// would demand.
+void LoadPage(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
+  const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
+  std::uint8_t* page = entry.page.data();
+  ReadChecked(handle, offset, page, 5);
+  const int count = page[0];
+  CheckItemCount(count);
+  ReadChecked(handle, offset + 5, page + 5,
+              static_cast<std::size_t>(count) * (entry.keyLength + 9));
+  std::uint8_t lastByte = 0;
+  ReadChecked(handle, offset + size - 1, &lastByte, 1);
+  Unpack(entry, count);
+  ClampKeyLengths(entry);
+  entry.filled = count;
+}
+
+// Writes the page head and the filled slots; the rest of the page on disk is what the
+// cache would have written there. A page packed in the work buffer is completed there
+// from the file, so that the buffer holds the whole page afterwards, as later record
+// writes from the buffer (a freed record keeps the bytes after its chain link) expect.
 void WriteBack(CacheEntry& entry) {
   if (entry.owner == platform::kNoHandle || !entry.updated) return;
   const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = static_cast<std::int64_t>(entry.number) * size;
+  const int used = 5 + entry.filled * (entry.keyLength + 9);
   const std::uint8_t* out = entry.page.data();  // the widest keys need no conversion
   if (entry.keyLength != kMaxKeyLength) {
     PackInto(entry, WorkBuffer());
+    if (used < size) ReadChecked(entry.owner, offset + used, WorkBuffer() + used, size - used);
     out = WorkBuffer();
   }
-  WriteChecked(entry.owner, static_cast<std::int64_t>(entry.number) * size, out, size);
+  WriteChecked(entry.owner, offset, out, used);
   entry.updated = false;
 }
 
 // The least recently used entry, written back and ready for another page.
 int ReuseOldest() {
-  const int e = useList.front();
+  const int e = LeastRecentlyUsed();
   WriteBack(entries[e]);
   Empty(entries[e]);
   return e;
@@ -89,7 +131,8 @@ int ReuseOldest() {
 
 Page ViewOf(int e) {
   Touch(e);
-  return Page(entries[e].page.data(), e, entries[e].number);
+  CacheEntry& entry = entries[e];
+  return Page(entry.page.data(), e, entry.number, &entry.filled);
 }
 
 void CheckPageNumber(const IndexFile& index, std::int32_t number) {
@@ -116,11 +159,8 @@ Page GetPage(IndexFile& index, std::int32_t number) {
   CheckPageNumber(index, number);
   const int e = ReuseOldest();
   CacheEntry& entry = entries[e];
-  const int size = PageSize(index.KeyLength);
-  ReadChecked(index.File.Handle, static_cast<std::int64_t>(number) * size, entry.page.data(), size);
   entry.keyLength = index.KeyLength;
-  Unpack(entry);
-  CheckLoadedPage(entry);
+  LoadPage(entry, index.File.Handle, number);
   entry.owner = index.File.Handle;
   entry.number = number;
   return ViewOf(e);
@@ -133,6 +173,7 @@ Page TakeNewPage(IndexFile& index) {
   entry.number = NewRecordNumber(index.File);
   entry.owner = index.File.Handle;
   entry.keyLength = index.KeyLength;
+  entry.filled = kPageItems;  // the whole page is written, zeros and all
   return ViewOf(e);
 }
 
@@ -165,7 +206,8 @@ void ResetPageCache() {
     entry.page.fill(0);
     Empty(entry);
   }
-  for (int e = 0; e < kCacheEntries; ++e) useList[e] = e;
+  for (int e = 0; e < kCacheEntries; ++e) entries[e].lastUse = e;
+  useClock = kCacheEntries;
 }
 
 }  // namespace store::detail

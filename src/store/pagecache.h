@@ -3,6 +3,7 @@
 // back when their entry is reused or their index closes. Not for users of the store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,13 +33,19 @@ Item MakeItem(std::string_view key, std::int32_t ref, std::int32_t child);
 // A view of one cached page, valid until ten other pages have been fetched or taken.
 class Page {
  public:
-  Page(std::uint8_t* bytes, int entry, std::int32_t number)
-      : bytes_(bytes), entry_(entry), number_(number) {}
+  // filled counts the leading item slots the cache holds as the page has them; the
+  // slots past it still hold what another page left there.
+  Page(std::uint8_t* bytes, int entry, std::int32_t number, int* filled)
+      : bytes_(bytes), entry_(entry), number_(number), filled_(filled) {}
 
   std::int32_t Number() const { return number_; }
   int Entry() const { return entry_; }
   int Count() const { return bytes_[0]; }
-  void SetCount(int n) { bytes_[0] = static_cast<std::uint8_t>(n); }
+  // Every slot below a count the page ever had was loaded or written since.
+  void SetCount(int n) {
+    bytes_[0] = static_cast<std::uint8_t>(n);
+    Fill(n);
+  }
   std::int32_t Left() const { return GetInt32(bytes_ + 1); }
   void SetLeft(std::int32_t page) { PutInt32(bytes_ + 1, page); }
 
@@ -53,12 +60,16 @@ class Page {
   void Move(int from, int to, int shift) {
     if (to < from) return;
     std::memmove(&At(from + shift), &At(from), (to - from + 1) * sizeof(Item));
+    Fill(to + shift);
   }
 
  private:
+  void Fill(int slots) { *filled_ = std::max(*filled_, slots); }
+
   std::uint8_t* bytes_;
   int entry_;
   std::int32_t number_;
+  int* filled_;
 };
 
 static_assert(sizeof(Item) == kCacheItemSize);
