@@ -41,7 +41,9 @@ Config ReadConfig(std::string_view bytes) {
 std::int32_t RecordNumber(fuzz::Script& script, const store::RecordFile& file) {
   // Mostly numbers inside the file, as callers pass them; now and then one past it.
   const std::int32_t range = std::max<std::int32_t>(file.RecordCount + 1, 1);
-  return static_cast<std::int32_t>(script.Byte() | script.Byte() << 8) % range;
+  const std::int32_t low = script.Byte();
+  const std::int32_t high = script.Byte();
+  return (low | high << 8) % range;
 }
 
 void RunDataScript(store::RecordFile& file, fuzz::Script& script, std::uint16_t itemSize) {
