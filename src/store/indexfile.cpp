@@ -67,10 +67,10 @@ PageSearch SearchPage(const Page& page, std::string_view key, std::int32_t ref, 
   return {left - right > 1, k, right};
 }
 
-// The descent of every lookup. Found: the cursor stands on the item. Not found: it
-// stands in the gap where the key would be; the path names the item before the gap, or
-// there is no position when the key would come first.
-bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32_t& foundRef) {
+// The descent of every lookup and insertion. The path holds every page from the root
+// down with the position of the key there: the item found, else the last item less than
+// the key (0 = none).
+bool Descend(IndexFile& index, std::string_view key, std::int32_t ref, std::int32_t& foundRef) {
   index.PathDepth = 0;
   std::int32_t pageNumber = index.RootPage;
   bool found = false;
@@ -83,11 +83,28 @@ bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32
     Top(index).ItemIndex = found ? s.at : s.below;
     pageNumber = page.Below(s.below);
   }
-  if (!found && index.PathDepth > 0) {
+  return found;
+}
+
+// After a descent that found nothing, the cursor stands in the gap where the key would
+// be; the path names the item before the gap, or there is no position when the key would
+// come first.
+void PlaceCursorInGap(IndexFile& index) {
+  if (index.PathDepth > 0) {
     while (index.PathDepth > 1 && Top(index).ItemIndex == 0) --index.PathDepth;
     if (Top(index).ItemIndex == 0) index.PathDepth = 0;
   }
-  index.CursorBetween = !found;
+  index.CursorBetween = true;
+}
+
+// Found: the cursor stands on the item. Not found: it stands in the key's gap.
+bool Search(IndexFile& index, std::string_view key, std::int32_t ref, std::int32_t& foundRef) {
+  const bool found = Descend(index, key, ref, foundRef);
+  if (found) {
+    index.CursorBetween = false;
+  } else {
+    PlaceCursorInGap(index);
+  }
   return found;
 }
 
@@ -185,29 +202,30 @@ bool PutIntoPage(IndexFile& index, std::int32_t pageNumber, int at, const Item& 
   return true;
 }
 
-// Inserts below pageNumber; true when an item passes up into the caller's page.
-bool InsertBelow(IndexFile& index, std::int32_t pageNumber, std::string_view key, std::int32_t ref,
-                 int depth, bool& present, Item& up) {
-  if (pageNumber == 0) {
-    up = detail::MakeItem(key, ref, 0);
-    return true;
+// Puts the item into the leaf at the end of the path, passing split-off middle items up
+// the path. True when one passes the root: it then goes into a new root.
+bool InsertAlongPath(IndexFile& index, const CursorEntry* path, int depth, Item& item) {
+  for (int d = depth - 1; d >= 0; --d) {
+    Item up;
+    if (!PutIntoPage(index, path[d].PageNumber, path[d].ItemIndex, item, up)) return false;
+    item = up;
   }
-  CheckDepth(depth);
-  int at = 0;
-  std::int32_t child = 0;
-  {
-    const Page page = GetPage(index, pageNumber);
-    const PageSearch s = SearchPage(page, key, ref, index.Duplicates);
-    if (s.found) {
-      present = true;
-      return false;
-    }
-    at = s.below;
-    child = page.Below(at);
-  }
-  Item fromBelow;
-  if (!InsertBelow(index, child, key, ref, depth + 1, present, fromBelow)) return false;
-  return PutIntoPage(index, pageNumber, at, fromBelow, up);
+  return true;
+}
+
+void InsertNewRoot(IndexFile& index, const Item& item) {
+  Page root = detail::TakeNewPage(index);
+  root.SetCount(1);
+  root.SetLeft(index.RootPage);
+  root.At(1) = item;
+  MarkUpdated(root);
+  index.RootPage = root.Number();
+}
+
+void InsertEncoded(IndexFile& index, std::int32_t ref, std::string_view encoded,
+                   const CursorEntry* path, int depth) {
+  Item item = detail::MakeItem(encoded, ref, 0);
+  if (InsertAlongPath(index, path, depth, item)) InsertNewRoot(index, item);
 }
 
 // Child q of page p hangs at position s of p (0 = LeftPage) and has just fallen below
@@ -360,6 +378,37 @@ std::string Decode(std::string_view stored) {
   return key;
 }
 
+bool FindExactForInsert(IndexFile& index, std::int32_t& ref, std::string& key, KeptDescent& kept) {
+  if (index.Duplicates) {
+    FindExact(index, ref, key);
+    return false;
+  }
+  kept.encoded = Encode(index, key);
+  std::int32_t foundRef = 0;
+  const bool found = Descend(index, kept.encoded, 0, foundRef);
+  kept.path = index.CursorPath;
+  kept.depth = index.PathDepth;
+  if (found) {
+    index.CursorBetween = false;
+    ref = foundRef;
+  } else {
+    PlaceCursorInGap(index);
+  }
+  DecodeInto(kept.encoded, key);
+  StoreOK = found;
+  // InsertKey would look the handed-back key up afresh; only when it encodes the same
+  // does the descent just made lead to the same place.
+  return !found && Encode(index, key) == kept.encoded;
+}
+
+void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept,
+                       std::string& key) {
+  InsertEncoded(index, ref, kept.encoded, kept.path.data(), kept.depth);
+  ResetCursor(index);
+  DecodeInto(kept.encoded, key);
+  StoreOK = true;
+}
+
 bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref) {
   std::int32_t foundRef = 0;
   bool found = Search(index, encoded, index.Duplicates ? INT32_MIN : 0, foundRef);
@@ -450,16 +499,9 @@ void ResetCursor(IndexFile& index) {
 
 void InsertKey(IndexFile& index, std::int32_t ref, std::string& key) {
   const std::string encoded = Encode(index, key);
-  bool present = false;
-  Item up;
-  if (InsertBelow(index, index.RootPage, encoded, ref, 1, present, up)) {
-    Page root = detail::TakeNewPage(index);
-    root.SetCount(1);
-    root.SetLeft(index.RootPage);
-    root.At(1) = up;
-    MarkUpdated(root);
-    index.RootPage = root.Number();
-  }
+  std::int32_t foundRef = 0;
+  const bool present = Descend(index, encoded, ref, foundRef);
+  if (!present) InsertEncoded(index, ref, encoded, index.CursorPath.data(), index.PathDepth);
   ResetCursor(index);
   DecodeInto(encoded, key);
   StoreOK = !present;

@@ -23,15 +23,22 @@ void CloseTable(KeyedTable& table) {
   CloseRecordFile(table.Data);
 }
 
+// The record is written before the key goes into the index, so that an index never
+// refers to a record that a failed write left out.
 void AddByKey(KeyedTable& table, const void* buffer, std::string& key) {
   std::int32_t ref = 0;
-  FindExact(table.Index, ref, key);
+  detail::KeptDescent kept;
+  const bool placeKept = detail::FindExactForInsert(table.Index, ref, key, kept);
   if (StoreOK) {
     StoreOK = false;
     return;
   }
   ref = AddRecord(table.Data, buffer);
-  InsertKey(table.Index, ref, key);
+  if (placeKept) {
+    detail::InsertAtKeptPlace(table.Index, ref, kept, key);
+  } else {
+    InsertKey(table.Index, ref, key);
+  }
 }
 
 void DeleteByKey(KeyedTable& table, std::string& key) {

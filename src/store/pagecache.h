@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -89,6 +90,19 @@ std::string Encode(const IndexFile& index, const std::string& key);
 // A stored key as the caller sees it: through KeyDecodeHook, cut to 71.
 std::string Decode(std::string_view stored);
 void DecodeInto(std::string_view stored, std::string& key);
+// A descent kept from a lookup for the insertion that follows it.
+struct KeptDescent {
+  std::string encoded;
+  std::array<CursorEntry, kMaxPathDepth> path{};
+  int depth = 0;
+};
+// FindExact (with its StoreOK, ref, key and cursor). Returns true when the key is absent
+// and InsertKey of the handed-back key would take the place the descent found: then
+// InsertAtKeptPlace does the same as that InsertKey, without descending again, as long as
+// the index was not changed in between.
+bool FindExactForInsert(IndexFile& index, std::int32_t& ref, std::string& key, KeptDescent& kept);
+void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept,
+                       std::string& key);
 // FindAtLeast on an encoded key; encoded becomes the encoded key found.
 bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref);
 
