@@ -171,6 +171,16 @@ platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, c
   return WriteBuffered(handle, *copy, offset, static_cast<const std::uint8_t*>(buffer), count);
 }
 
+void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
+  if (!buffering || handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
+  const FileCopy& copy = copies[handle];
+  if (!copy.map || offset < 0) return;
+  const std::int64_t end = std::min(copy.length, offset + static_cast<std::int64_t>(count));
+  constexpr std::int64_t kLine = 64;
+  for (std::int64_t pos = offset; pos < end; pos += kLine) __builtin_prefetch(copy.map + pos);
+  if (offset < end) __builtin_prefetch(copy.map + end - 1);
+}
+
 void ForgetFileBlocks(platform::FileHandle handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
   Unmap(copies[handle]);

@@ -54,6 +54,9 @@ platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, c
 void ReadChecked(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count);
 void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* buffer,
                   std::size_t count);
+// Asks the processor to fetch a range of a mapped file ahead of its use, so that the
+// loads of a page run side by side instead of one cache miss after another. Only a hint.
+void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count);
 // Drops the copy of a file's blocks (at open and close, when the handle changes hands).
 void ForgetFileBlocks(platform::FileHandle handle);
 void SetBuffering(bool on);

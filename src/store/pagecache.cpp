@@ -90,6 +90,7 @@ void LoadPage(CacheEntry& entry, platform::FileHandle handle, std::int32_t numbe
   const int size = PageSize(entry.keyLength);
   const std::int64_t offset = static_cast<std::int64_t>(number) * size;
   std::uint8_t* page = entry.page.data();
+  PrefetchFile(handle, offset, size);
   ReadChecked(handle, offset, page, 5);
   const int count = page[0];
   CheckItemCount(count);
