@@ -363,16 +363,16 @@ std::string Encode(const IndexFile& index, const std::string& key) {
   return encoded;
 }
 
-void DecodeInto(std::string_view stored, std::string& key) {
+void DecodeInto(const std::string& stored, std::string& key) {
   if (IsIdentity(KeyDecodeHook)) {
-    key.assign(stored.substr(0, kMaxKeyLength));
+    key.assign(stored, 0, kMaxKeyLength);
     return;
   }
-  key = KeyDecodeHook(std::string(stored));
+  key = KeyDecodeHook(stored);
   if (key.size() > kMaxKeyLength) key.resize(kMaxKeyLength);
 }
 
-std::string Decode(std::string_view stored) {
+std::string Decode(const std::string& stored) {
   std::string key;
   DecodeInto(stored, key);
   return key;
@@ -401,11 +401,9 @@ bool FindExactForInsert(IndexFile& index, std::int32_t& ref, std::string& key, K
   return !found && Encode(index, key) == kept.encoded;
 }
 
-void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept,
-                       std::string& key) {
+void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept) {
   InsertEncoded(index, ref, kept.encoded, kept.path.data(), kept.depth);
   ResetCursor(index);
-  DecodeInto(kept.encoded, key);
   StoreOK = true;
 }
 

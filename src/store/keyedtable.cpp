@@ -35,7 +35,7 @@ void AddByKey(KeyedTable& table, const void* buffer, std::string& key) {
   }
   ref = AddRecord(table.Data, buffer);
   if (placeKept) {
-    detail::InsertAtKeptPlace(table.Index, ref, kept, key);
+    detail::InsertAtKeptPlace(table.Index, ref, kept);
   } else {
     InsertKey(table.Index, ref, key);
   }

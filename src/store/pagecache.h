@@ -88,8 +88,8 @@ void WriteBackPages(IndexFile& index);
 // A key as the index holds it: through KeyEncodeHook, cut to the key length.
 std::string Encode(const IndexFile& index, const std::string& key);
 // A stored key as the caller sees it: through KeyDecodeHook, cut to 71.
-std::string Decode(std::string_view stored);
-void DecodeInto(std::string_view stored, std::string& key);
+std::string Decode(const std::string& stored);
+void DecodeInto(const std::string& stored, std::string& key);
 // A descent kept from a lookup for the insertion that follows it.
 struct KeptDescent {
   std::string encoded;
@@ -99,10 +99,9 @@ struct KeptDescent {
 // FindExact (with its StoreOK, ref, key and cursor). Returns true when the key is absent
 // and InsertKey of the handed-back key would take the place the descent found: then
 // InsertAtKeptPlace does the same as that InsertKey, without descending again, as long as
-// the index was not changed in between.
+// the index was not changed in between; the key handed back stays as it is.
 bool FindExactForInsert(IndexFile& index, std::int32_t& ref, std::string& key, KeptDescent& kept);
-void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept,
-                       std::string& key);
+void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept);
 // FindAtLeast on an encoded key; encoded becomes the encoded key found.
 bool FindAtLeastEncoded(IndexFile& index, std::string& encoded, std::int32_t& ref);
 
