@@ -87,14 +87,16 @@ void ReadListedCard(BoxFiles& box, CardRecord& card, const std::string& word, bo
   card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
 }
 
-// Steps the card list cursor, passing over entries longer than a word can be: words that
-// did not fit the key lost their terminator, come back in encoded form and cannot be read,
-// and a walk must not end at them.
-void StepOverUnreadable(BoxFiles& box, std::int32_t& ref, std::string& key,
+// Steps the card list cursor from the word, passing over entries longer than a word can
+// be (words that did not fit the key lost their terminator, come back in encoded form and
+// cannot be read, and a walk must not end at them) and over a second entry of the word
+// itself, which only a damaged card list holds: stopping there would walk in a circle.
+void StepOverUnreadable(BoxFiles& box, const std::string& from, std::int32_t& ref, std::string& key,
                         void (*step)(store::IndexFile&, std::int32_t&, std::string&)) {
   do {
     step(box.cards, ref, key);
-  } while (store::StoreOK && key.size() > static_cast<std::size_t>(kMaxWordLength));
+  } while (store::StoreOK &&
+           (key.size() > static_cast<std::size_t>(kMaxWordLength) || key == from));
 }
 
 int CountSteps(store::IndexFile& index) {
@@ -332,7 +334,7 @@ void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  StepOverUnreadable(box, ref, key, store::StepForward);
+  StepOverUnreadable(box, word, ref, key, store::StepForward);
   if (store::StoreOK) {
     word = key;
     ReadListedCard(box, card, word, true);
@@ -348,7 +350,7 @@ void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  StepOverUnreadable(box, ref, key, store::StepBackward);
+  StepOverUnreadable(box, word, ref, key, store::StepBackward);
   if (!store::StoreOK) return;
   word = key;
   ReadListedCard(box, card, word, true);

@@ -289,6 +289,36 @@ TEST_F(BoxTest, WalksPassOverWordsTooLongForTheirKey) {
   EXPECT_EQ(word, "Anfang");
 }
 
+TEST_F(BoxTest, WalksEndOnACardListThatHoldsAWordTwice) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"Aepfel", Cp("Äpfel"), "apfel", "Birne", "Haus"});
+  CloseBox();
+  // Damage as an interrupted run may leave it: the second item of the only card list
+  // page becomes a copy of the first (page 1 starts at 1545, items are 77 bytes apart).
+  {
+    std::fstream vo2(dir_ / "TEST.VO2", std::ios::in | std::ios::out | std::ios::binary);
+    char item[69];
+    vo2.seekg(1545 + 5 + 8);
+    vo2.read(item, sizeof item);
+    vo2.seekp(1545 + 5 + 77 + 8);
+    vo2.write(item, sizeof item);
+  }
+  ASSERT_TRUE(OpenBox());
+  // At most ten steps each way, so a walk in a circle fails instead of hanging.
+  const auto walk = [](void (*step)(CardRecord&, std::string&), std::string word) {
+    std::vector<std::string> words;
+    CardRecord card;
+    for (int steps = 0; steps < 10; ++steps) {
+      step(card, word);
+      if (!store::StoreOK) break;
+      words.push_back(word);
+    }
+    return words;
+  };
+  EXPECT_EQ(walk(NextCard, ""), (std::vector<std::string>{"Aepfel", "apfel", "Birne", "Haus"}));
+  EXPECT_EQ(walk(PrevCard, "Haus"), (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
+}
+
 TEST_F(BoxTest, DeleteRemovesEveryChunkAndCountsEvenForAbsentWords) {
   ASSERT_TRUE(OpenBox());
   WriteCard(LongCard("Haus"), "Haus", true);
