@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -394,5 +396,81 @@ TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
   store::CloseIndexFile(index_);
   EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(0));
 }
+
+// Fills the bytes of a page's free item slots (after its items) on disk with a pattern.
+void MarkFreeSlotsOnDisk(const std::string& name, int keyLength, std::int32_t page) {
+  std::vector<std::uint8_t> bytes = storetest::FileBytes(name);
+  const std::size_t size = store::PageSize(keyLength);
+  const std::size_t base = page * size;
+  const std::size_t used = 5 + bytes[base] * static_cast<std::size_t>(keyLength + 9);
+  std::fill(bytes.begin() + base + used, bytes.begin() + base + size, 0xAB);
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> PageBytes(const std::string& name, int keyLength, std::int32_t page) {
+  const std::vector<std::uint8_t> bytes = storetest::FileBytes(name);
+  const std::size_t size = store::PageSize(keyLength);
+  return {bytes.begin() + page * size, bytes.begin() + (page + 1) * size};
+}
+
+class FreeSlotTest : public IndexTest, public ::testing::WithParamInterface<int> {};
+
+// A page comes back from the disk with whatever its free slots held, and a changed page
+// is written back with those bytes untouched: only the items in use are the cache's.
+TEST_P(FreeSlotTest, FreeSlotBytesSurviveLoadAndWriteBack) {
+  Make(GetParam());
+  InsertRange(1, 5);
+  store::CloseIndexFile(index_);
+  MarkFreeSlotsOnDisk("TEST.WLX", keyLength_, 1);
+  const std::vector<std::uint8_t> marked = PageBytes("TEST.WLX", keyLength_, 1);
+  Reopen();
+  ASSERT_TRUE(Insert(Key(6), 6));
+  store::CloseIndexFile(index_);
+  const std::vector<std::uint8_t> after = PageBytes("TEST.WLX", keyLength_, 1);
+  const std::size_t stride = keyLength_ + 9;
+  EXPECT_EQ(after[0], 6);
+  EXPECT_TRUE(std::equal(after.begin() + 1, after.begin() + 5 + 5 * stride, marked.begin() + 1));
+  EXPECT_EQ(RawIndex("TEST.WLX", keyLength_).page(1).items.back().key, Key(6));
+  EXPECT_TRUE(
+      std::equal(after.begin() + 5 + 6 * stride, after.end(), marked.begin() + 5 + 6 * stride));
+}
+
+// A freed page keeps, after its free-chain link, the bytes of the page written back last:
+// the record write of the free chain goes out from the same work space.
+TEST_P(FreeSlotTest, FreedPageCarriesTheLastWrittenBackPageAfterItsLink) {
+  Make(GetParam());
+  std::int32_t numbers[2];
+  for (std::int32_t& number : numbers) {
+    store::detail::Page p = store::detail::TakeNewPage(index_);
+    p.SetCount(1);
+    p.At(1) = store::detail::MakeItem(Key(number), 1, 0);
+    store::detail::MarkUpdated(p);
+    number = p.Number();
+  }
+  store::CloseIndexFile(index_);
+  MarkFreeSlotsOnDisk("TEST.WLX", keyLength_, numbers[0]);
+  Reopen();
+  store::detail::Page changed = store::detail::GetPage(index_, numbers[0]);
+  changed.Move(1, 1, 1);
+  changed.At(1) = store::detail::MakeItem("a", 2, 0);
+  changed.SetCount(2);
+  store::detail::MarkUpdated(changed);
+  for (int i = 0; i < store::detail::kCacheEntries; ++i) store::detail::TakeNewPage(index_);
+  const std::vector<std::uint8_t> written = PageBytes("TEST.WLX", keyLength_, numbers[0]);
+  ASSERT_EQ(written[0], 2);  // written back by the eviction
+  store::detail::FreePage(index_, numbers[1]);
+  const std::vector<std::uint8_t> freed = PageBytes("TEST.WLX", keyLength_, numbers[1]);
+  if (keyLength_ == store::kMaxKeyLength) {
+    // The widest pages go out straight from the cache and leave the work space alone.
+    EXPECT_FALSE(std::equal(freed.begin() + 4, freed.end(), written.begin() + 4));
+  } else {
+    EXPECT_TRUE(std::equal(freed.begin() + 4, freed.end(), written.begin() + 4));
+  }
+  store::CloseIndexFile(index_);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyLengths, FreeSlotTest, ::testing::Values(10, 68, 71));
 
 }  // namespace
