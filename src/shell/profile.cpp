@@ -130,11 +130,13 @@ void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& color
   // The work file keeps the case of its directory part, as on the command line.
   const std::size_t work = line.find(".WORKFILE:");
   if (work != std::string_view::npos) {
-    const std::string name = WorkFileName(Trim(original.substr(work + kKeyWidth))).substr(0, 79);
+    const std::string name =
+        Trim(WorkFileName(Trim(original.substr(work + kKeyWidth))).substr(0, 79));
     if (!name.empty()) s.workFile = name;
   }
 
-  if (ValueOf(line, ".DRUCKER :", kKeyWidth, value)) s.printer = Trim(value).substr(0, 8);
+  // Cut to its width, a name must not end in a blank: it names the file NAME.PRN.
+  if (ValueOf(line, ".DRUCKER :", kKeyWidth, value)) s.printer = Trim(Trim(value).substr(0, 8));
   if (ValueOf(line, ".GETFILET:", kKeyWidth, value)) s.narrowFilePicker = SwitchValue(value);
   if (ValueOf(line, ".BIODESIG:", kKeyWidth, value)) s.bioDesign = SwitchValue(value);
   ParseColors(line, colors);

@@ -192,6 +192,9 @@ TEST(ProfileRead, TheCardKeyKeepsItsCaseAndOtherTextsAreTrimmed) {
   ParseProfile(Cp(".CARDKEY :Übung macht den Meister\r\n.DRUCKER :  epson  \r\n"), s, c);
   EXPECT_EQ(s.cardKey, Cp("Übung macht den Meister"));
   EXPECT_EQ(s.printer, "EPSON");
+  // A name cut to its eight characters loses a blank that ends up last.
+  ParseProfile(".DRUCKER :abcdefg hij\r\n", s, c);
+  EXPECT_EQ(s.printer, "ABCDEFG");
 }
 
 TEST(ProfileRead, TheWorkFileKeepsTheCaseOfItsDirectory) {
