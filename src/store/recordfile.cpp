@@ -77,6 +77,13 @@ void AttachHandle(RecordFile& file, platform::FileHandle handle, const std::stri
   detail::DiscardCachedPages(handle);
 }
 
+// The free count of a damaged header may stand at either end of its range; it wraps
+// around as the 32-bit counter on disk does instead of overflowing.
+std::int32_t WrappedAdd(std::int32_t value, std::int32_t step) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                   static_cast<std::uint32_t>(step));
+}
+
 }  // namespace
 
 namespace detail {
@@ -192,7 +199,7 @@ std::int32_t NewRecordNumber(RecordFile& file) {
   const std::int32_t number = file.FreeHead;
   ReadBytes(file, OffsetOf(file, number), workBuffer.data(), file.RecordSize);
   file.FreeHead = detail::GetInt32(workBuffer.data());
-  --file.FreeCount;
+  file.FreeCount = WrappedAdd(file.FreeCount, -1);
   StoreStatus = 0;
   return number;
 }
@@ -226,7 +233,7 @@ void DeleteRecord(RecordFile& file, std::int32_t number) {
   detail::PutInt32(workBuffer.data(), file.FreeHead);
   WriteBytes(file, OffsetOf(file, number), workBuffer.data(), file.RecordSize);
   file.FreeHead = number;
-  ++file.FreeCount;
+  file.FreeCount = WrappedAdd(file.FreeCount, 1);
   StoreOK = true;
 }
 

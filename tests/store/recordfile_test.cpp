@@ -137,6 +137,24 @@ TEST_F(RecordFileTest, ByteLayoutOfASmallFile) {
             std::vector<std::uint8_t>(14, 'C'));
 }
 
+// A damaged header whose free count stands at the end of its range: the count wraps as
+// the 32-bit field on disk does.
+TEST_F(RecordFileTest, FreeCountAtTheEndOfItsRangeWraps) {
+  store::MakeRecordFile(file_, "WRAP.DAT", 14);
+  std::uint8_t record[14] = {};
+  store::AddRecord(file_, record);
+  store::DeleteRecord(file_, 1);
+  file_.FreeCount = INT32_MIN;
+  store::CloseRecordFile(file_);
+  store::OpenRecordFile(file_, "WRAP.DAT", 14);
+  EXPECT_EQ(store::NewRecordNumber(file_), 1);
+  EXPECT_EQ(file_.FreeCount, INT32_MAX);
+  store::DeleteRecord(file_, 1);
+  EXPECT_EQ(file_.FreeCount, INT32_MIN);
+  store::CloseRecordFile(file_);
+  EXPECT_EQ(Int32At(FileBytes("WRAP.DAT"), 4), INT32_MIN);
+}
+
 // The data buffer must never change what is on disk, and must keep reads correct
 // whatever the order of writes, reads and switching it on and off.
 TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
