@@ -30,13 +30,19 @@ int Compare(std::string_view a, std::int32_t refA, std::string_view b, std::int3
   return refA < refB ? -1 : 1;
 }
 
-// A tree deeper than the cursor path can only come from a damaged file (a page that
-// refers back to one above it); it ends in the repair advice instead of running away.
-void CheckDepth(int depth) {
-  if (depth > kMaxPathDepth) {
+// A page whose place in the tree contradicts what it holds can only come from a damaged
+// file; like a record that cannot be read whole it ends in the repair advice instead of
+// writing past a page.
+void CheckIntact(bool intact) {
+  if (!intact) {
     StoreStatus = kShortRead;
     detail::CheckStatus();
   }
+}
+
+// A tree deeper than the cursor path comes from a page that refers back to one above it.
+void CheckDepth(int depth) {
+  CheckIntact(depth <= kMaxPathDepth);
 }
 
 CursorEntry& Top(IndexFile& index) {
@@ -232,14 +238,20 @@ void InsertEncoded(IndexFile& index, std::int32_t ref, std::string_view encoded,
 // half full. Refills it from a sibling, or merges it with one. Returns true when p in
 // turn has fallen below half full.
 bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumber, int s) {
+  CheckIntact(qNumber != pNumber);
   Page p = GetPage(index, pNumber);
   Page q = GetPage(index, qNumber);
   const int itemsP = p.Count();
   const int itemsQ = q.Count();
+  CheckIntact(itemsQ < kHalfPage);
+  const auto checkSibling = [&](std::int32_t bNumber) {
+    CheckIntact(bNumber != 0 && bNumber != pNumber && bNumber != qNumber);
+  };
   if (s < itemsP) {
     // The right sibling b; the separator comes down to the end of q.
     const int sep = s + 1;
     const std::int32_t bNumber = p.Below(sep);
+    checkSibling(bNumber);
     Page b = GetPage(index, bNumber);
     const int itemsB = b.Count();
     const int m = (itemsB - (kHalfPage - 1)) / 2;
@@ -258,6 +270,7 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
       MarkUpdated(b);
       return false;
     }
+    CheckIntact(itemsQ + 1 + itemsB <= kPageItems);
     std::memcpy(&q.At(itemsQ + 2), &b.At(1), itemsB * sizeof(Item));
     q.SetCount(itemsQ + 1 + itemsB);
     p.Move(sep + 1, itemsP, -1);
@@ -268,7 +281,9 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
     return itemsP - 1 < kHalfPage;
   }
   // q is the last child: the left sibling b, separator item s of p.
+  CheckIntact(s >= 1);
   const std::int32_t bNumber = p.Below(s - 1);
+  checkSibling(bNumber);
   Page b = GetPage(index, bNumber);
   const int itemsB = b.Count();
   const int m = (itemsB - (kHalfPage - 1)) / 2;
@@ -288,6 +303,7 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
     MarkUpdated(b);
     return false;
   }
+  CheckIntact(itemsB + 1 + itemsQ <= kPageItems);
   b.At(itemsB + 1) = p.At(s);
   b.At(itemsB + 1).SetChild(q.Left());
   std::memcpy(&b.At(itemsB + 2), &q.At(1), itemsQ * sizeof(Item));
@@ -306,6 +322,7 @@ bool TakePredecessor(IndexFile& index, std::int32_t pageNumber, std::int32_t tar
                      int depth) {
   CheckDepth(depth);
   const int count = GetPage(index, pageNumber).Count();
+  CheckIntact(count > 0);  // a page below the root is never empty
   const std::int32_t below = GetPage(index, pageNumber).Below(count);
   if (below != 0) {
     if (!TakePredecessor(index, below, target, at, depth + 1)) return false;

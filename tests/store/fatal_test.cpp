@@ -180,4 +180,36 @@ TEST_F(FatalTest, DamagedIndexPageEndsInTheRepairAdvice) {
   EXPECT_EXIT(store::FindExact(index, ref, key), ExitedWithCode(0), ReportPattern(100));
 }
 
+// Removing from a tree whose inner item leads to an empty page: the page cannot lend its
+// last item, and the removal must not write past a page either.
+TEST_F(FatalTest, RemovingFromADamagedTreeEndsInTheRepairAdvice) {
+  constexpr int kPage = 205;  // key length 1
+  std::string bytes(4 * kPage, '\0');
+  const auto put32 = [&bytes](int at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put32(0, -1);  // header: no free pages, root page 1, page size 205
+  put32(8, 1);
+  bytes[12] = static_cast<char>(kPage);
+  // Page 1: the one key "b" between page 2 (empty) and page 3.
+  bytes[kPage] = 1;
+  put32(kPage + 1, 2);
+  put32(kPage + 5 + 4, 3);
+  bytes[kPage + 5 + 8] = 1;
+  bytes[kPage + 5 + 9] = 'b';
+  // Page 3: ten keys c..l.
+  bytes[3 * kPage] = 10;
+  for (int i = 0; i < 10; ++i) {
+    bytes[3 * kPage + 5 + i * 10 + 8] = 1;
+    bytes[3 * kPage + 5 + i * 10 + 9] = static_cast<char>('c' + i);
+  }
+  std::ofstream("DAMAGED.WLX", std::ios::binary) << bytes;
+  store::IndexFile index;
+  store::OpenIndexFile(index, "DAMAGED.WLX", 1, false);
+  ASSERT_TRUE(store::StoreOK);
+  std::int32_t ref = 0;
+  std::string key = "b";
+  EXPECT_EXIT(store::RemoveKey(index, ref, key), ExitedWithCode(0), ReportPattern(100));
+}
+
 }  // namespace
