@@ -65,7 +65,8 @@ class Page {
   }
 
  private:
-  void Fill(int slots) { *filled_ = std::max(*filled_, slots); }
+  // Never past the page, so that a write-back cannot reach the next one.
+  void Fill(int slots) { *filled_ = std::clamp(slots, *filled_, kPageItems); }
 
   std::uint8_t* bytes_;
   int entry_;
