@@ -87,16 +87,25 @@ void ReadListedCard(BoxFiles& box, CardRecord& card, const std::string& word, bo
   card.Markierung.assign(1, IsMarkedIn(box, word) ? '*' : ' ');
 }
 
-// Steps the card list cursor from the word, passing over entries longer than a word can
-// be (words that did not fit the key lost their terminator, come back in encoded form and
-// cannot be read, and a walk must not end at them) and over a second entry of the word
-// itself, which only a damaged card list holds: stopping there would walk in a circle.
+// Whether a walk from the word may stop at key: key must lie beyond the word in the
+// walk's direction. Only a damaged card list (a word twice, keys out of order) holds
+// entries that do not, and stopping at one of them would walk in a circle.
+bool LiesBeyond(const std::string& key, const std::string& from, bool forward) {
+  if (!forward && from.empty()) return true;  // from no word back to the last card
+  const int order = CompareSortKeys(key, from);
+  return forward ? order > 0 : order < 0;
+}
+
+// Steps the card list cursor from the word to the next entry a walk may stop at,
+// passing over entries longer than a word can be (words that did not fit the key lost
+// their terminator, come back in encoded form and cannot be read) and over entries that
+// do not lie beyond the word.
 void StepOverUnreadable(BoxFiles& box, const std::string& from, std::int32_t& ref, std::string& key,
-                        void (*step)(store::IndexFile&, std::int32_t&, std::string&)) {
+                        bool forward) {
   do {
-    step(box.cards, ref, key);
-  } while (store::StoreOK &&
-           (key.size() > static_cast<std::size_t>(kMaxWordLength) || key == from));
+    (forward ? store::StepForward : store::StepBackward)(box.cards, ref, key);
+  } while (store::StoreOK && (key.size() > static_cast<std::size_t>(kMaxWordLength) ||
+                              !LiesBeyond(key, from, forward)));
 }
 
 int CountSteps(store::IndexFile& index) {
@@ -334,7 +343,7 @@ void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  StepOverUnreadable(box, word, ref, key, store::StepForward);
+  StepOverUnreadable(box, word, ref, key, true);
   if (store::StoreOK) {
     word = key;
     ReadListedCard(box, card, word, true);
@@ -350,7 +359,7 @@ void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
-  StepOverUnreadable(box, word, ref, key, store::StepBackward);
+  StepOverUnreadable(box, word, ref, key, false);
   if (!store::StoreOK) return;
   word = key;
   ReadListedCard(box, card, word, true);

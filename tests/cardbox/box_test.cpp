@@ -289,34 +289,59 @@ TEST_F(BoxTest, WalksPassOverWordsTooLongForTheirKey) {
   EXPECT_EQ(word, "Anfang");
 }
 
+// Damage as an interrupted run may leave it in the only card list page (page 1 starts at
+// 1545, its items are 77 bytes apart, the key 8 bytes into an item): the key of item
+// `to` becomes the key of item `from`, or the two keys change places.
+void DamageCardList(const fs::path& vo2Path, int from, int to, bool swap) {
+  std::fstream vo2(vo2Path, std::ios::in | std::ios::out | std::ios::binary);
+  const auto keyAt = [](int item) { return 1545 + 5 + (item - 1) * 77 + 8; };
+  char a[69], b[69];
+  vo2.seekg(keyAt(from));
+  vo2.read(a, sizeof a);
+  vo2.seekg(keyAt(to));
+  vo2.read(b, sizeof b);
+  vo2.seekp(keyAt(to));
+  vo2.write(a, sizeof a);
+  if (swap) {
+    vo2.seekp(keyAt(from));
+    vo2.write(b, sizeof b);
+  }
+}
+
+// At most ten steps, so a walk in a circle fails instead of hanging.
+std::vector<std::string> BoundedWalk(void (*step)(CardRecord&, std::string&), std::string word) {
+  std::vector<std::string> words;
+  CardRecord card;
+  for (int steps = 0; steps < 10; ++steps) {
+    step(card, word);
+    if (!store::StoreOK) break;
+    words.push_back(word);
+  }
+  return words;
+}
+
 TEST_F(BoxTest, WalksEndOnACardListThatHoldsAWordTwice) {
   ASSERT_TRUE(OpenBox());
   WriteAll({"Aepfel", Cp("Äpfel"), "apfel", "Birne", "Haus"});
   CloseBox();
-  // Damage as an interrupted run may leave it: the second item of the only card list
-  // page becomes a copy of the first (page 1 starts at 1545, items are 77 bytes apart).
-  {
-    std::fstream vo2(dir_ / "TEST.VO2", std::ios::in | std::ios::out | std::ios::binary);
-    char item[69];
-    vo2.seekg(1545 + 5 + 8);
-    vo2.read(item, sizeof item);
-    vo2.seekp(1545 + 5 + 77 + 8);
-    vo2.write(item, sizeof item);
-  }
+  DamageCardList(dir_ / "TEST.VO2", 1, 2, false);
   ASSERT_TRUE(OpenBox());
-  // At most ten steps each way, so a walk in a circle fails instead of hanging.
-  const auto walk = [](void (*step)(CardRecord&, std::string&), std::string word) {
-    std::vector<std::string> words;
-    CardRecord card;
-    for (int steps = 0; steps < 10; ++steps) {
-      step(card, word);
-      if (!store::StoreOK) break;
-      words.push_back(word);
-    }
-    return words;
-  };
-  EXPECT_EQ(walk(NextCard, ""), (std::vector<std::string>{"Aepfel", "apfel", "Birne", "Haus"}));
-  EXPECT_EQ(walk(PrevCard, "Haus"), (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
+  EXPECT_EQ(BoundedWalk(NextCard, ""),
+            (std::vector<std::string>{"Aepfel", "apfel", "Birne", "Haus"}));
+  EXPECT_EQ(BoundedWalk(PrevCard, "Haus"), (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
+}
+
+TEST_F(BoxTest, WalksEndOnACardListWithKeysOutOfOrder) {
+  ASSERT_TRUE(OpenBox());
+  WriteAll({"Aepfel", "apfel", "Birne", "Haus", "Zebra"});
+  CloseBox();
+  DamageCardList(dir_ / "TEST.VO2", 3, 4, true);  // Birne and Haus change places
+  ASSERT_TRUE(OpenBox());
+  // Every walk ends, and a card comes at most once in the order it moves in.
+  for (const auto& words : {BoundedWalk(NextCard, ""), BoundedWalk(PrevCard, "Zebra")}) {
+    ASSERT_LT(words.size(), 10u);
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
+  }
 }
 
 TEST_F(BoxTest, DeleteRemovesEveryChunkAndCountsEvenForAbsentWords) {
