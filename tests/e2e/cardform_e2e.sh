@@ -6,54 +6,12 @@
 set -u
 binary=$1
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-[ -x "$binary" ] || { echo "no program at $binary"; exit 1; }
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-export LANG=C.UTF-8
-work=$(mktemp -d)
-socket="$work/tmux.sock"
+session=card
+fail_fast=1
+. "$(dirname "$0")/tmux_lib.sh"
 box="$work/box"
 mkdir "$box"
 
-cleanup() {
-  tmux -S "$socket" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g remain-on-exit on
-set -g default-terminal tmux-256color
-set -g status off
-set -sg escape-time 10
-CONF
-
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t card; }
-
-# Every step builds on the one before, so the first failure ends the run.
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  screen
-  echo "---"
-  exit 1
-}
-
-# Waits up to 10 seconds for the screen to match an extended regular expression.
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    screen | grep -Eq -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-
-keys() { tm send-keys -t card "$@"; }
-text() { tm send-keys -t card -l -- "$1"; }
 # Esc alone: wait so that the next key is not taken for an Alt combination.
 escape() {
   keys Escape
@@ -71,9 +29,7 @@ line() {
 }
 
 start() {
-  tm kill-server >/dev/null 2>&1
-  tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s card \
-    "cd '$box' && '$binary'; echo EXIT=\$?" || { echo "tmux did not start"; exit 1; }
+  start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
   wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
   keys Enter
 }
@@ -166,4 +122,4 @@ second_card_shown
 keys M-x
 wait_for '^EXIT=0$' || fail "second Alt-X did not end the program with 0"
 
-echo "all checks passed"
+finish

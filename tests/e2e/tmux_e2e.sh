@@ -12,28 +12,9 @@ set -u
 mode=$1
 binary=$2
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-[ -x "$binary" ] || { echo "no program at $binary"; exit 1; }
-
-export LANG=C.UTF-8
-work=$(mktemp -d)
+session=e2e
+. "$(dirname "$0")/tmux_lib.sh"
 mkdir "$work/run"
-socket="$work/tmux.sock"
-failures=0
-
-cleanup() {
-  tmux -S "$socket" kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # a test runner's timeout still takes the tmux server down
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g remain-on-exit on
-set -g default-terminal tmux-256color
-set -g status off
-set -sg escape-time 10
-EOF
 
 # The pane runs the program, then reports how it ended and the terminal modes.
 cat >"$work/pane.sh" <<'EOF'
@@ -45,38 +26,9 @@ echo "EXIT=$?"
 echo "TTY $(stty -a | tr ' ;' '\n\n' | grep -E '^-?(ixon|icrnl|echo|icanon|isig)$' | tr '\n' ' ')"
 EOF
 
-tm() { tmux -S "$socket" "$@"; }
-screen() { tm capture-pane -p -t e2e; }
-# The screen with the lines above it: a resize while the program ran can push the
-# shell's lines after the end into the history.
-screen_and_history() { tm capture-pane -p -S -50 -t e2e; }
-screen_escapes() { tm capture-pane -e -p -t e2e; }
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  screen
-  echo "---"
-  failures=$((failures + 1))
-}
-
-# Waits up to 10 seconds for the screen (or, with a second argument, the screen and its
-# history) to match an extended regular expression.
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    if [ $# -gt 1 ]; then screen_and_history; else screen; fi | grep -Eq -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-
 start() {
-  tm kill-server >/dev/null 2>&1
   rm -f "$work/pid"
-  tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s e2e \
-    "sh '$work/pane.sh' '$work' '$binary' $*" || { echo "tmux did not start"; exit 1; }
+  start_pane "sh '$work/pane.sh' '$work' '$binary' $*"
 }
 
 desktop_shown() {
@@ -101,34 +53,34 @@ case "$mode" in
     wait_for '^░' || fail "no desktop"
     rows=$(screen | sed -n '2,24p' | grep -c '░')
     [ "$rows" -eq 23 ] || fail "░ missing on some of rows 2..24"
-    tm send-keys -t e2e Enter
+    keys Enter
     wait_for 'A C H T U N G' || fail "no notice on the empty box"
-    tm send-keys -t e2e Enter
+    keys Enter
     wait_for 'Vokabel\.' || fail "no card form for the first card"
-    tm send-keys -t e2e -l Haus
-    tm send-keys -t e2e Enter
+    keys -l Haus
+    keys Enter
     wait_for 'Vokabel\.+Haus' || fail "typed word not on the card"
-    tm send-keys -t e2e Escape
+    keys Escape
     wait_for '^ +Datei +Karte' || fail "no menu bar after the first card"
-    tm send-keys -t e2e M-x
+    keys M-x
     ended_restored 0
 
     # The box has a card now: the menu after the information window; Alt-X ends.
     start
     wait_for '^░' || fail "no desktop on the second run"
-    tm send-keys -t e2e Enter
+    keys Enter
     wait_for '^ +Datei +Karte' || fail "no menu bar on the second run"
     rows=$(screen | sed -n '2,24p' | grep -c '░')
     [ "$rows" -eq 23 ] || fail "░ missing on some of rows 2..24"
     screen | sed -n '25p' | grep -q '[[:alnum:]]' || fail "empty footer row"
     screen_escapes | sed -n '25p' | grep -q '48;5;248' || fail "footer row not in the footer colours"
-    tm send-keys -t e2e M-x
+    keys M-x
     ended_restored 0
 
     # SIGTERM ends it with exit code 0 and the terminal back.
     start
     wait_for '^░' || fail "no desktop on the third run"
-    tm send-keys -t e2e Enter
+    keys Enter
     wait_for '^ +Datei +Karte' || fail "no menu bar on the third run"
     kill -TERM "$(cat "$work/pid")"
     ended_restored 0
@@ -140,20 +92,20 @@ case "$mode" in
     # DOS 9 on 1 as the nearest colours of 256.
     screen_escapes | sed -n 2p | grep -q '38;5;63' || fail "foreground 9 (bright blue)"
     screen_escapes | sed -n 2p | grep -q '48;5;19' || fail "background 1 (blue)"
-    tm send-keys -t e2e F1 C-Left M-F8 C-s Ä Escape
+    keys F1 C-Left M-F8 C-s Ä Escape
     sleep 0.3
-    tm send-keys -t e2e M-1 BSpace Enter C-j F10 S-F10 C-PageUp
+    keys M-1 BSpace Enter C-j F10 S-F10 C-PageUp
     wait_for '^Tasten: 187 243 239 19 142 27 M1 8 13 10 196 221 254$' || fail "keys decoded"
-    tm send-keys -t e2e -l "$(printf '\033[<0;5;6M')"
+    keys -l "$(printf '\033[<0;5;6M')"
     wait_for 'Maus: 5,6 L' || fail "mouse press"
-    tm send-keys -t e2e -l "$(printf '\033[<0;5;6m\033[<35;70;20M')"
+    keys -l "$(printf '\033[<0;5;6m\033[<35;70;20M')"
     wait_for 'Maus: 70,20$' || fail "mouse release and motion"
     # A window too small for 80 x 25 shows why; the screen comes back whole.
-    tm resize-window -t e2e -x 60 -y 20
+    tm resize-window -t "$session" -x 60 -y 20
     wait_for 'Das Terminal ist zu klein' || fail "too-small message"
-    tm resize-window -t e2e -x 80 -y 25
+    tm resize-window -t "$session" -x 80 -y 25
     desktop_shown || fail "desktop not redrawn after the resize"
-    tm send-keys -t e2e M-x
+    keys M-x
     ended_restored 0
 
     start --rounded
@@ -173,5 +125,4 @@ case "$mode" in
     ;;
 esac
 
-[ $failures -eq 0 ] && echo "all checks passed"
-[ $failures -eq 0 ]
+finish

@@ -1,0 +1,73 @@
+# Shared part of the end-to-end scripts: a detached 80 x 25 tmux pane with UTF-8 on a
+# private server. Before sourcing, a script sets `session` (the pane's name) and, when
+# every step builds on the one before, `fail_fast=1`. It gets `binary` (absolute),
+# `work` (a scratch directory removed at the end) and the helpers below.
+# Exits 77 (skipped) when tmux is missing.
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+[ -x "$binary" ] || { echo "no program at $binary"; exit 1; }
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+
+export LANG=C.UTF-8
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+failures=0
+: "${fail_fast:=0}"
+
+cleanup() {
+  tmux -S "$socket" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # a test runner's timeout still takes the tmux server down
+
+cat >"$work/tmux.conf" <<'CONF'
+set -g remain-on-exit on
+set -g default-terminal tmux-256color
+set -g status off
+set -sg escape-time 10
+CONF
+
+tm() { tmux -S "$socket" "$@"; }
+screen() { tm capture-pane -p -t "$session"; }
+screen_escapes() { tm capture-pane -e -p -t "$session"; }
+# The screen with the lines above it: a resize while the program ran can push the
+# shell's lines after the end into the history.
+screen_and_history() { tm capture-pane -p -S -50 -t "$session"; }
+keys() { tm send-keys -t "$session" "$@"; }
+text() { tm send-keys -t "$session" -l -- "$1"; }
+
+# Starts the pane with a shell command line.
+start_pane() {
+  tm kill-server >/dev/null 2>&1
+  tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" "$1" ||
+    { echo "tmux did not start"; exit 1; }
+}
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen:"
+  screen
+  echo "---"
+  failures=$((failures + 1))
+  [ "$fail_fast" -eq 1 ] && exit 1
+  return 0
+}
+
+# Waits up to 10 seconds for the screen (or, with a second argument, the screen and its
+# history) to match an extended regular expression.
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if [ $# -gt 1 ]; then screen_and_history; else screen; fi | grep -Eq -- "$1" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+# The closing line of every script.
+finish() {
+  [ $failures -eq 0 ] && echo "all checks passed"
+  [ $failures -eq 0 ]
+}
