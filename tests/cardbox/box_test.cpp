@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 
 namespace cardbox {
 namespace {
@@ -61,13 +62,6 @@ CardRecord LongCard(const std::string& word) {
 class BoxTest : public testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ =
-        fs::temp_directory_path() / ("wl_box_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     store::StoreInit();
     InstallSortKeyHooks();
     Hooks() = BoxHooks{};
@@ -81,11 +75,7 @@ class BoxTest : public testing::Test {
     CurrentBox = BoxFiles{};
   }
 
-  void TearDown() override {
-    CloseBox();
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { CloseBox(); }
 
   void Reopen() {
     CloseBox();
@@ -112,8 +102,8 @@ class BoxTest : public testing::Test {
     return words;
   }
 
-  fs::path previous_;
-  fs::path dir_;
+  testsupport::ScratchDirectory scratch_{"wl_box"};
+  const fs::path& dir_ = scratch_.Path();
   int emptyBoxRuns_ = 0;
   std::vector<std::string> reported_;
 };

@@ -14,6 +14,7 @@
 #include "cardbox/cardbox.h"
 #include "cardbox/cardedit.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
 
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 class BoxFixture : public testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ =
-        fs::temp_directory_path() / ("wl_cardform_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
     cardbox::Hooks() = cardbox::BoxHooks{};
@@ -49,8 +43,6 @@ class BoxFixture : public testing::Test {
     cardbox::CloseBox();
     CloseCardForm();
     cardbox::Hooks() = cardbox::BoxHooks{};
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }
@@ -110,8 +102,9 @@ class BoxFixture : public testing::Test {
 
   std::string WordOnForm() { return tui::testing::ScreenRowSlice(5, 17, 60); }
 
+  testsupport::ScratchDirectory scratch_{"wl_cardform"};
+  const fs::path& dir_ = scratch_.Path();
   tui::testing::ScreenTest screen_;
-  fs::path previous_, dir_;
 };
 
 inline bool Contains(const std::string& haystack, const char* utf8) {

@@ -19,6 +19,7 @@
 #include "repair/kartfix.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 
 namespace repair {
 
@@ -61,22 +62,11 @@ inline cardbox::CardRecord NumberedCard(const std::string& word, int n, int size
 
 class RepairTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ =
-        fs::temp_directory_path() / ("wl_repair_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-    ResetBoxState();
-  }
+  void SetUp() override { ResetBoxState(); }
 
   void TearDown() override {
     cardbox::CloseBox();
     platform::SetFs(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   static void ResetBoxState() {
@@ -134,8 +124,8 @@ class RepairTest : public testing::Test {
     });
   }
 
-  fs::path previous_;
-  fs::path dir_;
+  testsupport::ScratchDirectory scratch_{"wl_repair"};
+  const fs::path& dir_ = scratch_.Path();
 };
 
 }  // namespace repair
