@@ -91,7 +91,6 @@ void ReadListedCard(BoxFiles& box, CardRecord& card, const std::string& word, bo
 // walk's direction. Only a damaged card list (a word twice, keys out of order) holds
 // entries that do not, and stopping at one of them would walk in a circle.
 bool LiesBeyond(const std::string& key, const std::string& from, bool forward) {
-  if (!forward && from.empty()) return true;  // from no word back to the last card
   const int order = CompareSortKeys(key, from);
   return forward ? order > 0 : order < 0;
 }

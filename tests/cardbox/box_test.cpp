@@ -321,6 +321,16 @@ TEST_F(BoxTest, WalksEndOnACardListThatHoldsAWordTwice) {
   EXPECT_EQ(BoundedWalk(PrevCard, "Haus"), (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
 }
 
+TEST_F(BoxTest, AWalkBackFromAnEmptyWordStandingTwiceEnds) {
+  ASSERT_TRUE(OpenBox());
+  WriteCard(Card(""), "", false);  // the placeholder of a box without cards
+  WriteAll({"Apfel", "Haus"});
+  CloseBox();
+  DamageCardList(dir_ / "TEST.VO2", 1, 2, false);
+  ASSERT_TRUE(OpenBox());
+  EXPECT_TRUE(BoundedWalk(PrevCard, "").empty());
+}
+
 TEST_F(BoxTest, WalksEndOnACardListWithKeysOutOfOrder) {
   ASSERT_TRUE(OpenBox());
   WriteAll({"Aepfel", "apfel", "Birne", "Haus", "Zebra"});
