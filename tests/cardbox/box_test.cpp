@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/directory_files.h"
 #include "support/scratch_directory.h"
 
 namespace cardbox {
@@ -19,22 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> DirectoryContents(const fs::path& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    contents[fs::relative(entry.path(), dir).string()] =
-        std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return contents;
-}
-
-std::set<std::string> FileNames(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
+using testsupport::DirectoryContents;
+using testsupport::FileNames;
 
 CardRecord Card(const std::string& word, const std::string& translation = "") {
   CardRecord card;

@@ -14,6 +14,7 @@
 #include "cardbox/cardbox.h"
 #include "cardbox/cardedit.h"
 #include "store/recordfile.h"
+#include "support/card_walk.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -67,17 +68,7 @@ class BoxFixture : public testing::Test {
     DrawCardForm(cardbox::CurrentCard);
   }
 
-  std::vector<std::string> Words() {
-    std::vector<std::string> words;
-    CardRecord card;
-    std::string word;
-    for (;;) {
-      cardbox::NextCard(card, word);
-      if (!store::StoreOK) break;
-      words.push_back(word);
-    }
-    return words;
-  }
+  std::vector<std::string> Words() { return testsupport::WordsInWalkingOrder(); }
 
   CardRecord Stored(const std::string& word) {
     CardRecord card;

@@ -19,28 +19,16 @@
 #include "repair/kartfix.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/card_walk.h"
+#include "support/directory_files.h"
 #include "support/scratch_directory.h"
 
 namespace repair {
 
 namespace fs = std::filesystem;
 
-inline std::map<std::string, std::string> DirectoryContents(const fs::path& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    contents[fs::relative(entry.path(), dir).string()] =
-        std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return contents;
-}
-
-inline std::set<std::string> FileNames(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
+using testsupport::DirectoryContents;
+using testsupport::FileNames;
 
 // A card whose fields depend on its number; size 0..2 gives one to three (or more) chunks.
 inline cardbox::CardRecord NumberedCard(const std::string& word, int n, int size) {
@@ -95,17 +83,7 @@ class RepairTest : public testing::Test {
   }
 
   // The words of the open box in walking order.
-  static std::vector<std::string> Walk() {
-    std::vector<std::string> words;
-    cardbox::CardRecord card;
-    std::string word;
-    for (;;) {
-      cardbox::NextCard(card, word);
-      if (!store::StoreOK) break;
-      words.push_back(word);
-    }
-    return words;
-  }
+  static std::vector<std::string> Walk() { return testsupport::WordsInWalkingOrder(); }
 
   static int IndexEntries(store::IndexFile& index) {
     store::ResetCursor(index);

@@ -1,0 +1,24 @@
+// The words of the current box in walking order, as PgDn pages through them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cardbox/boxfiles.h"
+#include "store/recordfile.h"
+
+namespace testsupport {
+
+inline std::vector<std::string> WordsInWalkingOrder() {
+  std::vector<std::string> words;
+  cardbox::CardRecord card;
+  std::string word;
+  for (;;) {
+    cardbox::NextCard(card, word);
+    if (!store::StoreOK) break;
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace testsupport
