@@ -72,6 +72,9 @@ class TrackingFileSystem final : public platform::FileSystem {
     return inner_->MapShared(h, length);
   }
   void Unmap(void* address, std::size_t length) override { inner_->Unmap(address, length); }
+  int Truncate(platform::FileHandle h, std::int64_t length) override {
+    return inner_->Truncate(h, length);
+  }
 
  private:
   std::unique_ptr<platform::FileSystem> inner_;

@@ -27,6 +27,9 @@ class FaultFileSystem final : public FileSystem {
   // Reports this many free bytes instead of the real figure (-1: real figure).
   void SetFreeSpace(std::int64_t bytes) { freeSpace_ = bytes; }
   int Calls(FaultOp op) const { return calls_[static_cast<int>(op)]; }
+  // Lets files be mapped through the inner file system (off by default), so that faults
+  // also strike the writes that a mapping still needs.
+  void AllowMapping(bool allowed) { mapping_ = allowed; }
 
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
   int Close(FileHandle h) override { return inner_.Close(h); }
@@ -52,6 +55,11 @@ class FaultFileSystem final : public FileSystem {
   int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
   std::uint64_t FreeSpace() override;
   std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+  void* MapShared(FileHandle h, std::size_t length) override {
+    return mapping_ ? inner_.MapShared(h, length) : nullptr;
+  }
+  void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
+  int Truncate(FileHandle h, std::int64_t length) override { return inner_.Truncate(h, length); }
 
  private:
   // Counts the call and tells whether the armed fault hits it.
@@ -66,6 +74,7 @@ class FaultFileSystem final : public FileSystem {
   int error_ = kGeneralFailure;
   std::int64_t freeSpace_ = -1;
   int calls_[3] = {0, 0, 0};
+  bool mapping_ = false;
 };
 
 }  // namespace platform

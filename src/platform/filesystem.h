@@ -98,6 +98,12 @@ class FileSystem {
     (void)address;
     (void)length;
   }
+  // Cuts an open file to length bytes. A file system that maps files must offer it.
+  virtual int Truncate(FileHandle h, std::int64_t length) {
+    (void)h;
+    (void)length;
+    return kGeneralFailure;
+  }
 };
 
 // The file system the program uses; the POSIX one unless a test installed another.

@@ -163,6 +163,10 @@ class PosixFileSystem final : public FileSystem {
 
   void Unmap(void* address, std::size_t length) override { ::munmap(address, length); }
 
+  int Truncate(FileHandle h, std::int64_t length) override {
+    return ::ftruncate(h, length) == 0 ? kOk : DosErrorFromErrno(errno);
+  }
+
   bool Exists(const std::string& path) override { return !Resolve(path).empty(); }
 
   bool IsDirectory(const std::string& path) override {

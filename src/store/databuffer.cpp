@@ -5,9 +5,13 @@
 // files, so the buffer cannot go stale.
 //
 // Where the file system can map files, the buffer is a shared mapping of the file: reads
-// and overwrites are plain memory copies that the kernel holds for the file at once, and
-// only writes that make the file longer are system calls. Elsewhere (test doubles) it is
-// a copy of the blocks read so far, kept in step with every write.
+// and writes are plain memory copies that the kernel holds for the file at once. A file
+// that grows is made longer a step ahead with zeros written by the system, which takes
+// the disk space at once (a full disk shows as a failed write, never as a fault on the
+// mapping); the zeros past the store's own end are cut off when the file is closed, and
+// all that a killed program leaves behind are zero records after the last one written.
+// Elsewhere (test doubles) the buffer is a copy of the blocks read so far, kept in step
+// with every write.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -24,9 +28,12 @@ constexpr std::int64_t kBlockSize = 64 * 1024;
 // faults each page in again, so growing the file should seldom need one.
 constexpr std::int64_t kReservedMapping = std::int64_t{1} << 30;
 constexpr std::int64_t kMinMapping = 1 << 20;
+constexpr std::int64_t kGrowthStep = 1024 * 1024;
+const std::uint8_t kZeros[64 * 1024] = {};
 
 struct FileCopy {
   std::int64_t length = -1;  // file length as far as the store knows it; -1 = not yet asked
+  std::int64_t extent = 0;   // the length on disk: length and the zeros written ahead
   std::uint8_t* map = nullptr;
   std::int64_t mapLength = 0;  // may run past the end of the file; only length is touched
   bool mapRefused = false;
@@ -42,29 +49,42 @@ void Unmap(FileCopy& copy) {
   copy.mapLength = 0;
 }
 
+// Cuts off the zeros written ahead. Should the system refuse, they stay: zero records
+// after the end are never read as data.
+void TrimToLength(platform::FileHandle handle, FileCopy& copy) {
+  if (copy.extent <= copy.length) return;
+  platform::Fs().Truncate(handle, copy.length);
+  copy.extent = copy.length;
+}
+
 // Maps the file with room to grow, so that appends seldom need a new mapping. Where the
 // large reservation is refused (a tight address-space limit), a smaller one still helps.
-void MapToCover(platform::FileHandle handle, FileCopy& copy) {
-  if (copy.mapRefused || copy.length <= copy.mapLength) return;
+// Without a mapping the file goes back to its own length. True when the mapping covers
+// needed bytes.
+bool MapToCover(platform::FileHandle handle, FileCopy& copy, std::int64_t needed) {
+  if (copy.mapRefused) return false;
+  if (needed <= copy.mapLength) return true;
   Unmap(copy);
-  std::int64_t wanted = std::max(kReservedMapping, 2 * copy.length);
+  std::int64_t wanted = std::max(kReservedMapping, 2 * needed);
   void* map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
   if (!map) {
-    wanted = std::max(kMinMapping, 2 * copy.length);
+    wanted = std::max(kMinMapping, 2 * needed);
     map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
   }
   copy.mapRefused = map == nullptr;
   copy.map = static_cast<std::uint8_t*>(map);
   copy.mapLength = map ? wanted : 0;
+  if (!map) TrimToLength(handle, copy);
+  return map != nullptr;
 }
 
 FileCopy* CopyOf(platform::FileHandle handle) {
   if (!buffering || handle < 0) return nullptr;
   if (static_cast<std::size_t>(handle) >= copies.size()) copies.resize(handle + 1);
   FileCopy& copy = copies[handle];
-  if (copy.length < 0) copy.length = platform::Fs().Length(handle);
+  if (copy.length < 0) copy.length = copy.extent = platform::Fs().Length(handle);
   if (copy.length < 0) return nullptr;
-  MapToCover(handle, copy);
+  MapToCover(handle, copy, copy.extent);
   return &copy;
 }
 
@@ -121,23 +141,34 @@ void CopyIntoBlocks(FileCopy& copy, std::int64_t offset, const std::uint8_t* dat
 // mapping first touches it, too late to report a full disk. Zeros written into the gap
 // read back exactly like the hole would.
 platform::IoResult FillGap(platform::FileHandle handle, FileCopy& copy, std::int64_t offset) {
-  static const std::uint8_t zeros[4096] = {};
   while (copy.length < offset) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(4096, offset - copy.length));
-    const platform::IoResult r = platform::Fs().WriteAt(handle, copy.length, zeros, n);
+    const auto n =
+        static_cast<std::size_t>(std::min<std::int64_t>(sizeof kZeros, offset - copy.length));
+    const platform::IoResult r = platform::Fs().WriteAt(handle, copy.length, kZeros, n);
     copy.length += static_cast<std::int64_t>(r.bytes);
     if (r.error != platform::kOk || r.bytes < n) return {r.error, 0};
   }
   return {platform::kOk, 0};
 }
 
-platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
-                                 const std::uint8_t* data, std::size_t count) {
-  const std::int64_t end = offset + static_cast<std::int64_t>(count);
-  if (copy.map && end <= copy.length) {
-    std::memcpy(copy.map + offset, data, count);
-    return {platform::kOk, count};
+// Makes the file a step longer than end bytes, writing zeros through the system so that
+// the disk space is taken now. Stops short where the disk or the mapping cannot take it.
+void ExtendAhead(platform::FileHandle handle, FileCopy& copy, std::int64_t end) {
+  const std::int64_t target = std::max(end, copy.extent + kGrowthStep);
+  if (!MapToCover(handle, copy, target)) return;
+  while (copy.extent < target) {
+    const auto n =
+        static_cast<std::size_t>(std::min<std::int64_t>(sizeof kZeros, target - copy.extent));
+    const platform::IoResult r = platform::Fs().WriteAt(handle, copy.extent, kZeros, n);
+    copy.extent += static_cast<std::int64_t>(r.bytes);
+    if (r.error != platform::kOk || r.bytes < n) return;
   }
+}
+
+// Where the step ahead failed, the write goes to the system exactly as asked, so that it
+// fails or falls short the way it would without the buffer.
+platform::IoResult WriteThrough(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
+                                const std::uint8_t* data, std::size_t count) {
   if (copy.map) {
     const platform::IoResult gap = FillGap(handle, copy, offset);
     if (gap.error != platform::kOk) return gap;
@@ -145,8 +176,22 @@ platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, st
   const platform::IoResult r = platform::Fs().WriteAt(handle, offset, data, count);
   if (!copy.map) CopyIntoBlocks(copy, offset, data, r.bytes);
   copy.length = std::max(copy.length, offset + static_cast<std::int64_t>(r.bytes));
-  MapToCover(handle, copy);
+  copy.extent = std::max(copy.extent, copy.length);
+  MapToCover(handle, copy, copy.extent);
   return r;
+}
+
+platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
+                                 const std::uint8_t* data, std::size_t count) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(count);
+  if (copy.map && end > copy.extent) ExtendAhead(handle, copy, end);
+  // Past the store's end the file holds zeros up to its extent: what a gap must read as.
+  if (copy.map && end <= copy.extent) {
+    std::memcpy(copy.map + offset, data, count);
+    copy.length = std::max(copy.length, end);
+    return {platform::kOk, count};
+  }
+  return WriteThrough(handle, copy, offset, data, count);
 }
 
 }  // namespace
@@ -187,10 +232,18 @@ void ForgetFileBlocks(platform::FileHandle handle) {
   copies[handle] = {};
 }
 
+void ReleaseFileBlocks(platform::FileHandle handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
+  TrimToLength(handle, copies[handle]);
+  ForgetFileBlocks(handle);
+}
+
 void SetBuffering(bool on) {
   if (on == buffering) return;
   buffering = on;
-  for (FileCopy& copy : copies) Unmap(copy);
+  for (std::size_t handle = 0; handle < copies.size(); ++handle) {
+    ReleaseFileBlocks(static_cast<platform::FileHandle>(handle));
+  }
   copies.clear();
 }
 

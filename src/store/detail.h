@@ -57,8 +57,10 @@ void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* 
 // Asks the processor to fetch a range of a mapped file ahead of its use, so that the
 // loads of a page run side by side instead of one cache miss after another. Only a hint.
 void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count);
-// Drops the copy of a file's blocks (at open and close, when the handle changes hands).
+// Drops the copy of a file's blocks (at open, when the handle changes hands).
 void ForgetFileBlocks(platform::FileHandle handle);
+// Gives the file back its own length and drops the copy of its blocks (before a close).
+void ReleaseFileBlocks(platform::FileHandle handle);
 void SetBuffering(bool on);
 bool Buffering();
 

@@ -184,8 +184,8 @@ void CloseRecordFile(RecordFile& file) {
   }
   detail::DiscardCachedPages(file.Handle);
   WriteHeader(file);
+  detail::ReleaseFileBlocks(file.Handle);
   const int error = platform::Fs().Close(file.Handle);
-  detail::ForgetFileBlocks(file.Handle);
   file.Handle = platform::kNoHandle;
   StoreStatus = static_cast<std::uint16_t>(error);
   detail::CheckStatus();

@@ -91,6 +91,19 @@ TEST_F(FatalTest, ShortOrFailedWriteReportsCode101) {
   EXPECT_EXIT(store::AddRecord(file_, record_.data()), ExitedWithCode(0), ReportPattern(101));
 }
 
+// A mapped file takes its disk space a step ahead of its records; when the disk is full,
+// the append that finds no room ends in 101 like any failed write, not in a fault on the
+// mapping.
+TEST_F(FatalTest, FullDiskWhileAMappedFileGrowsReportsCode101) {
+  faulty_->AllowMapping(true);
+  MakeDataFile(3);
+  faulty_->FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kNoSpace);
+  const auto appendMany = [this] {
+    for (int i = 0; i < 1000000; ++i) store::AddRecord(file_, record_.data());
+  };
+  EXPECT_EXIT(appendMany(), ExitedWithCode(0), ReportPattern(101));
+}
+
 TEST_F(FatalTest, NoFreeHandleForANewIndexReportsCode4) {
   store::IndexFile index;
   faulty_->FailNth(platform::FaultOp::kOpen, 1, platform::FaultKind::kError,

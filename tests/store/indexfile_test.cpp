@@ -12,6 +12,7 @@
 
 namespace {
 
+using storetest::OpenFileBytes;
 using storetest::RawIndex;
 
 std::string Key(int i) {
@@ -384,11 +385,11 @@ TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
     store::detail::MarkUpdated(p);
     numbers.push_back(p.Number());
   }
-  EXPECT_EQ(RawIndex("TEST.WLX", 71).pages(), 1);
+  const std::size_t pageSize = store::PageSize(71);
+  OpenFileBytes("TEST.WLX", pageSize);         // nothing but the header written yet
   store::detail::GetPage(index_, numbers[0]);  // page 1 is now the most recent
   store::detail::TakeNewPage(index_);          // evicts page 2
-  RawIndex disk("TEST.WLX", 71);
-  ASSERT_EQ(disk.pages(), 3);
+  RawIndex disk(OpenFileBytes("TEST.WLX", 3 * pageSize), 71);
   EXPECT_EQ(disk.itemCount(1), 0);
   EXPECT_EQ(disk.page(2).items[0].key, Key(1));
   // Page 2 comes back from the disk as it was written.

@@ -17,6 +17,7 @@ namespace {
 using storetest::FileBytes;
 using storetest::HeaderOf;
 using storetest::Int32At;
+using storetest::OpenFileBytes;
 
 constexpr std::uint16_t kSize = 20;
 
@@ -174,8 +175,7 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
         std::array<std::uint8_t, 200> back;
         store::GetRecord(file_, n, back.data());
         ASSERT_EQ(back, r);
-        const auto disk = FileBytes("DATA.DAT");
-        ASSERT_EQ(disk.size(), (i + 2) * 200u);
+        const auto disk = OpenFileBytes("DATA.DAT", (i + 2) * 200u);
         ASSERT_TRUE(std::equal(r.begin(), r.end(), disk.begin() + n * 200));
       }
       if (i == 450) store::SetStoreFlush(!mode.flush);
@@ -190,6 +190,7 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
       ASSERT_EQ(back, model[i]) << "record " << i + 1;
     }
     store::CloseRecordFile(file_);
+    EXPECT_EQ(FileBytes("DATA.DAT").size(), 901 * 200u);
     store::SetStoreFlush(false);
   }
 }
@@ -202,8 +203,7 @@ TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
     store::AddRecord(file_, RecordOf('a').data());
     store::PutRecord(file_, 40, RecordOf('b').data());
     store::PutRecord(file_, 20, RecordOf('c').data());
-    const auto bytes = FileBytes("DATA.DAT");
-    ASSERT_EQ(bytes.size(), 41u * kSize);
+    const auto bytes = OpenFileBytes("DATA.DAT", 41u * kSize);
     EXPECT_EQ(std::count(bytes.begin() + 2 * kSize, bytes.begin() + 20 * kSize, 0), 18 * kSize);
     EXPECT_EQ(std::count(bytes.begin() + 21 * kSize, bytes.begin() + 40 * kSize, 0), 19 * kSize);
     std::array<std::uint8_t, kSize> back{};
@@ -212,11 +212,12 @@ TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
     store::GetRecord(file_, 40, back.data());
     EXPECT_EQ(back, RecordOf('b'));
     store::CloseRecordFile(file_);
+    EXPECT_EQ(FileBytes("DATA.DAT").size(), 41u * kSize);
   }
 }
 
 // What a store call wrote is in the file even when the program dies right after it,
-// without closing anything.
+// without closing anything; only zeros written ahead may follow the last record.
 TEST_F(RecordFileTest, WritesSurviveTheProgramBeingKilled) {
   store::MakeRecordFile(file_, "DATA.DAT", kSize);
   for (int i = 0; i < 5; ++i) store::AddRecord(file_, RecordOf('a').data());
@@ -230,7 +231,7 @@ TEST_F(RecordFileTest, WritesSurviveTheProgramBeingKilled) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  const auto bytes = FileBytes("DATA.DAT");
+  const auto bytes = OpenFileBytes("DATA.DAT", 7u * kSize);
   ASSERT_EQ(bytes.size(), 7u * kSize);
   EXPECT_EQ(bytes[2 * kSize], 'o');
   EXPECT_EQ(bytes[6 * kSize], 'n');

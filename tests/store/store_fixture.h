@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/filesystem.h"
@@ -47,6 +49,19 @@ inline std::vector<std::uint8_t> FileBytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The first length bytes of a file that the store has open. A growing file is made longer
+// ahead of the store with zeros, so everything past those bytes must be zero.
+inline std::vector<std::uint8_t> OpenFileBytes(const std::string& name, std::size_t length) {
+  std::vector<std::uint8_t> bytes = FileBytes(name);
+  EXPECT_GE(bytes.size(), length) << name;
+  if (bytes.size() < length) return bytes;
+  EXPECT_EQ(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(length), bytes.end(), 0),
+            static_cast<std::ptrdiff_t>(bytes.size() - length))
+      << name << ": more than zeros past byte " << length;
+  bytes.resize(length);
+  return bytes;
+}
+
 inline std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
   return static_cast<std::int32_t>(bytes[offset] | bytes[offset + 1] << 8 |
                                    bytes[offset + 2] << 16 |
@@ -76,8 +91,9 @@ struct RawPage {
 // Pages of an index file as they lie on disk.
 class RawIndex {
  public:
-  RawIndex(const std::string& name, int keyLength)
-      : bytes_(FileBytes(name)), keyLength_(keyLength), pageSize_(20 * keyLength + 185) {}
+  RawIndex(const std::string& name, int keyLength) : RawIndex(FileBytes(name), keyLength) {}
+  RawIndex(std::vector<std::uint8_t> bytes, int keyLength)
+      : bytes_(std::move(bytes)), keyLength_(keyLength), pageSize_(20 * keyLength + 185) {}
 
   Header header() const { return HeaderOf(bytes_); }
   std::int32_t pages() const { return static_cast<std::int32_t>(bytes_.size() / pageSize_); }
