@@ -1,6 +1,7 @@
 // A file system for tests: forwards to another one and fails on request.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,8 +29,12 @@ class FaultFileSystem final : public FileSystem {
   void SetFreeSpace(std::int64_t bytes) { freeSpace_ = bytes; }
   int Calls(FaultOp op) const { return calls_[static_cast<int>(op)]; }
   // Lets files be mapped through the inner file system (off by default), so that faults
-  // also strike the writes that a mapping still needs.
-  void AllowMapping(bool allowed) { mapping_ = allowed; }
+  // also strike the writes that a mapping still needs. Mappings longer than largest are
+  // refused, as under a tight address-space limit.
+  void AllowMapping(bool allowed, std::size_t largest = SIZE_MAX) {
+    mapping_ = allowed;
+    largestMapping_ = largest;
+  }
 
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
   int Close(FileHandle h) override { return inner_.Close(h); }
@@ -56,7 +61,7 @@ class FaultFileSystem final : public FileSystem {
   std::uint64_t FreeSpace() override;
   std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
   void* MapShared(FileHandle h, std::size_t length) override {
-    return mapping_ ? inner_.MapShared(h, length) : nullptr;
+    return mapping_ && length <= largestMapping_ ? inner_.MapShared(h, length) : nullptr;
   }
   void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
   int Truncate(FileHandle h, std::int64_t length) override { return inner_.Truncate(h, length); }
@@ -75,6 +80,7 @@ class FaultFileSystem final : public FileSystem {
   std::int64_t freeSpace_ = -1;
   int calls_[3] = {0, 0, 0};
   bool mapping_ = false;
+  std::size_t largestMapping_ = SIZE_MAX;
 };
 
 }  // namespace platform

@@ -27,7 +27,7 @@ constexpr std::int64_t kBlockSize = 64 * 1024;
 // The mapping reserves address space far beyond the file at once: every new mapping
 // faults each page in again, so growing the file should seldom need one.
 constexpr std::int64_t kReservedMapping = std::int64_t{1} << 30;
-constexpr std::int64_t kMinMapping = 1 << 20;
+constexpr std::int64_t kMinMapping = 64 * 1024;
 constexpr std::int64_t kGrowthStep = 1024 * 1024;
 const std::uint8_t kZeros[64 * 1024] = {};
 
@@ -43,8 +43,11 @@ struct FileCopy {
 bool buffering = true;
 std::vector<FileCopy> copies;  // indexed by file handle
 
-void Unmap(FileCopy& copy) {
-  if (copy.map) platform::Fs().Unmap(copy.map, static_cast<std::size_t>(copy.mapLength));
+// Cached pages that hold the mapping's bytes take a copy of them first.
+void Unmap(platform::FileHandle handle, FileCopy& copy) {
+  if (!copy.map) return;
+  DetachCachedPages(handle);
+  platform::Fs().Unmap(copy.map, static_cast<std::size_t>(copy.mapLength));
   copy.map = nullptr;
   copy.mapLength = 0;
 }
@@ -64,7 +67,7 @@ void TrimToLength(platform::FileHandle handle, FileCopy& copy) {
 bool MapToCover(platform::FileHandle handle, FileCopy& copy, std::int64_t needed) {
   if (copy.mapRefused) return false;
   if (needed <= copy.mapLength) return true;
-  Unmap(copy);
+  Unmap(handle, copy);
   std::int64_t wanted = std::max(kReservedMapping, 2 * needed);
   void* map = platform::Fs().MapShared(handle, static_cast<std::size_t>(wanted));
   if (!map) {
@@ -216,6 +219,12 @@ platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, c
   return WriteBuffered(handle, *copy, offset, static_cast<const std::uint8_t*>(buffer), count);
 }
 
+std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
+  FileCopy* copy = CopyOf(handle);
+  if (!copy || !copy->map || offset < 0) return nullptr;
+  return offset + static_cast<std::int64_t>(count) <= copy->length ? copy->map + offset : nullptr;
+}
+
 void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
   if (!buffering || handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
   const FileCopy& copy = copies[handle];
@@ -228,7 +237,7 @@ void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t 
 
 void ForgetFileBlocks(platform::FileHandle handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
-  Unmap(copies[handle]);
+  Unmap(handle, copies[handle]);
   copies[handle] = {};
 }
 

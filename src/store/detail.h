@@ -57,6 +57,10 @@ void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* 
 // Asks the processor to fetch a range of a mapped file ahead of its use, so that the
 // loads of a page run side by side instead of one cache miss after another. Only a hint.
 void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count);
+// The bytes of a mapped file from offset on, where the mapping covers count bytes inside
+// the file; null otherwise. Valid until the file's mapping is renewed, which detaches the
+// cached pages first.
+std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std::size_t count);
 // Drops the copy of a file's blocks (at open, when the handle changes hands).
 void ForgetFileBlocks(platform::FileHandle handle);
 // Gives the file back its own length and drops the copy of its blocks (before a close).
@@ -67,6 +71,8 @@ bool Buffering();
 // Page cache hooks the record-file layer needs: an index file closed or reopened
 // through its handle must not leave pages behind under that handle.
 void DiscardCachedPages(platform::FileHandle handle);
+// Before a file's mapping goes away, the entries holding its bytes take a copy of them.
+void DetachCachedPages(platform::FileHandle handle);
 void ResetPageCache();
 
 }  // namespace store::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "store/detail.h"
 #include "store/pagecache.h"
@@ -411,11 +412,15 @@ bool FindExactForInsert(IndexFile& index, std::int32_t& ref, std::string& key, K
   } else {
     PlaceCursorInGap(index);
   }
-  DecodeInto(kept.encoded, key);
-  StoreOK = found;
+  std::string decoded;
+  DecodeInto(kept.encoded, decoded);
   // InsertKey would look the handed-back key up afresh; only when it encodes the same
-  // does the descent just made lead to the same place.
-  return !found && Encode(index, key) == kept.encoded;
+  // does the descent just made lead to the same place. A key that comes back unchanged
+  // certainly does.
+  const bool unchanged = decoded == key;
+  key = std::move(decoded);
+  StoreOK = found;
+  return !found && (unchanged || Encode(index, key) == kept.encoded);
 }
 
 void InsertAtKeptPlace(IndexFile& index, std::int32_t ref, const KeptDescent& kept) {

@@ -7,8 +7,15 @@ namespace store::detail {
 
 namespace {
 
+// The page buffers lie apart from the entries, so that finding a page in the cache reads
+// only the few lines that hold the entries.
+std::array<std::array<std::uint8_t, kCachePageSize>, kCacheEntries> buffers{};
+
 struct CacheEntry {
-  std::array<std::uint8_t, kCachePageSize> page{};
+  std::uint8_t* own = nullptr;  // the entry's buffer
+  // The page's bytes: the entry's own copy, or the file's bytes in its mapping.
+  std::uint8_t* bytes = nullptr;
+  bool inFile = false;
   platform::FileHandle owner = platform::kNoHandle;  // the index file's handle
   int keyLength = 0;
   std::int32_t number = 0;
@@ -19,7 +26,11 @@ struct CacheEntry {
   std::uint64_t lastUse = 0;  // the use clock at the entry's last use
 };
 
-std::array<CacheEntry, kCacheEntries> entries;
+std::array<CacheEntry, kCacheEntries> entries = [] {
+  std::array<CacheEntry, kCacheEntries> all;
+  for (int e = 0; e < kCacheEntries; ++e) all[e].own = all[e].bytes = buffers[e].data();
+  return all;
+}();
 std::uint64_t useClock = 0;
 
 void Touch(int entry) {
@@ -42,6 +53,8 @@ int FindEntry(platform::FileHandle owner, std::int32_t number) {
 }
 
 void Empty(CacheEntry& entry) {
+  entry.bytes = entry.own;
+  entry.inFile = false;
   entry.owner = platform::kNoHandle;
   entry.number = 0;
   entry.updated = false;
@@ -52,9 +65,9 @@ void Empty(CacheEntry& entry) {
 // item first so that no item is overwritten before it moved.
 void PackInto(const CacheEntry& entry, std::uint8_t* out) {
   const int stride = entry.keyLength + 9;
-  std::memcpy(out, entry.page.data(), 5);
+  std::memcpy(out, entry.own, 5);
   for (int i = 0; i < entry.filled; ++i) {
-    std::memcpy(out + 5 + i * stride, entry.page.data() + 5 + i * kCacheItemSize, stride);
+    std::memcpy(out + 5 + i * stride, entry.own + 5 + i * kCacheItemSize, stride);
   }
 }
 
@@ -62,7 +75,7 @@ void PackInto(const CacheEntry& entry, std::uint8_t* out) {
 // for the same reason.
 void Unpack(CacheEntry& entry, int count) {
   const int stride = entry.keyLength + 9;
-  std::uint8_t* page = entry.page.data();
+  std::uint8_t* page = entry.own;
   for (int i = count - 1; i >= 0 && stride != kCacheItemSize; --i) {
     std::memmove(page + 5 + i * kCacheItemSize, page + 5 + i * stride, stride);
   }
@@ -77,8 +90,8 @@ void CheckItemCount(int count) {
 }
 
 void ClampKeyLengths(CacheEntry& entry) {
-  for (int i = 0; i < entry.page[0]; ++i) {
-    std::uint8_t& length = entry.page[5 + i * kCacheItemSize + 8];
+  for (int i = 0; i < entry.own[0]; ++i) {
+    std::uint8_t& length = entry.own[5 + i * kCacheItemSize + 8];
     length = static_cast<std::uint8_t>(std::min<int>(length, entry.keyLength));
   }
 }
@@ -89,7 +102,7 @@ void ClampKeyLengths(CacheEntry& entry) {
 void LoadPage(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
   const int size = PageSize(entry.keyLength);
   const std::int64_t offset = static_cast<std::int64_t>(number) * size;
-  std::uint8_t* page = entry.page.data();
+  std::uint8_t* page = entry.own;
   PrefetchFile(handle, offset, size);
   ReadChecked(handle, offset, page, 5);
   const int count = page[0];
@@ -108,11 +121,11 @@ void LoadPage(CacheEntry& entry, platform::FileHandle handle, std::int32_t numbe
 // from the file, so that the buffer holds the whole page afterwards, as later record
 // writes from the buffer (a freed record keeps the bytes after its chain link) expect.
 void WriteBack(CacheEntry& entry) {
-  if (entry.owner == platform::kNoHandle || !entry.updated) return;
+  if (entry.owner == platform::kNoHandle || !entry.updated || entry.inFile) return;
   const int size = PageSize(entry.keyLength);
   const std::int64_t offset = static_cast<std::int64_t>(entry.number) * size;
   const int used = 5 + entry.filled * (entry.keyLength + 9);
-  const std::uint8_t* out = entry.page.data();  // the widest keys need no conversion
+  const std::uint8_t* out = entry.own;  // the widest keys need no conversion
   if (entry.keyLength != kMaxKeyLength) {
     PackInto(entry, WorkBuffer());
     if (used < size) ReadChecked(entry.owner, offset + used, WorkBuffer() + used, size - used);
@@ -133,7 +146,39 @@ int ReuseOldest() {
 Page ViewOf(int e) {
   Touch(e);
   CacheEntry& entry = entries[e];
-  return Page(entry.page.data(), e, entry.number, &entry.filled);
+  return Page(&entry.bytes, e, entry.number, &entry.filled);
+}
+
+// A page with the widest keys needs no conversion, so where the file is mapped the entry
+// takes the file's own bytes instead of a copy. False where it cannot.
+bool UseFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
+  if (entry.keyLength != kMaxKeyLength) return false;
+  const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
+  std::uint8_t* bytes = MappedBytes(handle, offset, size);
+  if (!bytes) return false;
+  CheckItemCount(bytes[0]);
+  PrefetchFile(handle, offset, 5 + bytes[0] * kCacheItemSize);
+  entry.bytes = bytes;
+  entry.inFile = true;
+  entry.filled = bytes[0];
+  return true;
+}
+
+// A new page in the file's own bytes: zeroed there at once, which also makes the file
+// long enough to hold it.
+bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
+  static const std::uint8_t zeros[kCachePageSize] = {};
+  const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
+  if (entry.keyLength != kMaxKeyLength || !MappedBytes(handle, 0, 1)) return false;
+  WriteChecked(handle, offset, zeros, size);
+  std::uint8_t* bytes = MappedBytes(handle, offset, size);
+  if (!bytes) return false;
+  entry.bytes = bytes;
+  entry.inFile = true;
+  entry.filled = kPageItems;
+  return true;
 }
 
 void CheckPageNumber(const IndexFile& index, std::int32_t number) {
@@ -161,7 +206,7 @@ Page GetPage(IndexFile& index, std::int32_t number) {
   const int e = ReuseOldest();
   CacheEntry& entry = entries[e];
   entry.keyLength = index.KeyLength;
-  LoadPage(entry, index.File.Handle, number);
+  if (!UseFileBytes(entry, index.File.Handle, number)) LoadPage(entry, index.File.Handle, number);
   entry.owner = index.File.Handle;
   entry.number = number;
   return ViewOf(e);
@@ -170,11 +215,14 @@ Page GetPage(IndexFile& index, std::int32_t number) {
 Page TakeNewPage(IndexFile& index) {
   const int e = ReuseOldest();
   CacheEntry& entry = entries[e];
-  entry.page.fill(0);
-  entry.number = NewRecordNumber(index.File);
-  entry.owner = index.File.Handle;
+  const std::int32_t number = NewRecordNumber(index.File);
   entry.keyLength = index.KeyLength;
-  entry.filled = kPageItems;  // the whole page is written, zeros and all
+  if (!TakeFileBytes(entry, index.File.Handle, number)) {
+    std::memset(entry.own, 0, kCachePageSize);
+    entry.filled = kPageItems;  // the whole page is written, zeros and all
+  }
+  entry.number = number;
+  entry.owner = index.File.Handle;
   return ViewOf(e);
 }
 
@@ -196,6 +244,18 @@ void WriteBackPages(IndexFile& index) {
   }
 }
 
+// The copy holds the whole page as the file has it, so writing it back changes nothing.
+void DetachCachedPages(platform::FileHandle handle) {
+  for (CacheEntry& entry : entries) {
+    if (entry.owner != handle || !entry.inFile) continue;
+    std::memcpy(entry.own, entry.bytes, PageSize(entry.keyLength));
+    entry.bytes = entry.own;
+    entry.inFile = false;
+    entry.updated = true;
+    entry.filled = kPageItems;
+  }
+}
+
 void DiscardCachedPages(platform::FileHandle handle) {
   for (CacheEntry& entry : entries) {
     if (entry.owner == handle) Empty(entry);
@@ -203,9 +263,9 @@ void DiscardCachedPages(platform::FileHandle handle) {
 }
 
 void ResetPageCache() {
-  for (CacheEntry& entry : entries) {
-    entry.page.fill(0);
-    Empty(entry);
+  for (int e = 0; e < kCacheEntries; ++e) {
+    buffers[e].fill(0);
+    Empty(entries[e]);
   }
   for (int e = 0; e < kCacheEntries; ++e) entries[e].lastUse = e;
   useClock = kCacheEntries;

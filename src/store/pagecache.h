@@ -1,6 +1,8 @@
 // The page cache shared by all open indexes: ten pages held in the widest layout (items
 // of 80 bytes, keys of 71), least recently used replaced first, changed pages written
-// back when their entry is reused or their index closes. Not for users of the store.
+// back when their entry is reused or their index closes. A page of an index with the
+// widest keys in a mapped file is not copied: its entry holds the file's own bytes,
+// which every change reaches at once. Not for users of the store.
 #pragma once
 
 #include <algorithm>
@@ -26,34 +28,39 @@ struct Item {
   std::int32_t Ref() const { return GetInt32(bytes); }
   std::int32_t Child() const { return GetInt32(bytes + 4); }
   void SetChild(std::int32_t page) { PutInt32(bytes + 4, page); }
-  std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + 9), bytes[8]}; }
+  // A damaged length byte cannot make a key reach into the next item.
+  std::string_view Key() const {
+    return {reinterpret_cast<const char*>(bytes + 9),
+            std::min<std::size_t>(bytes[8], kMaxKeyLength)};
+  }
 };
 
 Item MakeItem(std::string_view key, std::int32_t ref, std::int32_t child);
 
-// A view of one cached page, valid until ten other pages have been fetched or taken.
+// A view of one cached page, valid until ten other pages have been fetched or taken. It
+// follows its entry's bytes, which move when the file's mapping is renewed.
 class Page {
  public:
   // filled counts the leading item slots the cache holds as the page has them; the
   // slots past it still hold what another page left there.
-  Page(std::uint8_t* bytes, int entry, std::int32_t number, int* filled)
+  Page(std::uint8_t* const* bytes, int entry, std::int32_t number, int* filled)
       : bytes_(bytes), entry_(entry), number_(number), filled_(filled) {}
 
   std::int32_t Number() const { return number_; }
   int Entry() const { return entry_; }
-  int Count() const { return bytes_[0]; }
+  int Count() const { return (*bytes_)[0]; }
   // Every slot below a count the page ever had was loaded or written since.
   void SetCount(int n) {
-    bytes_[0] = static_cast<std::uint8_t>(n);
+    (*bytes_)[0] = static_cast<std::uint8_t>(n);
     Fill(n);
   }
-  std::int32_t Left() const { return GetInt32(bytes_ + 1); }
-  void SetLeft(std::int32_t page) { PutInt32(bytes_ + 1, page); }
+  std::int32_t Left() const { return GetInt32(*bytes_ + 1); }
+  void SetLeft(std::int32_t page) { PutInt32(*bytes_ + 1, page); }
 
   // Items are numbered from 1.
-  Item& At(int i) { return *reinterpret_cast<Item*>(bytes_ + 5 + (i - 1) * kCacheItemSize); }
+  Item& At(int i) { return *reinterpret_cast<Item*>(*bytes_ + 5 + (i - 1) * kCacheItemSize); }
   const Item& At(int i) const {
-    return *reinterpret_cast<const Item*>(bytes_ + 5 + (i - 1) * kCacheItemSize);
+    return *reinterpret_cast<const Item*>(*bytes_ + 5 + (i - 1) * kCacheItemSize);
   }
   // The page below position i: LeftPage for 0, else item i's ChildPage.
   std::int32_t Below(int i) const { return i == 0 ? Left() : At(i).Child(); }
@@ -68,7 +75,7 @@ class Page {
   // Never past the page, so that a write-back cannot reach the next one.
   void Fill(int slots) { *filled_ = std::clamp(slots, *filled_, kPageItems); }
 
-  std::uint8_t* bytes_;
+  std::uint8_t* const* bytes_;
   int entry_;
   std::int32_t number_;
   int* filled_;

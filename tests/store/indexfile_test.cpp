@@ -376,7 +376,7 @@ TEST_F(IndexTest, IndexOpenedAgainSeesEverything) {
 // The cache holds ten pages; the eleventh evicts the least recently used one, which is
 // written only then.
 TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
-  Make(71);
+  Make(68);
   std::vector<std::int32_t> numbers;
   for (int i = 0; i < 10; ++i) {
     store::detail::Page p = store::detail::TakeNewPage(index_);
@@ -385,17 +385,36 @@ TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
     store::detail::MarkUpdated(p);
     numbers.push_back(p.Number());
   }
-  const std::size_t pageSize = store::PageSize(71);
+  const std::size_t pageSize = store::PageSize(68);
   OpenFileBytes("TEST.WLX", pageSize);         // nothing but the header written yet
   store::detail::GetPage(index_, numbers[0]);  // page 1 is now the most recent
   store::detail::TakeNewPage(index_);          // evicts page 2
-  RawIndex disk(OpenFileBytes("TEST.WLX", 3 * pageSize), 71);
+  RawIndex disk(OpenFileBytes("TEST.WLX", 3 * pageSize), 68);
   EXPECT_EQ(disk.itemCount(1), 0);
   EXPECT_EQ(disk.page(2).items[0].key, Key(1));
   // Page 2 comes back from the disk as it was written.
   EXPECT_EQ(store::detail::GetPage(index_, 2).At(1).Key(), Key(1));
   store::CloseIndexFile(index_);
-  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(0));
+  EXPECT_EQ(RawIndex("TEST.WLX", 68).page(1).items[0].key, Key(0));
+}
+
+// Pages with the widest keys need no conversion: in a mapped file the cache holds the
+// file's own bytes, so a change is on disk at once. When the mapping goes (the data
+// buffer switched off), the page goes on as a copy that is written back as usual.
+TEST_F(IndexTest, PagesWithTheWidestKeysChangeInTheMappedFileAtOnce) {
+  Make(71);
+  store::detail::Page p = store::detail::TakeNewPage(index_);
+  p.SetCount(1);
+  p.At(1) = store::detail::MakeItem(Key(1), 1, 0);
+  store::detail::MarkUpdated(p);
+  const std::size_t pageSize = store::PageSize(71);
+  EXPECT_EQ(RawIndex(OpenFileBytes("TEST.WLX", 2 * pageSize), 71).page(1).items[0].key, Key(1));
+  store::SetStoreFlush(true);
+  p.At(1) = store::detail::MakeItem(Key(2), 2, 0);
+  store::detail::MarkUpdated(p);
+  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(1));
+  store::CloseIndexFile(index_);
+  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(2));
 }
 
 // Fills the bytes of a page's free item slots (after its items) on disk with a pattern.

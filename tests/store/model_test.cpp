@@ -19,11 +19,17 @@ namespace {
 using Entry = std::pair<std::string, std::int32_t>;  // key as stored, reference
 using Model = std::set<Entry>;
 
+enum class Files {
+  kMapped,         // the data buffer maps the file
+  kBlockCopy,      // a file system without mappings: the buffer copies blocks
+  kSmallMappings,  // mappings only as long as the file needs: renewed as it grows
+};
+
 struct ModelCase {
   int keyLength;
   bool duplicates;
   bool flush;
-  bool viaDouble;  // a file system without mappings: the buffer copies blocks
+  Files files;
 };
 
 // Checks every invariant of the tree on disk and returns its items in order.
@@ -97,7 +103,8 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
                     : 1000u * c.keyLength + (c.duplicates ? 7u : 0u);
     random_.seed(seed_);
     store::SetStoreFlush(c.flush);
-    if (c.viaDouble) platform::SetFs(&double_);
+    if (c.files != Files::kMapped) platform::SetFs(&double_);
+    if (c.files == Files::kSmallMappings) double_.AllowMapping(true, 64 << 20);
     MakePool();
   }
 
@@ -302,18 +309,25 @@ TEST_P(ModelTest, AgreesWithTheModelAndKeepsTheTreeSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyLengths, ModelTest,
-    ::testing::Values(ModelCase{1, false, false, false}, ModelCase{1, true, true, false},
-                      ModelCase{10, false, true, false}, ModelCase{10, true, false, true},
-                      ModelCase{68, false, false, false}, ModelCase{68, true, true, false},
-                      ModelCase{71, false, true, false}, ModelCase{71, true, false, true}),
-    [](const auto& info) {
-      return "Key" + std::to_string(info.param.keyLength) +
-             (info.param.duplicates ? "Duplicates" : "Unique") +
-             (info.param.flush       ? "Flush"
-              : info.param.viaDouble ? "BlockCopy"
-                                     : "Mapped");
-    });
+INSTANTIATE_TEST_SUITE_P(KeyLengths, ModelTest,
+                         ::testing::Values(ModelCase{1, false, false, Files::kMapped},
+                                           ModelCase{1, true, true, Files::kMapped},
+                                           ModelCase{10, false, true, Files::kMapped},
+                                           ModelCase{10, true, false, Files::kBlockCopy},
+                                           ModelCase{68, false, false, Files::kMapped},
+                                           ModelCase{68, true, true, Files::kMapped},
+                                           ModelCase{71, false, true, Files::kMapped},
+                                           ModelCase{71, true, false, Files::kBlockCopy},
+                                           ModelCase{71, false, false, Files::kMapped},
+                                           ModelCase{71, true, false, Files::kSmallMappings}),
+                         [](const auto& info) {
+                           const char* files = info.param.flush                        ? "Flush"
+                                               : info.param.files == Files::kBlockCopy ? "BlockCopy"
+                                               : info.param.files == Files::kSmallMappings
+                                                   ? "SmallMappings"
+                                                   : "Mapped";
+                           return "Key" + std::to_string(info.param.keyLength) +
+                                  (info.param.duplicates ? "Duplicates" : "Unique") + files;
+                         });
 
 }  // namespace
