@@ -179,26 +179,26 @@ bool PutIntoPage(IndexFile& index, std::int32_t pageNumber, int at, const Item& 
   Page a = GetPage(index, pageNumber);
   if (a.Count() < kPageItems) {
     a.Move(at + 1, a.Count(), 1);
-    a.At(at + 1) = item;
+    a.Set(at + 1, item);
     a.SetCount(a.Count() + 1);
     MarkUpdated(a);
     return false;
   }
   Page b = detail::TakeNewPage(index);
   if (at < kHalfPage) {
-    up = a.At(kHalfPage);
+    up = a.Get(kHalfPage);
     a.Move(at + 1, kHalfPage - 1, 1);
-    a.At(at + 1) = item;
-    std::memcpy(&b.At(1), &a.At(kHalfPage + 1), kHalfPage * sizeof(Item));
+    a.Set(at + 1, item);
+    b.CopyItems(1, a, kHalfPage + 1, kHalfPage);
   } else if (at == kHalfPage) {
     up = item;
-    std::memcpy(&b.At(1), &a.At(kHalfPage + 1), kHalfPage * sizeof(Item));
+    b.CopyItems(1, a, kHalfPage + 1, kHalfPage);
   } else {
-    up = a.At(kHalfPage + 1);
+    up = a.Get(kHalfPage + 1);
     const int before = at - kHalfPage - 1;  // old items that precede the new one in b
-    std::memcpy(&b.At(1), &a.At(kHalfPage + 2), before * sizeof(Item));
-    b.At(before + 1) = item;
-    std::memcpy(&b.At(before + 2), &a.At(at + 1), (kPageItems - at) * sizeof(Item));
+    b.CopyItems(1, a, kHalfPage + 2, before);
+    b.Set(before + 1, item);
+    b.CopyItems(before + 2, a, at + 1, kPageItems - at);
   }
   a.SetCount(kHalfPage);
   b.SetCount(kHalfPage);
@@ -224,7 +224,7 @@ void InsertNewRoot(IndexFile& index, const Item& item) {
   Page root = detail::TakeNewPage(index);
   root.SetCount(1);
   root.SetLeft(index.RootPage);
-  root.At(1) = item;
+  root.Set(1, item);
   MarkUpdated(root);
   index.RootPage = root.Number();
 }
@@ -256,11 +256,11 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
     Page b = GetPage(index, bNumber);
     const int itemsB = b.Count();
     const int m = (itemsB - (kHalfPage - 1)) / 2;
-    q.At(itemsQ + 1) = p.At(sep);
+    q.Set(itemsQ + 1, p.Get(sep));
     q.At(itemsQ + 1).SetChild(b.Left());
     if (m > 0) {
-      std::memcpy(&q.At(itemsQ + 2), &b.At(1), (m - 1) * sizeof(Item));
-      p.At(sep) = b.At(m);
+      q.CopyItems(itemsQ + 2, b, 1, m - 1);
+      p.Set(sep, b.Get(m));
       p.At(sep).SetChild(bNumber);
       b.SetLeft(b.At(m).Child());
       b.Move(m + 1, itemsB, -m);
@@ -272,7 +272,7 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
       return false;
     }
     CheckIntact(itemsQ + 1 + itemsB <= kPageItems);
-    std::memcpy(&q.At(itemsQ + 2), &b.At(1), itemsB * sizeof(Item));
+    q.CopyItems(itemsQ + 2, b, 1, itemsB);
     q.SetCount(itemsQ + 1 + itemsB);
     p.Move(sep + 1, itemsP, -1);
     p.SetCount(itemsP - 1);
@@ -290,12 +290,12 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
   const int m = (itemsB - (kHalfPage - 1)) / 2;
   if (m > 0) {
     q.Move(1, itemsQ, m);
-    q.At(m) = p.At(s);
+    q.Set(m, p.Get(s));
     q.At(m).SetChild(q.Left());
     const int rising = itemsB + 1 - m;  // b's item that becomes the separator
-    std::memcpy(&q.At(1), &b.At(rising + 1), (m - 1) * sizeof(Item));
+    q.CopyItems(1, b, rising + 1, m - 1);
     q.SetLeft(b.At(rising).Child());
-    p.At(s) = b.At(rising);
+    p.Set(s, b.Get(rising));
     p.At(s).SetChild(qNumber);
     b.SetCount(rising - 1);
     q.SetCount(itemsQ + m);
@@ -305,9 +305,9 @@ bool RepairUnderflow(IndexFile& index, std::int32_t pNumber, std::int32_t qNumbe
     return false;
   }
   CheckIntact(itemsB + 1 + itemsQ <= kPageItems);
-  b.At(itemsB + 1) = p.At(s);
+  b.Set(itemsB + 1, p.Get(s));
   b.At(itemsB + 1).SetChild(q.Left());
-  std::memcpy(&b.At(itemsB + 2), &q.At(1), itemsQ * sizeof(Item));
+  b.CopyItems(itemsB + 2, q, 1, itemsQ);
   b.SetCount(itemsB + 1 + itemsQ);
   p.SetCount(s - 1);
   MarkUpdated(p);
@@ -332,7 +332,7 @@ bool TakePredecessor(IndexFile& index, std::int32_t pageNumber, std::int32_t tar
   Page leaf = GetPage(index, pageNumber);
   Page t = GetPage(index, target);
   const std::int32_t keptChild = t.At(at).Child();
-  t.At(at) = leaf.At(count);
+  t.Set(at, leaf.Get(count));
   t.At(at).SetChild(keptChild);
   leaf.SetCount(count - 1);
   MarkUpdated(t);

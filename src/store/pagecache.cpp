@@ -61,26 +61,6 @@ void Empty(CacheEntry& entry) {
   entry.filled = 0;
 }
 
-// Cache layout to disk layout: items move down to a stride of keyLength + 9, the first
-// item first so that no item is overwritten before it moved.
-void PackInto(const CacheEntry& entry, std::uint8_t* out) {
-  const int stride = entry.keyLength + 9;
-  std::memcpy(out, entry.own, 5);
-  for (int i = 0; i < entry.filled; ++i) {
-    std::memcpy(out + 5 + i * stride, entry.own + 5 + i * kCacheItemSize, stride);
-  }
-}
-
-// Disk layout to cache layout in place for the first count items: the last item first,
-// for the same reason.
-void Unpack(CacheEntry& entry, int count) {
-  const int stride = entry.keyLength + 9;
-  std::uint8_t* page = entry.own;
-  for (int i = count - 1; i >= 0 && stride != kCacheItemSize; --i) {
-    std::memmove(page + 5 + i * kCacheItemSize, page + 5 + i * stride, stride);
-  }
-}
-
 // A page that cannot be a page of this index ends in the repair advice.
 void CheckItemCount(int count) {
   if (count > kPageItems) {
@@ -89,11 +69,8 @@ void CheckItemCount(int count) {
   }
 }
 
-void ClampKeyLengths(CacheEntry& entry) {
-  for (int i = 0; i < entry.own[0]; ++i) {
-    std::uint8_t& length = entry.own[5 + i * kCacheItemSize + 8];
-    length = static_cast<std::uint8_t>(std::min<int>(length, entry.keyLength));
-  }
+std::int64_t PageOffset(const CacheEntry& entry, std::int32_t number) {
+  return static_cast<std::int64_t>(number) * PageSize(entry.keyLength);
 }
 
 // Only the page head and the items in use are read: the free slots would only be
@@ -101,37 +78,57 @@ void ClampKeyLengths(CacheEntry& entry) {
 // would demand.
 void LoadPage(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
   const int size = PageSize(entry.keyLength);
-  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
+  const std::int64_t offset = PageOffset(entry, number);
   std::uint8_t* page = entry.own;
-  PrefetchFile(handle, offset, size);
   ReadChecked(handle, offset, page, 5);
   const int count = page[0];
   CheckItemCount(count);
   ReadChecked(handle, offset + 5, page + 5,
-              static_cast<std::size_t>(count) * (entry.keyLength + 9));
+              static_cast<std::size_t>(count) * (entry.keyLength + kItemHead));
   std::uint8_t lastByte = 0;
   ReadChecked(handle, offset + size - 1, &lastByte, 1);
-  Unpack(entry, count);
-  ClampKeyLengths(entry);
   entry.filled = count;
 }
 
-// Writes the page head and the filled slots; the rest of the page on disk is what the
-// cache would have written there. A page packed in the work buffer is completed there
-// from the file, so that the buffer holds the whole page afterwards, as later record
-// writes from the buffer (a freed record keeps the bytes after its chain link) expect.
+// Where the file is mapped the entry takes the file's own bytes instead of a copy. False
+// where it cannot.
+bool UseFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
+  const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = PageOffset(entry, number);
+  std::uint8_t* bytes = MappedBytes(handle, offset, size);
+  if (!bytes) return false;
+  // The whole page at once: waiting for the item count first would cost a second trip
+  // to memory.
+  PrefetchFile(handle, offset, size);
+  CheckItemCount(bytes[0]);
+  entry.bytes = bytes;
+  entry.inFile = true;
+  entry.filled = bytes[0];
+  return true;
+}
+
+// A new page in the file's own bytes: zeroed there at once, which also makes the file
+// long enough to hold it.
+bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
+  static const std::uint8_t zeros[kCachePageSize] = {};
+  const int size = PageSize(entry.keyLength);
+  const std::int64_t offset = PageOffset(entry, number);
+  if (!MappedBytes(handle, 0, 1)) return false;
+  WriteChecked(handle, offset, zeros, size);
+  std::uint8_t* bytes = MappedBytes(handle, offset, size);
+  if (!bytes) return false;
+  entry.bytes = bytes;
+  entry.inFile = true;
+  entry.filled = kPageItems;
+  return true;
+}
+
+// Writes the page head and the filled slots of a copy; the rest of the page on disk is
+// what the cache would have written there.
 void WriteBack(CacheEntry& entry) {
   if (entry.owner == platform::kNoHandle || !entry.updated || entry.inFile) return;
-  const int size = PageSize(entry.keyLength);
-  const std::int64_t offset = static_cast<std::int64_t>(entry.number) * size;
-  const int used = 5 + entry.filled * (entry.keyLength + 9);
-  const std::uint8_t* out = entry.own;  // the widest keys need no conversion
-  if (entry.keyLength != kMaxKeyLength) {
-    PackInto(entry, WorkBuffer());
-    if (used < size) ReadChecked(entry.owner, offset + used, WorkBuffer() + used, size - used);
-    out = WorkBuffer();
-  }
-  WriteChecked(entry.owner, offset, out, used);
+  const int used = 5 + entry.filled * (entry.keyLength + kItemHead);
+  WriteChecked(entry.owner, PageOffset(entry, entry.number), entry.own, used);
   entry.updated = false;
 }
 
@@ -146,39 +143,7 @@ int ReuseOldest() {
 Page ViewOf(int e) {
   Touch(e);
   CacheEntry& entry = entries[e];
-  return Page(&entry.bytes, e, entry.number, &entry.filled);
-}
-
-// A page with the widest keys needs no conversion, so where the file is mapped the entry
-// takes the file's own bytes instead of a copy. False where it cannot.
-bool UseFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
-  if (entry.keyLength != kMaxKeyLength) return false;
-  const int size = PageSize(entry.keyLength);
-  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
-  std::uint8_t* bytes = MappedBytes(handle, offset, size);
-  if (!bytes) return false;
-  CheckItemCount(bytes[0]);
-  PrefetchFile(handle, offset, 5 + bytes[0] * kCacheItemSize);
-  entry.bytes = bytes;
-  entry.inFile = true;
-  entry.filled = bytes[0];
-  return true;
-}
-
-// A new page in the file's own bytes: zeroed there at once, which also makes the file
-// long enough to hold it.
-bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
-  static const std::uint8_t zeros[kCachePageSize] = {};
-  const int size = PageSize(entry.keyLength);
-  const std::int64_t offset = static_cast<std::int64_t>(number) * size;
-  if (entry.keyLength != kMaxKeyLength || !MappedBytes(handle, 0, 1)) return false;
-  WriteChecked(handle, offset, zeros, size);
-  std::uint8_t* bytes = MappedBytes(handle, offset, size);
-  if (!bytes) return false;
-  entry.bytes = bytes;
-  entry.inFile = true;
-  entry.filled = kPageItems;
-  return true;
+  return Page(&entry.bytes, e, entry.number, entry.keyLength, &entry.filled);
 }
 
 void CheckPageNumber(const IndexFile& index, std::int32_t number) {

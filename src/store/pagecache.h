@@ -1,8 +1,8 @@
-// The page cache shared by all open indexes: ten pages held in the widest layout (items
-// of 80 bytes, keys of 71), least recently used replaced first, changed pages written
-// back when their entry is reused or their index closes. A page of an index with the
-// widest keys in a mapped file is not copied: its entry holds the file's own bytes,
-// which every change reaches at once. Not for users of the store.
+// The page cache shared by all open indexes: ten pages, least recently used replaced
+// first, each held in the layout of its own index on disk (items of key length + 9
+// bytes). Where the file is mapped an entry holds the file's own bytes, which every
+// change reaches at once; elsewhere it holds a copy, and changed copies are written back
+// when their entry is reused or their index closes. Not for users of the store.
 #pragma once
 
 #include <algorithm>
@@ -18,24 +18,39 @@
 namespace store::detail {
 
 constexpr int kCacheEntries = 10;
-constexpr int kCacheItemSize = kMaxKeyLength + 9;  // 80
-constexpr int kCachePageSize = 5 + kPageItems * kCacheItemSize;
+constexpr int kItemHead = 9;  // RecordRef, ChildPage, key length
+constexpr int kWidestItem = kItemHead + kMaxKeyLength;
+constexpr int kCachePageSize = 5 + kPageItems * kWidestItem;
 
-// One item as it sits in a cached page: RecordRef, ChildPage, key length, key.
+// An item on its way between pages: RecordRef, ChildPage, key length, key.
 struct Item {
-  std::uint8_t bytes[kCacheItemSize] = {};
+  std::uint8_t bytes[kWidestItem] = {};
 
   std::int32_t Ref() const { return GetInt32(bytes); }
   std::int32_t Child() const { return GetInt32(bytes + 4); }
   void SetChild(std::int32_t page) { PutInt32(bytes + 4, page); }
-  // A damaged length byte cannot make a key reach into the next item.
-  std::string_view Key() const {
-    return {reinterpret_cast<const char*>(bytes + 9),
-            std::min<std::size_t>(bytes[8], kMaxKeyLength)};
-  }
 };
 
 Item MakeItem(std::string_view key, std::int32_t ref, std::int32_t child);
+
+// An item where it lies in a page.
+class ItemView {
+ public:
+  ItemView(std::uint8_t* bytes, int keyLength) : bytes_(bytes), keyLength_(keyLength) {}
+
+  std::int32_t Ref() const { return GetInt32(bytes_); }
+  std::int32_t Child() const { return GetInt32(bytes_ + 4); }
+  void SetChild(std::int32_t page) { PutInt32(bytes_ + 4, page); }
+  // A damaged length byte cannot make a key reach into the next item.
+  std::string_view Key() const {
+    return {reinterpret_cast<const char*>(bytes_ + kItemHead),
+            std::min<std::size_t>(bytes_[8], keyLength_)};
+  }
+
+ private:
+  std::uint8_t* bytes_;
+  int keyLength_;
+};
 
 // A view of one cached page, valid until ten other pages have been fetched or taken. It
 // follows its entry's bytes, which move when the file's mapping is renewed.
@@ -43,8 +58,13 @@ class Page {
  public:
   // filled counts the leading item slots the cache holds as the page has them; the
   // slots past it still hold what another page left there.
-  Page(std::uint8_t* const* bytes, int entry, std::int32_t number, int* filled)
-      : bytes_(bytes), entry_(entry), number_(number), filled_(filled) {}
+  Page(std::uint8_t* const* bytes, int entry, std::int32_t number, int keyLength, int* filled)
+      : bytes_(bytes),
+        entry_(entry),
+        number_(number),
+        keyLength_(keyLength),
+        stride_(keyLength + kItemHead),
+        filled_(filled) {}
 
   std::int32_t Number() const { return number_; }
   int Entry() const { return entry_; }
@@ -58,30 +78,47 @@ class Page {
   void SetLeft(std::int32_t page) { PutInt32(*bytes_ + 1, page); }
 
   // Items are numbered from 1.
-  Item& At(int i) { return *reinterpret_cast<Item*>(*bytes_ + 5 + (i - 1) * kCacheItemSize); }
-  const Item& At(int i) const {
-    return *reinterpret_cast<const Item*>(*bytes_ + 5 + (i - 1) * kCacheItemSize);
+  ItemView At(int i) const { return ItemView(Slot(i), keyLength_); }
+  Item Get(int i) const {
+    Item item;
+    std::memcpy(item.bytes, Slot(i), stride_);
+    return item;
+  }
+  // Keys of items of the same index fit the page's key length.
+  void Set(int i, const Item& item) {
+    std::memcpy(Slot(i), item.bytes, stride_);
+    Fill(i);
   }
   // The page below position i: LeftPage for 0, else item i's ChildPage.
   std::int32_t Below(int i) const { return i == 0 ? Left() : At(i).Child(); }
   // Moves items from..to (inclusive) by shift slots; overlapping ranges are fine.
   void Move(int from, int to, int shift) {
     if (to < from) return;
-    std::memmove(&At(from + shift), &At(from), (to - from + 1) * sizeof(Item));
+    std::memmove(Slot(from + shift), Slot(from), static_cast<std::size_t>(to - from + 1) * stride_);
     Fill(to + shift);
+  }
+  // Copies count items of another page of the same index, from its item first on, to
+  // this page's item to on.
+  void CopyItems(int to, const Page& from, int first, int count) {
+    if (count <= 0) return;
+    std::memcpy(Slot(to), from.Slot(first), static_cast<std::size_t>(count) * stride_);
+    Fill(to + count - 1);
   }
 
  private:
+  std::uint8_t* Slot(int i) const { return *bytes_ + 5 + (i - 1) * stride_; }
   // Never past the page, so that a write-back cannot reach the next one.
   void Fill(int slots) { *filled_ = std::clamp(slots, *filled_, kPageItems); }
 
   std::uint8_t* const* bytes_;
   int entry_;
   std::int32_t number_;
+  int keyLength_;
+  int stride_;
   int* filled_;
 };
 
-static_assert(sizeof(Item) == kCacheItemSize);
+static_assert(sizeof(Item) == kWidestItem);
 
 // The page, read from the file when it is not cached.
 Page GetPage(IndexFile& index, std::int32_t number);

@@ -329,12 +329,12 @@ TEST_F(IndexTest, KeysPassTheHooksOnTheWayInAndOut) {
   EXPECT_EQ(disk.page(1).items[0].key, "HAUS");
 }
 
-TEST_F(IndexTest, RootAndPagesReachTheDiskOnlyAtClose) {
+// Pages are in the mapped file at once (the copies of the cache without the data buffer
+// are tested below), the root number only at close.
+TEST_F(IndexTest, RootNumberReachesTheDiskOnlyAtClose) {
   Make();
   InsertRange(1, 5);
-  const RawIndex before("TEST.WLX", keyLength_);
-  EXPECT_EQ(before.header().userValue, 0);
-  EXPECT_EQ(before.pages(), 1);
+  EXPECT_EQ(RawIndex("TEST.WLX", keyLength_).header().userValue, 0);
   const RawIndex after = CloseAndRead();
   EXPECT_EQ(after.header().userValue, 1);
   EXPECT_EQ(Keys(after.page(1).items), KeyRange(1, 5));
@@ -373,15 +373,16 @@ TEST_F(IndexTest, IndexOpenedAgainSeesEverything) {
   store::CloseIndexFile(index_);
 }
 
-// The cache holds ten pages; the eleventh evicts the least recently used one, which is
-// written only then.
+// Without the data buffer the cache holds copies of ten pages; the eleventh evicts the
+// least recently used one, which is written only then.
 TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
+  store::SetStoreFlush(true);
   Make(68);
   std::vector<std::int32_t> numbers;
   for (int i = 0; i < 10; ++i) {
     store::detail::Page p = store::detail::TakeNewPage(index_);
     p.SetCount(1);
-    p.At(1) = store::detail::MakeItem(Key(i), i, 0);
+    p.Set(1, store::detail::MakeItem(Key(i), i, 0));
     store::detail::MarkUpdated(p);
     numbers.push_back(p.Number());
   }
@@ -398,24 +399,29 @@ TEST_F(IndexTest, PageCacheWritesBackTheLeastRecentlyUsedPageOnReuse) {
   EXPECT_EQ(RawIndex("TEST.WLX", 68).page(1).items[0].key, Key(0));
 }
 
-// Pages with the widest keys need no conversion: in a mapped file the cache holds the
-// file's own bytes, so a change is on disk at once. When the mapping goes (the data
-// buffer switched off), the page goes on as a copy that is written back as usual.
-TEST_F(IndexTest, PagesWithTheWidestKeysChangeInTheMappedFileAtOnce) {
-  Make(71);
+class MappedPageTest : public IndexTest, public ::testing::WithParamInterface<int> {};
+
+// In a mapped file the cache holds the file's own bytes, so a change is on disk at once.
+// When the mapping goes (the data buffer switched off), the page goes on as a copy that
+// is written back as usual.
+TEST_P(MappedPageTest, ChangesReachTheFileAtOnce) {
+  Make(GetParam());
   store::detail::Page p = store::detail::TakeNewPage(index_);
   p.SetCount(1);
-  p.At(1) = store::detail::MakeItem(Key(1), 1, 0);
+  p.Set(1, store::detail::MakeItem(Key(1), 1, 0));
   store::detail::MarkUpdated(p);
-  const std::size_t pageSize = store::PageSize(71);
-  EXPECT_EQ(RawIndex(OpenFileBytes("TEST.WLX", 2 * pageSize), 71).page(1).items[0].key, Key(1));
+  const std::size_t pageSize = store::PageSize(keyLength_);
+  EXPECT_EQ(RawIndex(OpenFileBytes("TEST.WLX", 2 * pageSize), keyLength_).page(1).items[0].key,
+            Key(1));
   store::SetStoreFlush(true);
-  p.At(1) = store::detail::MakeItem(Key(2), 2, 0);
+  p.Set(1, store::detail::MakeItem(Key(2), 2, 0));
   store::detail::MarkUpdated(p);
-  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(1));
+  EXPECT_EQ(RawIndex("TEST.WLX", keyLength_).page(1).items[0].key, Key(1));
   store::CloseIndexFile(index_);
-  EXPECT_EQ(RawIndex("TEST.WLX", 71).page(1).items[0].key, Key(2));
+  EXPECT_EQ(RawIndex("TEST.WLX", keyLength_).page(1).items[0].key, Key(2));
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyLengths, MappedPageTest, ::testing::Values(10, 68, 71));
 
 // Fills the bytes of a page's free item slots (after its items) on disk with a pattern.
 void MarkFreeSlotsOnDisk(const std::string& name, int keyLength, std::int32_t page) {
@@ -455,40 +461,6 @@ TEST_P(FreeSlotTest, FreeSlotBytesSurviveLoadAndWriteBack) {
   EXPECT_EQ(RawIndex("TEST.WLX", keyLength_).page(1).items.back().key, Key(6));
   EXPECT_TRUE(
       std::equal(after.begin() + 5 + 6 * stride, after.end(), marked.begin() + 5 + 6 * stride));
-}
-
-// A freed page keeps, after its free-chain link, the bytes of the page written back last:
-// the record write of the free chain goes out from the same work space.
-TEST_P(FreeSlotTest, FreedPageCarriesTheLastWrittenBackPageAfterItsLink) {
-  Make(GetParam());
-  std::int32_t numbers[2];
-  for (std::int32_t& number : numbers) {
-    store::detail::Page p = store::detail::TakeNewPage(index_);
-    p.SetCount(1);
-    p.At(1) = store::detail::MakeItem(Key(number), 1, 0);
-    store::detail::MarkUpdated(p);
-    number = p.Number();
-  }
-  store::CloseIndexFile(index_);
-  MarkFreeSlotsOnDisk("TEST.WLX", keyLength_, numbers[0]);
-  Reopen();
-  store::detail::Page changed = store::detail::GetPage(index_, numbers[0]);
-  changed.Move(1, 1, 1);
-  changed.At(1) = store::detail::MakeItem("a", 2, 0);
-  changed.SetCount(2);
-  store::detail::MarkUpdated(changed);
-  for (int i = 0; i < store::detail::kCacheEntries; ++i) store::detail::TakeNewPage(index_);
-  const std::vector<std::uint8_t> written = PageBytes("TEST.WLX", keyLength_, numbers[0]);
-  ASSERT_EQ(written[0], 2);  // written back by the eviction
-  store::detail::FreePage(index_, numbers[1]);
-  const std::vector<std::uint8_t> freed = PageBytes("TEST.WLX", keyLength_, numbers[1]);
-  if (keyLength_ == store::kMaxKeyLength) {
-    // The widest pages go out straight from the cache and leave the work space alone.
-    EXPECT_FALSE(std::equal(freed.begin() + 4, freed.end(), written.begin() + 4));
-  } else {
-    EXPECT_TRUE(std::equal(freed.begin() + 4, freed.end(), written.begin() + 4));
-  }
-  store::CloseIndexFile(index_);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyLengths, FreeSlotTest, ::testing::Values(10, 68, 71));
