@@ -225,6 +225,23 @@ std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std:
   return offset + static_cast<std::int64_t>(count) <= copy->length ? copy->map + offset : nullptr;
 }
 
+platform::IoResult WriteZeros(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
+  FileCopy* copy = CopyOf(handle);
+  const std::int64_t end = offset + static_cast<std::int64_t>(count);
+  if (!copy || !copy->map || offset < 0 || count > sizeof kZeros) {
+    return WriteFile(handle, offset, kZeros, count);
+  }
+  if (end > copy->extent) ExtendAhead(handle, *copy, end);
+  if (!copy->map || end > copy->extent) return WriteFile(handle, offset, kZeros, count);
+  // Past the store's end the file already holds zeros.
+  if (offset < copy->length) {
+    std::memset(copy->map + offset, 0,
+                static_cast<std::size_t>(std::min(end, copy->length) - offset));
+  }
+  copy->length = std::max(copy->length, end);
+  return {platform::kOk, count};
+}
+
 void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
   if (!buffering || handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
   const FileCopy& copy = copies[handle];

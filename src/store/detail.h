@@ -49,11 +49,15 @@ platform::IoResult ReadFile(platform::FileHandle handle, std::int64_t offset, vo
                             std::size_t count);
 platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, const void* buffer,
                              std::size_t count);
+// Writes count zero bytes (at most 64 KiB) as WriteFile would; where the file already
+// holds zeros past the store's end they are not written again.
+platform::IoResult WriteZeros(platform::FileHandle handle, std::int64_t offset, std::size_t count);
 // The same with the status check: a read that falls short is 100, a write 101, an
 // operating-system error its own number; each of them ends the program.
 void ReadChecked(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count);
 void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* buffer,
                   std::size_t count);
+void WriteZerosChecked(platform::FileHandle handle, std::int64_t offset, std::size_t count);
 // Asks the processor to fetch a range of a mapped file ahead of its use, so that the
 // loads of a page run side by side instead of one cache miss after another. Only a hint.
 void PrefetchFile(platform::FileHandle handle, std::int64_t offset, std::size_t count);

@@ -110,11 +110,10 @@ bool UseFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t n
 // A new page in the file's own bytes: zeroed there at once, which also makes the file
 // long enough to hold it.
 bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t number) {
-  static const std::uint8_t zeros[kCachePageSize] = {};
   const int size = PageSize(entry.keyLength);
   const std::int64_t offset = PageOffset(entry, number);
   if (!MappedBytes(handle, 0, 1)) return false;
-  WriteChecked(handle, offset, zeros, size);
+  WriteZerosChecked(handle, offset, size);
   std::uint8_t* bytes = MappedBytes(handle, offset, size);
   if (!bytes) return false;
   entry.bytes = bytes;

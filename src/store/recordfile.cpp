@@ -99,11 +99,22 @@ void ReadChecked(platform::FileHandle handle, std::int64_t offset, void* buffer,
   CheckStatus();
 }
 
-void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* buffer,
-                  std::size_t count) {
-  const platform::IoResult r = WriteFile(handle, offset, buffer, count);
+namespace {
+
+void CheckWritten(const platform::IoResult& r, std::size_t count) {
   StoreStatus = r.error != platform::kOk ? r.error : (r.bytes < count ? kShortWrite : 0);
   CheckStatus();
+}
+
+}  // namespace
+
+void WriteChecked(platform::FileHandle handle, std::int64_t offset, const void* buffer,
+                  std::size_t count) {
+  CheckWritten(WriteFile(handle, offset, buffer, count), count);
+}
+
+void WriteZerosChecked(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
+  CheckWritten(WriteZeros(handle, offset, count), count);
 }
 
 bool CreateRecordFile(RecordFile& file, const std::string& name, std::uint16_t recordSize,
