@@ -1,8 +1,8 @@
 // The store's data buffer: lookups read the store's files from memory instead of asking
 // the operating system each time, while every write still reaches the file before the
-// store call returns, so the files are byte for byte what they would be without the
-// buffer and a crash of the program loses nothing. Nothing but the store writes its open
-// files, so the buffer cannot go stale.
+// store call returns: a crash of the program loses nothing, and once closed the files
+// are byte for byte what they would be without the buffer. Nothing but the store writes
+// its open files, so the buffer cannot go stale.
 //
 // Where the file system can map files, the buffer is a shared mapping of the file: reads
 // and writes are plain memory copies that the kernel holds for the file at once. A file
@@ -55,7 +55,7 @@ void Unmap(platform::FileHandle handle, FileCopy& copy) {
 // Cuts off the zeros written ahead. Should the system refuse, they stay: zero records
 // after the end are never read as data.
 void TrimToLength(platform::FileHandle handle, FileCopy& copy) {
-  if (copy.extent <= copy.length) return;
+  if (copy.length < 0 || copy.extent <= copy.length) return;
   platform::Fs().Truncate(handle, copy.length);
   copy.extent = copy.length;
 }
