@@ -2,7 +2,9 @@
 // chunks, reading every one of them exactly in shuffled order, and walking the whole box
 // in key order. The SQLite side holds the same 26 fields in one table with a unique index
 // on the word, filled in one transaction without syncing, the way a user would otherwise
-// store such cards. Ends with the line of time ratios (card box / SQLite).
+// store such cards. Every phase runs three times on both sides and its fastest run
+// counts, so that a passing burst of load on the machine does not decide a ratio. Ends
+// with the line of time ratios (card box / SQLite).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -81,15 +83,18 @@ Workload& TheWorkload() {
   return workload;
 }
 
-std::map<std::string, double> seconds;  // phase name -> measured time
+constexpr int kRuns = 3;
+std::map<std::string, double> seconds;  // phase name -> fastest measured time
 
 class PhaseTimer {
  public:
   explicit PhaseTimer(std::string name)
       : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
   ~PhaseTimer() {
-    seconds[name_] =
+    const double time =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const auto [entry, first] = seconds.try_emplace(name_, time);
+    if (!first) entry->second = std::min(entry->second, time);
   }
 
  private:
@@ -105,9 +110,17 @@ void OpenBenchBox() {
   cardbox::OpenBox();
 }
 
+// Each run writes a new box.
+void RemoveBenchBox() {
+  for (const char* extension : {".DAT", ".WLX", ".VO2", ".TAG", ".INF"}) {
+    fs::remove(TheWorkload().dir / (std::string("BENCH") + extension));
+  }
+}
+
 void CardboxWrite(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
+    RemoveBenchBox();
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
     PhaseTimer timer("cardbox write");
@@ -299,12 +312,16 @@ void SqliteWalk(benchmark::State& state) {
   }
 }
 
-BENCHMARK(CardboxWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SqliteWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CardboxRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SqliteRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CardboxWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SqliteWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Phase(benchmark::internal::Benchmark* phase) {
+  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(CardboxWrite)->Apply(Phase);
+BENCHMARK(SqliteWrite)->Apply(Phase);
+BENCHMARK(CardboxRead)->Apply(Phase);
+BENCHMARK(SqliteRead)->Apply(Phase);
+BENCHMARK(CardboxWalk)->Apply(Phase);
+BENCHMARK(SqliteWalk)->Apply(Phase);
 
 double Ratio(const char* phase) {
   const double sqlite = seconds[std::string("sqlite ") + phase];

@@ -1,6 +1,7 @@
 #include "store/indexfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -21,10 +22,27 @@ namespace {
 
 constexpr int kHalfPage = kPageItems / 2;
 
+// Eight bytes as a number that orders like the bytes themselves.
+std::uint64_t OrderedWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// memcmp of the first count bytes; most keys differ in their first eight, which are
+// compared as one number.
+int CompareBytes(const char* a, const char* b, std::size_t count) {
+  if (count < sizeof(std::uint64_t)) return count == 0 ? 0 : std::memcmp(a, b, count);
+  const std::uint64_t wordA = OrderedWord(a);
+  const std::uint64_t wordB = OrderedWord(b);
+  if (wordA != wordB) return wordA < wordB ? -1 : 1;
+  return std::memcmp(a + sizeof wordA, b + sizeof wordB, count - sizeof wordA);
+}
+
 int Compare(std::string_view a, std::int32_t refA, std::string_view b, std::int32_t refB,
             bool duplicates) {
-  const std::size_t common = std::min(a.size(), b.size());
-  const int bytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  const int bytes = CompareBytes(a.data(), b.data(), std::min(a.size(), b.size()));
   if (bytes != 0) return bytes;
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   if (!duplicates || refA == refB) return 0;
