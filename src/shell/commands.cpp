@@ -202,8 +202,12 @@ void EndProgram() {
 }
 
 void RedrawScreen() {
+  // The card form opens afresh over the new desktop, so that what it keeps under itself
+  // and its shadow are those of the screen as it is now.
+  const bool formOpen = cardform::CardFormOpen();
+  if (formOpen) cardform::CloseCardForm();
   FillDesktop();
-  if (cardform::CardFormOpen()) cardform::DrawCardForm(cardbox::CurrentCard);
+  if (formOpen) cardform::DrawCardForm(cardbox::CurrentCard);
   ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry()));
   ShowDateOrClock();
   tui::DrawMenuBar(true);

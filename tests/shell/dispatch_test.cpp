@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/boxfiles.h"
+#include "cardbox/cardform.h"
+#include "shell/commands.h"
 #include "shell/menutree.h"
 #include "shell_test_support.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
+#include "tui/window.h"
 
 namespace {
 
@@ -180,6 +184,26 @@ TEST(BusyIndicator, MovesEveryTwoThousandCalls) {
   shell::State().busyIndicator = false;
   for (int i = 0; i < 4000; ++i) shell::BusyTick();
   EXPECT_EQ(ScreenRowSlice(25, 29, 4), "  ♪♫");
+}
+
+// The shadow switch redraws the screen: the card form comes back with its shadow as the
+// switch now says, and the desktop under it is the redrawn one.
+TEST(Redraw, TheCardFormShadowFollowsTheSwitch) {
+  shelltest::ShellScreenTest test;
+  cardform::DrawCardForm(cardbox::CurrentCard);
+  const auto shadowed = [] {
+    return tui::Scr().Get(cardform::kFormRight + 1, 10).attr == tui::kShadowAttr &&
+           tui::Scr().Get(40, cardform::kFormBottom + 1).attr == tui::kShadowAttr;
+  };
+  ASSERT_TRUE(shadowed());
+  shell::ToggleShadows();
+  EXPECT_FALSE(shadowed());
+  shell::ToggleShadows();
+  EXPECT_TRUE(shadowed());
+  const tui::Cell under = tui::Scr().Get(cardform::kFormRight + 1, 10);
+  cardform::CloseCardForm();
+  EXPECT_EQ(tui::Scr().Get(cardform::kFormRight + 1, 10).ch, under.ch);
+  EXPECT_NE(tui::Scr().Get(cardform::kFormRight + 1, 10).attr, tui::kShadowAttr);
 }
 
 }  // namespace
