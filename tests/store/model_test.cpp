@@ -233,10 +233,12 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   }
 
   // inserts percent of the operations insert, removes percent remove, the rest look up
-  // and step.
+  // and step. Halfway the data buffer is switched over while pages are cached, and back
+  // at the end.
   void RunBatch(int operations, int inserts, int removes) {
     const int lookups = (100 - inserts - removes) / 3;
     for (int i = 0; i < operations && !HasFatalFailure(); ++i) {
+      if (i == operations / 2) store::SetStoreFlush(!GetParam().flush);
       const int what = Below(100);
       if (what < inserts) {
         Insert();
@@ -253,6 +255,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
         Steps();
       }
     }
+    store::SetStoreFlush(GetParam().flush);
   }
 
   void CheckOnDisk() {
