@@ -28,7 +28,10 @@ constexpr std::int64_t kBlockSize = 64 * 1024;
 // faults each page in again, so growing the file should seldom need one.
 constexpr std::int64_t kReservedMapping = std::int64_t{1} << 30;
 constexpr std::int64_t kMinMapping = 64 * 1024;
-constexpr std::int64_t kGrowthStep = 1024 * 1024;
+// A growing file is made longer by an eighth of its size at a time, within these bounds,
+// so that a small box stays small on disk while it is open.
+constexpr std::int64_t kSmallestGrowthStep = 64 * 1024;
+constexpr std::int64_t kLargestGrowthStep = 1024 * 1024;
 const std::uint8_t kZeros[64 * 1024] = {};
 
 struct FileCopy {
@@ -157,7 +160,8 @@ platform::IoResult FillGap(platform::FileHandle handle, FileCopy& copy, std::int
 // Makes the file a step longer than end bytes, writing zeros through the system so that
 // the disk space is taken now. Stops short where the disk or the mapping cannot take it.
 void ExtendAhead(platform::FileHandle handle, FileCopy& copy, std::int64_t end) {
-  const std::int64_t target = std::max(end, copy.extent + kGrowthStep);
+  const std::int64_t step = std::clamp(copy.extent / 8, kSmallestGrowthStep, kLargestGrowthStep);
+  const std::int64_t target = std::max(end, copy.extent + step);
   if (!MapToCover(handle, copy, target)) return;
   while (copy.extent < target) {
     const auto n =
