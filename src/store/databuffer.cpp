@@ -188,12 +188,17 @@ platform::IoResult WriteThrough(platform::FileHandle handle, FileCopy& copy, std
   return r;
 }
 
+// Whether the mapping covers end bytes of the file, after a step ahead where needed.
+bool MappedUpTo(platform::FileHandle handle, FileCopy& copy, std::int64_t end) {
+  if (copy.map && end > copy.extent) ExtendAhead(handle, copy, end);
+  return copy.map && end <= copy.extent;
+}
+
 platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
                                  const std::uint8_t* data, std::size_t count) {
   const std::int64_t end = offset + static_cast<std::int64_t>(count);
-  if (copy.map && end > copy.extent) ExtendAhead(handle, copy, end);
   // Past the store's end the file holds zeros up to its extent: what a gap must read as.
-  if (copy.map && end <= copy.extent) {
+  if (MappedUpTo(handle, copy, end)) {
     std::memcpy(copy.map + offset, data, count);
     copy.length = std::max(copy.length, end);
     return {platform::kOk, count};
@@ -232,11 +237,9 @@ std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std:
 platform::IoResult WriteZeros(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
   FileCopy* copy = CopyOf(handle);
   const std::int64_t end = offset + static_cast<std::int64_t>(count);
-  if (!copy || !copy->map || offset < 0 || count > sizeof kZeros) {
+  if (!copy || offset < 0 || count > sizeof kZeros || !MappedUpTo(handle, *copy, end)) {
     return WriteFile(handle, offset, kZeros, count);
   }
-  if (end > copy->extent) ExtendAhead(handle, *copy, end);
-  if (!copy->map || end > copy->extent) return WriteFile(handle, offset, kZeros, count);
   // Past the store's end the file already holds zeros.
   if (offset < copy->length) {
     std::memset(copy->map + offset, 0,

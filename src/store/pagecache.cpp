@@ -15,7 +15,6 @@ struct CacheEntry {
   std::uint8_t* own = nullptr;  // the entry's buffer
   // The page's bytes: the entry's own copy, or the file's bytes in its mapping.
   std::uint8_t* bytes = nullptr;
-  bool inFile = false;
   platform::FileHandle owner = platform::kNoHandle;  // the index file's handle
   int keyLength = 0;
   std::int32_t number = 0;
@@ -32,6 +31,10 @@ std::array<CacheEntry, kCacheEntries> entries = [] {
   return all;
 }();
 std::uint64_t useClock = 0;
+
+bool HoldsFileBytes(const CacheEntry& entry) {
+  return entry.bytes != entry.own;
+}
 
 void Touch(int entry) {
   entries[entry].lastUse = ++useClock;
@@ -54,7 +57,6 @@ int FindEntry(platform::FileHandle owner, std::int32_t number) {
 
 void Empty(CacheEntry& entry) {
   entry.bytes = entry.own;
-  entry.inFile = false;
   entry.owner = platform::kNoHandle;
   entry.number = 0;
   entry.updated = false;
@@ -102,7 +104,6 @@ bool UseFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t n
   PrefetchFile(handle, offset, size);
   CheckItemCount(bytes[0]);
   entry.bytes = bytes;
-  entry.inFile = true;
   entry.filled = bytes[0];
   return true;
 }
@@ -117,7 +118,6 @@ bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t 
   std::uint8_t* bytes = MappedBytes(handle, offset, size);
   if (!bytes) return false;
   entry.bytes = bytes;
-  entry.inFile = true;
   entry.filled = kPageItems;
   return true;
 }
@@ -125,7 +125,7 @@ bool TakeFileBytes(CacheEntry& entry, platform::FileHandle handle, std::int32_t 
 // Writes the page head and the filled slots of a copy; the rest of the page on disk is
 // what the cache would have written there.
 void WriteBack(CacheEntry& entry) {
-  if (entry.owner == platform::kNoHandle || !entry.updated || entry.inFile) return;
+  if (entry.owner == platform::kNoHandle || !entry.updated || HoldsFileBytes(entry)) return;
   const int used = 5 + entry.filled * (entry.keyLength + kItemHead);
   WriteChecked(entry.owner, PageOffset(entry, entry.number), entry.own, used);
   entry.updated = false;
@@ -211,10 +211,9 @@ void WriteBackPages(IndexFile& index) {
 // The copy holds the whole page as the file has it, so writing it back changes nothing.
 void DetachCachedPages(platform::FileHandle handle) {
   for (CacheEntry& entry : entries) {
-    if (entry.owner != handle || !entry.inFile) continue;
+    if (entry.owner != handle || !HoldsFileBytes(entry)) continue;
     std::memcpy(entry.own, entry.bytes, PageSize(entry.keyLength));
     entry.bytes = entry.own;
-    entry.inFile = false;
     entry.updated = true;
     entry.filled = kPageItems;
   }
