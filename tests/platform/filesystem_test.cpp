@@ -1,35 +1,23 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "platform/fault_filesystem.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/wlfsXXXXXX";
-    dir_ = mkdtemp(name);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    fs_ = platform::MakePosixFileSystem();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { fs_ = platform::MakePosixFileSystem(); }
   void Touch(const std::string& name, const std::string& content = "") {
     std::ofstream(name, std::ios::binary) << content;
   }
-  std::string dir_;
-  std::filesystem::path old_;
+  testsupport::ScratchDirectory scratch_{"wlfs"};
   std::unique_ptr<platform::FileSystem> fs_;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/startpicture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/scratch_directory.h"
 #include "tui/keyreader.h"
 #include "tui/screen.h"
 
@@ -67,17 +67,7 @@ std::string CapOfColour(char pixel) {
 
 class StartPictures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/wortlux_pictures_XXXXXX";
-    dir_ = mkdtemp(name);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    tui::UninstallTerminal();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { tui::UninstallTerminal(); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -89,7 +79,7 @@ class StartPictures : public ::testing::Test {
 
   platform::FakeClock clock_;
   std::unique_ptr<PictureTerminal> terminal_;
-  std::filesystem::path dir_, previous_;
+  testsupport::ScratchDirectory scratch_{"wortlux_pictures"};
 };
 
 TEST_F(StartPictures, BothAreShownForSixAndFourSeconds) {

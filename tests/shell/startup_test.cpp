@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "shell/profile.h"
 #include "shell_test_support.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 #include "tui/keys.h"
 
 namespace {
@@ -29,16 +29,6 @@ using tui::testing::ScreenRowSlice;
 // Runs the test in a fresh empty directory, the program's current directory.
 class InEmptyDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/wortlux_shell_XXXXXX";
-    dir_ = mkdtemp(name);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
   static std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream content;
@@ -49,8 +39,7 @@ class InEmptyDirectory : public ::testing::Test {
     std::ofstream(name, std::ios::binary) << content;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
+  testsupport::ScratchDirectory scratch_{"wortlux_shell"};
 };
 
 std::string DefaultTrainingLine() {

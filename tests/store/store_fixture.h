@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "platform/filesystem.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 
 namespace storetest {
 
@@ -24,10 +24,6 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    char name[] = "/tmp/wlstoreXXXXXX";
-    dir_ = mkdtemp(name);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     platform::SetFs(nullptr);
     store::StoreInit();
     store::SetStoreFlush(false);
@@ -35,13 +31,8 @@ class StoreTest : public ::testing::Test {
     store::KeyEncodeHook = store::IdentityKey;
     store::KeyDecodeHook = store::IdentityKey;
   }
-  void TearDown() override {
-    platform::SetFs(nullptr);
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
-  std::filesystem::path old_;
+  void TearDown() override { platform::SetFs(nullptr); }
+  testsupport::ScratchDirectory scratch_{"wlstore"};
 };
 
 inline std::vector<std::uint8_t> FileBytes(const std::string& name) {

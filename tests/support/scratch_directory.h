@@ -1,11 +1,12 @@
 // A fresh directory for one test, the current directory while it exists: named after the
-// process and the test, so parallel test runs never meet, and removed afterwards.
+// test with a unique ending, so parallel test runs never meet, and removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,11 +16,7 @@ namespace testsupport {
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& prefix)
-      : previous_(std::filesystem::current_path()),
-        path_(std::filesystem::temp_directory_path() /
-              (prefix + "_" + std::to_string(::getpid()) + "_" + TestName())) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+      : previous_(std::filesystem::current_path()), path_(MakeUnique(prefix)) {
     std::filesystem::current_path(path_);
   }
   ~ScratchDirectory() {
@@ -39,6 +36,15 @@ class ScratchDirectory {
     std::string name = info ? info->name() : "test";
     std::replace(name.begin(), name.end(), '/', '_');
     return name;
+  }
+
+  static std::filesystem::path MakeUnique(const std::string& prefix) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (prefix + "_" + TestName() + "_XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    return pattern;
   }
 
   std::filesystem::path previous_;

@@ -1,8 +1,6 @@
 #include "tui/editor.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
+#include "support/scratch_directory.h"
 #include "tui/dialogs.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -51,25 +50,15 @@ class EditorTest : public ::testing::Test {
 // A fresh current directory for block files, given back afterwards.
 class TempDirectory {
  public:
-  TempDirectory() {
-    char pattern[] = "/tmp/wl_editor_XXXXXX";
-    path_ = mkdtemp(pattern);
-    previous_ = platform::Fs().CurrentDirectory();
-    platform::Fs().ChangeDirectory(path_);
-  }
-  ~TempDirectory() {
-    platform::Fs().ChangeDirectory(previous_);
-    std::filesystem::remove_all(path_);
-  }
   std::string Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::ifstream in(scratch_.Path() / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
 
  private:
-  std::string path_, previous_;
+  testsupport::ScratchDirectory scratch_{"wl_editor"};
 };
 
 TEST_F(EditorTest, InsertOverwriteAndLinesKeptAtTheirWidth) {

@@ -1,13 +1,13 @@
 #include "tui/filepicker.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "dialog_snapshots.h"
 #include "platform/filesystem.h"
+#include "support/scratch_directory.h"
 #include "tui/field.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -21,16 +21,8 @@ using dialog_test::LastSnapshot;
 class FilePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wl_picker_XXXXXX";
-    root_ = mkdtemp(pattern);
-    previous_ = platform::Fs().CurrentDirectory();
-    platform::Fs().ChangeDirectory(root_);
     tui::SetFilePickerLayout(tui::PickerLayout::kWide);
     dialog_test::RecordScreens();
-  }
-  void TearDown() override {
-    platform::Fs().ChangeDirectory(previous_);
-    std::filesystem::remove_all(root_);
   }
   void MakeFile(const std::string& name) { std::ofstream(root_ + "/" + name) << "x"; }
   void MakeDirectory(const std::string& name) {
@@ -50,7 +42,8 @@ class FilePickerTest : public ::testing::Test {
     return names;
   }
 
-  std::string root_, previous_;
+  testsupport::ScratchDirectory scratch_{"wl_picker"};
+  const std::string root_ = scratch_.Path().string();
   tui::testing::ScreenTest screen_;
   tui::testing::ScriptedTerminal& term_ = screen_.Term();
 };
