@@ -316,6 +316,34 @@ class ColourChooser {
   int line_ = 0;
 };
 
+// Parses the digits of a number field; false when it does not fit 16 bits.
+bool ParseWord(const std::string& text, std::uint16_t& value) {
+  unsigned long number = 0;
+  for (unsigned char c : text) {
+    if (c < '0' || c > '9') continue;
+    number = number * 10 + (c - '0');
+    if (number > 65535) return false;
+  }
+  value = static_cast<std::uint16_t>(number);
+  return true;
+}
+
+// Runs a number entry until the value fits 16 bits or the user leaves with Esc.
+template <typename Read>
+FieldExit ReadWordWith(std::uint16_t& value, const std::string& tooLarge, Read read) {
+  std::string text = std::to_string(value);
+  for (;;) {
+    const FieldExit exit = read(text);
+    if (exit == FieldExit::kEscape) return exit;
+    std::uint16_t parsed = 0;
+    if (ParseWord(text, parsed)) {
+      value = parsed;
+      return exit;
+    }
+    ShowMessage(tooLarge);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -429,6 +457,26 @@ bool ChooseColours(int& fore, int& back) {
   fore = std::clamp(fore, 0, 15);
   back = std::clamp(back, 0, 7);
   return ColourChooser(fore, back).Run();
+}
+
+FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,
+                        const FieldOptions& options) {
+  return ReadWordWith(value, Cp("ACHTUNG: Word-Wert zu Groß"),
+                      [&](std::string& text) { return ReadField(col, row, text, mask, options); });
+}
+
+FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
+                   const FieldOptions& options) {
+  const int innerWidth = static_cast<int>(std::max(prompt.size(), mask.size())) + 2;
+  Window window;
+  window.Open(CentredBox(innerWidth, 3));
+  window.Write(2, 1, prompt);
+  return ReadField(window.InnerLeft() + 1, window.InnerTop() + 2, value, mask, options);
+}
+
+FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask) {
+  return ReadWordWith(value, Cp("ACHTUNG: Word-Wert zu groß"),
+                      [&](std::string& text) { return AskField(prompt, text, mask); });
 }
 
 void ShowDiskError() {

@@ -1,12 +1,14 @@
-// The modal dialogs every command uses: message and question boxes, the key wait, the
-// colour chooser and the disk-error box. This is the chief header of the dialogs and
-// includes the footer, input fields, file picker, pickers and the text editor.
+// The modal dialogs every command uses: message and question boxes, the input boxes and
+// number fields, the key wait, the colour chooser and the disk-error box. This is the
+// chief header of the dialogs and includes the footer, input fields, file picker,
+// pickers and the text editor.
 //
 // All texts are CP437. Boxes are sized to their text, centred on the screen and drawn in
 // the colours in force when they open (tui::Colors()), so a palette change applies to
 // the next box without anything to re-create.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,19 @@ int AskChoice(std::string_view text, std::string_view choices);
 // "Zurück [ESC]" also sets the cancel flag, so callers may test either.
 int AskYesNo(std::string_view text);
 int AskYesNo(const std::vector<std::string>& lines);
+
+// A 16-bit number in a picture field of "9"s: values above 65535 show
+// "ACHTUNG: Word-Wert zu Groß" and the field is edited again. An empty field gives 0.
+// value changes only when the field is accepted (not on Esc).
+FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,
+                        const FieldOptions& options = {});
+
+// The input box: a small window in the message colours, centred on the screen, with the
+// prompt (CP437) on its first line and the field below; closes again before returning.
+FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
+                   const FieldOptions& options = {});
+// The input box for a 16-bit number; too large values show "ACHTUNG: Word-Wert zu groß".
+FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask);
 
 // Pushes "Mit einer [Taste] bestätigen" to the footer, waits for a key (a mouse button
 // counts, a mouse move does not), pops; returns it.

@@ -5,7 +5,6 @@
 
 #include "platform/cp437.h"
 #include "tui/colors.h"
-#include "tui/dialogs.h"
 #include "tui/editor.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -309,34 +308,6 @@ FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view ma
   return exit;
 }
 
-// Parses the digits of a number field; false when it does not fit 16 bits.
-bool ParseWord(const std::string& text, std::uint16_t& value) {
-  unsigned long number = 0;
-  for (unsigned char c : text) {
-    if (!IsDigit(c)) continue;
-    number = number * 10 + (c - '0');
-    if (number > 65535) return false;
-  }
-  value = static_cast<std::uint16_t>(number);
-  return true;
-}
-
-// Runs a number entry until the value fits 16 bits or the user leaves with Esc.
-template <typename Read>
-FieldExit ReadWordWith(std::uint16_t& value, const std::string& tooLarge, Read read) {
-  std::string text = std::to_string(value);
-  for (;;) {
-    const FieldExit exit = read(text);
-    if (exit == FieldExit::kEscape) return exit;
-    std::uint16_t parsed = 0;
-    if (ParseWord(text, parsed)) {
-      value = parsed;
-      return exit;
-    }
-    ShowMessage(tooLarge);
-  }
-}
-
 }  // namespace
 
 unsigned char& CancelFlag() {
@@ -389,26 +360,6 @@ FieldExit ReadField(int col, int row, std::string& value, std::string_view mask,
   value = field.Value();
   Scr().ShowCursor(false);
   return exit;
-}
-
-FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,
-                        const FieldOptions& options) {
-  return ReadWordWith(value, Cp("ACHTUNG: Word-Wert zu Groß"),
-                      [&](std::string& text) { return ReadField(col, row, text, mask, options); });
-}
-
-FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
-                   const FieldOptions& options) {
-  const int innerWidth = static_cast<int>(std::max(prompt.size(), mask.size())) + 2;
-  Window window;
-  window.Open(CentredBox(innerWidth, 3));
-  window.Write(2, 1, prompt);
-  return ReadField(window.InnerLeft() + 1, window.InnerTop() + 2, value, mask, options);
-}
-
-FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask) {
-  return ReadWordWith(value, Cp("ACHTUNG: Word-Wert zu groß"),
-                      [&](std::string& text) { return AskField(prompt, text, mask); });
 }
 
 }  // namespace tui

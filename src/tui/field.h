@@ -1,5 +1,6 @@
-// The masked one-line input field and the small input box around it, and the cancel
-// flag that every dialog sets.
+// The masked one-line input field and the cancel flag that it and every dialog set. The
+// boxes around fields (AskField, AskWord) and the number field, which answers a value
+// too large with a message box, stand on this one in dialogs.h.
 //
 // Masks: "9" digits; "Z" blank, "+", "-", digits; "A" blank and letters A..Z a..z;
 // "N" digits and letters (no blank); "X" blank.."~" and ü ä Ä ö Ö Ü ß. Mask positions
@@ -11,7 +12,6 @@
 // position: the cursor skips it, and "+" or "-" typed anywhere in the field sets it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -63,18 +63,5 @@ bool MaskAccepts(char maskChar, unsigned char typed);
 // the mask. The field stays drawn.
 FieldExit ReadField(int col, int row, std::string& value, std::string_view mask,
                     const FieldOptions& options = {});
-
-// A 16-bit number in a picture field of "9"s: values above 65535 show
-// "ACHTUNG: Word-Wert zu Groß" and the field is edited again. An empty field gives 0.
-// value changes only when the field is accepted (not on Esc).
-FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,
-                        const FieldOptions& options = {});
-
-// The input box: a small window in the message colours, centred on the screen, with the
-// prompt (CP437) on its first line and the field below; closes again before returning.
-FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
-                   const FieldOptions& options = {});
-// The input box for a 16-bit number; too large values show "ACHTUNG: Word-Wert zu groß".
-FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask);
 
 }  // namespace tui
