@@ -68,7 +68,7 @@ void KeyReader::TakeMouse(const platform::InputEvent& event) {
 
 void KeyReader::WhileWaiting() {
   const std::int64_t now = clock_.NowMs();
-  if (tick_ && now - lastTickMs_ >= kWaitStepMs) {
+  if (tick_ && !inSaver_ && now - lastTickMs_ >= kWaitStepMs) {
     lastTickMs_ = now;
     tick_();
   }
@@ -76,7 +76,11 @@ void KeyReader::WhileWaiting() {
 }
 
 void KeyReader::CheckScreenSaver() {
-  if (!saverAuto_ || !screenSaver_ || inSaver_ || IdleMs() < saverTimeoutMs_) return;
+  if (saverAuto_ && IdleMs() >= saverTimeoutMs_) StartScreenSaver();
+}
+
+void KeyReader::StartScreenSaver() {
+  if (!screenSaver_ || inSaver_) return;
   inSaver_ = true;
   screenSaver_();
   inSaver_ = false;
@@ -85,6 +89,7 @@ void KeyReader::CheckScreenSaver() {
 
 bool KeyReader::HandleGlobal(unsigned char k, unsigned char& typed) {
   typed = 0;
+  if (inSaver_) return false;  // the key that wakes the screen does nothing else
   PickerHook picker = nullptr;
   if (k == key::kCtrlA) picker = asciiPicker_;
   if (k == key::kCtrlS) picker = specialPicker_;
@@ -95,11 +100,8 @@ bool KeyReader::HandleGlobal(unsigned char k, unsigned char& typed) {
     inPicker_ = false;
     return true;
   }
-  if (k == key::kCtrlX && screenSaver_ && !inSaver_) {
-    inSaver_ = true;
-    screenSaver_();
-    inSaver_ = false;
-    ResetIdle();
+  if (k == key::kCtrlX && screenSaver_) {
+    StartScreenSaver();
     return true;
   }
   if (k == key::kCtrlF6 && calendar_) {
@@ -128,6 +130,7 @@ unsigned char KeyReader::ReadKey() {
       const Pending next = queue_.front();
       queue_.pop_front();
       if (next.macro >= 0) {
+        if (inSaver_) return key::kMacroStart;
         playing_ = &macros_[next.macro];
         playPos_ = 0;
         return key::kMacroStart;

@@ -57,6 +57,10 @@ class KeyReader {
   void ResetIdle() { lastInputMs_ = clock_.NowMs(); }
   // Runs the screen saver when it is on and the program has waited long enough.
   void CheckScreenSaver();
+  // Runs the screen saver now (Ctrl-X, the menu); never over itself. While it runs the
+  // clock stands still and every key is an ordinary key (a macro key does not play).
+  void StartScreenSaver();
+  bool ScreenSaverRunning() const { return inSaver_; }
 
   // Global keys; an empty hook lets the key through as an ordinary key.
   void SetAsciiPicker(PickerHook hook) { asciiPicker_ = hook; }      // Ctrl-A
@@ -71,6 +75,7 @@ class KeyReader {
   // Alt-1..Alt-0 play these texts (CP437, up to 65 characters) after the code 254.
   std::array<std::string, 10>& Macros() { return macros_; }
   void SetMacrosEnabled(bool on) { macrosEnabled_ = on; }
+  bool MacrosEnabled() const { return macrosEnabled_; }
 
   platform::Clock& Clock() { return clock_; }
   platform::Terminal& Terminal() { return terminal_; }
