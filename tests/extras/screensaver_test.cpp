@@ -52,11 +52,14 @@ TEST(SaverParts, EveryRestoreEffectGrowsStepByStepToTheWholeScreen) {
       for (int row = 1; row <= tui::kRows; ++row) {
         for (int col = 1; col <= tui::kCols; ++col) {
           const bool now = tui::RestoredAt(effect, step, col, row);
-          if (step > 1 && tui::RestoredAt(effect, step - 1, col, row)) ASSERT_TRUE(now);
+          const bool earlier = step > 1 && tui::RestoredAt(effect, step - 1, col, row);
+          ASSERT_TRUE(now || !earlier);  // what is back stays back
           shown += now;
         }
       }
-      if (step == 1) EXPECT_LT(shown, tui::kCols * tui::kRows / 4);
+      if (step == 1) {
+        EXPECT_LT(shown, tui::kCols * tui::kRows / 4);
+      }
       before = shown;
     }
     EXPECT_EQ(before, tui::kCols * tui::kRows);
