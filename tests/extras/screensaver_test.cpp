@@ -6,6 +6,7 @@
 
 #include "tui/keyreader.h"
 #include "tui/keys.h"
+#include "tui/menu.h"
 #include "tui/screen.h"
 #include "tui/testing/scripted_terminal.h"
 
@@ -189,6 +190,34 @@ TEST_F(SaverTest, RunsFromTheMenuEntryAndNeverInsideItself) {
   tui::Keys().SetScreenSaverAuto(false);
   script_.Wait(61000).Key('q');
   EXPECT_EQ(tui::Keys().ReadKey(), 'q');  // switched off: nothing took the key
+}
+
+TEST_F(SaverTest, StartsWhileAMenuIsOpenAndGivesTheMenuBack) {
+  tui::MenuDefinition def;
+  def.SetSlot(1, "\\ Datei ");
+  def.SetSlot(2, "Eins");
+  def.SetSlot(3, "Zwei");
+  def.SetSlot(4, "\\\\");
+  tui::ResetMenu();
+  static std::vector<platform::ScreenImage> seen;
+  seen.clear();
+  tui::SetMenuKeyHook([](unsigned char k, int, int) {
+    if (k == 'P' || k == 'Q') {
+      EXPECT_TRUE(tui::MenuWindowShown());
+      seen.push_back(tui::Scr().Image());
+    }
+  });
+  // Open the menu, look, a minute and more without a key, the waking key, look again.
+  script_.Key(key::kDown).Key('p').Wait(61000).Key('x').Key('q').Key(key::kDown);
+  script_.Key(key::kEnter);
+  bool quit = false;
+  const tui::MenuChoice choice = tui::RunMenu(def, quit);
+  EXPECT_EQ(choice.entry, 2);
+  EXPECT_TRUE(SaverWasShown());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].cells, seen[1].cells);
+  tui::FinishMenu();
+  tui::ResetMenu();
 }
 
 }  // namespace
