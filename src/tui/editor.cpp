@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
+#include "platform/textlines.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -556,29 +557,11 @@ class Editor {
     if (!written) ShowMessage(Cp("Block nicht gespeichert!"));
   }
 
-  // The lines of a text file (CR LF or LF ends); false when it cannot be read.
-  static bool ReadTextLines(const std::string& name, std::vector<std::string>& rows) {
-    platform::FileSystem& fs = platform::Fs();
-    platform::FileHandle h = platform::kNoHandle;
-    if (fs.Open(name, platform::OpenMode::kRead, h) != platform::kOk) return false;
-    const std::int64_t length = fs.Length(h);
-    std::string data(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    const platform::IoResult result = fs.Read(h, data.data(), data.size());
-    fs.Close(h);
-    if (length < 0 || result.error != platform::kOk || result.bytes != data.size()) return false;
-    rows = SplitLines(data);
-    if (!rows.empty() && rows.back().empty()) rows.pop_back();
-    for (auto& row : rows) {
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-    }
-    return true;
-  }
-
   void ReadBlockFile() {
     std::string name;
     if (!AskBlockFileName(Cp("Block laden..."), name)) return;
     std::vector<std::string> rows;
-    if (!ReadTextLines(name, rows)) {
+    if (!platform::ReadTextLines(name, rows)) {
       ShowMessage(Cp("Block nicht gefunden"));
       return;
     }

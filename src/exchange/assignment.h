@@ -1,0 +1,52 @@
+// Which column of an import line fills which card field, and the card built from a line.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "cardbox/cardrecord.h"
+#include "exchange/textformat.h"
+
+namespace exchange {
+
+// The importable card fields, in this order: 1 word, 2..6 translations, 7..11
+// descriptions, 12..16 help texts, 17 Sound Blaster sample, 18 Voicemaker sample.
+constexpr int kImportFields = 18;
+constexpr int kColumnNameWidth = 20;
+constexpr std::size_t kImportTextWidth = 60;
+constexpr std::size_t kSampleNameWidth = 8;
+
+struct ColumnAssignment {
+  // columns[k - 1] is the column (1..18) that fills field k; 0 leaves it empty. The form
+  // takes 0..99; a number above 18 reads no column either.
+  std::array<int, kImportFields> columns{};
+  // The first 20 characters of each field of the file's first line.
+  std::array<std::string, kImportColumns> names;
+};
+
+// Names from the first line, and column k assigned to field k wherever that name is
+// not empty.
+ColumnAssignment DefaultAssignment(const ColumnRecord& firstLine);
+
+// The text of the column assigned to field (1..18), empty for none.
+std::string_view AssignedText(const ColumnRecord& record, const ColumnAssignment& assignment,
+                              int field);
+
+// A sample name from a file must name a file in the current directory.
+bool IsSafeSampleName(std::string_view name);
+
+// What building cards from lines found worth telling the user.
+struct CardBuildCounts {
+  long long droppedSampleNames = 0;  // names with "/", "\" or ".." left out
+};
+
+// Makes card the card of one import line: every field empty, the date of the last
+// query today (DDMMYY), the counts 0; word, translations, descriptions and help texts
+// take the first 60 characters of their column (the word without trailing blanks, as
+// the card form keeps words), the sample names the first 8. Additional fields and
+// statistics never come from a line.
+void BuildImportedCard(const ColumnRecord& record, const ColumnAssignment& assignment,
+                       std::string_view today, cardbox::CardRecord& card, CardBuildCounts& counts);
+
+}  // namespace exchange
