@@ -1,5 +1,6 @@
 #include "exchange/textformat.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/cp437.h"
@@ -78,6 +79,14 @@ std::string_view ReadImportField(std::string_view line, std::size_t& pos, char s
   tooLong = false;
   const std::size_t start = pos;
   std::size_t count = 0;
+  if (!quoted) {
+    // Every separator ends the field: one search finds where.
+    const std::size_t end = std::min(line.find(separator, start), line.size());
+    count = std::min(end - start, kMaxFieldLength);
+    tooLong = count == kMaxFieldLength;
+    pos = std::min(end + 1, line.size());
+    return line.substr(start, count);
+  }
   char prev = ' ';
   while (pos < line.size()) {
     const char c = line[pos++];
@@ -92,8 +101,7 @@ std::string_view ReadImportField(std::string_view line, std::size_t& pos, char s
     }
     break;
   }
-  const std::string_view field = line.substr(start, count);
-  return quoted ? WithoutQuotes(field) : field;
+  return WithoutQuotes(line.substr(start, count));
 }
 
 ColumnRecord ReadImportLine(std::string_view line, char separator, bool quoted) {

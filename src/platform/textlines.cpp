@@ -1,5 +1,7 @@
 #include "platform/textlines.h"
 
+#include <algorithm>
+
 #include "platform/filesystem.h"
 
 namespace platform {
@@ -10,7 +12,9 @@ std::string_view NextTextLine(std::string_view text, std::size_t& pos, LoneCr lo
     return {};
   }
   const std::string_view rest = text.substr(pos);
-  const std::size_t end = rest.find_first_of(loneCr == LoneCr::kEndsLine ? "\r\n" : "\n");
+  // Two searches for single bytes run much faster than one for either of two.
+  std::size_t end = rest.find('\n');
+  if (loneCr == LoneCr::kEndsLine) end = std::min(end, rest.substr(0, end).find('\r'));
   if (end == std::string_view::npos) {
     pos = text.size();
     // A file that ends in CR without LF still ends its last line there.

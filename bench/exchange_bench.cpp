@@ -1,0 +1,340 @@
+// Text import and export against SQLite, in one run: the start-up import of 200,000
+// generated cards (TAB-separated, 18 columns, CR LF, a header line) into an empty box,
+// and the export of that box as the 25-column text. The SQLite side reads the same file
+// into a table with a unique index on the word in one transaction without syncing, and
+// writes a SELECT of all rows in word order out as the same text. Each phase runs three
+// times on both sides and its fastest run counts. Ends with the line of time ratios
+// (import / SQLite).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cardbox/cardbox.h"
+#include "exchange/transfer.h"
+#include "platform/cp437.h"
+#include "store/recordfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCards = 200000;
+constexpr char kToday[] = "150325";
+constexpr int kTextColumns = 22;  // before the date and the two counts
+
+fs::path Dir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("wl_exchange_bench_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+std::string InFile() {
+  return (Dir() / "VOKABELN.TXT").string();
+}
+
+// Words of 3..40 characters with umlauts and accents, all distinct.
+std::string MakeWord(std::mt19937& random, int n) {
+  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüßéèàç") + "ABCDEFGHIJ";
+  std::uniform_int_distribution<int> length(3, 36);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::string word(length(random), ' ');
+  for (char& c : word) c = letters[letter(random)];
+  return word + std::to_string(n);
+}
+
+// The 18 columns of one line: a word and its translation always, then as a dictionary
+// has them, some cards with two descriptions, some with help texts and samples too.
+std::vector<std::string> MakeColumns(std::mt19937& random, int n) {
+  std::vector<std::string> columns(exchange::kImportColumns);
+  columns[0] = MakeWord(random, n);
+  columns[1] = "translation " + std::to_string(n);
+  const int size = static_cast<int>(random() % 3);
+  if (size >= 1) {
+    columns[2] = Cp("zweite Übersetzung");
+    columns[6] = std::string(60, 'd');
+  }
+  if (size >= 2) {
+    columns[7] = std::string(60, 'e');
+    columns[11] = std::string(60, 'h');
+    columns[16] = std::to_string(n % 100000);
+    columns[16].insert(columns[16].begin(), 'S');
+  }
+  return columns;
+}
+
+// Writes the import file once.
+void MakeImportFile() {
+  static const bool made = [] {
+    std::mt19937 random(1994);
+    std::string text;
+    const auto& headers = exchange::ExportHeaderTexts();
+    for (int column = 0; column < exchange::kImportColumns; ++column) {
+      text += (column > 0 ? "\t" : "") + headers[column];
+    }
+    text += "\r\n";
+    for (int n = 0; n < kCards; ++n) {
+      const std::vector<std::string> columns = MakeColumns(random, n);
+      for (std::size_t column = 0; column < columns.size(); ++column) {
+        text += (column > 0 ? "\t" : "") + columns[column];
+      }
+      text += "\r\n";
+    }
+    std::ofstream(InFile(), std::ios::binary) << text;
+    return true;
+  }();
+  (void)made;
+}
+
+constexpr int kRuns = 3;
+std::map<std::string, double> seconds;  // phase name -> fastest measured time
+
+class PhaseTimer {
+ public:
+  explicit PhaseTimer(std::string name)
+      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+  ~PhaseTimer() {
+    const double time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const auto [entry, first] = seconds.try_emplace(name_, time);
+    if (!first) entry->second = std::min(entry->second, time);
+  }
+
+ private:
+  std::string name_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The lines of a text in a fixed order: the two sides walk words in different orders.
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0, end = 0;
+  while ((end = text.find("\r\n", start)) != std::string::npos) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// ---- Wortlux ----
+
+std::string BoxFile(const char* extension) {
+  return (Dir() / (std::string("VOKABELN") + extension)).string();
+}
+
+void RemoveBox() {
+  for (const char* extension : {".DAT", ".WLX", ".VO2", ".TAG", ".INF"})
+    fs::remove(BoxFile(extension));
+}
+
+void WortluxImport(benchmark::State& state) {
+  MakeImportFile();
+  for (auto _ : state) {
+    RemoveBox();
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    exchange::ImportCounts counts;
+    {
+      PhaseTimer timer("wortlux import");
+      cardbox::BoxFiles box;
+      cardbox::CreateBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
+      exchange::ImportTextAtStart(box, InFile(), kToday, {}, counts);
+      cardbox::CloseBoxFiles(box);
+    }
+    if (counts.added != kCards) state.SkipWithError("cards missing");
+  }
+}
+
+void WortluxExport(benchmark::State& state) {
+  for (auto _ : state) {
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    cardbox::BoxFiles box;
+    cardbox::OpenBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
+    long long written = 0;
+    {
+      PhaseTimer timer("wortlux export");
+      exchange::ExportCards(box, (Dir() / "WORTLUX.TXT").string(), {}, {}, written);
+    }
+    cardbox::CloseBoxFiles(box);
+    if (written != kCards) state.SkipWithError("lines missing");
+  }
+}
+
+// ---- SQLite ----
+
+const char* const kColumns[25] = {
+    "vokabel",       "uebersetzung1", "uebersetzung2", "uebersetzung3", "uebersetzung4",
+    "uebersetzung5", "beschreibung1", "beschreibung2", "beschreibung3", "beschreibung4",
+    "beschreibung5", "hilfe1",        "hilfe2",        "hilfe3",        "hilfe4",
+    "hilfe5",        "soundblaster",  "voicemaker",    "zusatz1",       "zusatz2",
+    "zusatz3",       "zusatz4",       "letzteabfrage", "richtig",       "falsch"};
+
+std::string ColumnList(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += (i > 0 ? ", " : "") + std::string(kColumns[i]);
+  return list;
+}
+
+sqlite3* OpenSqlite() {
+  sqlite3* db = nullptr;
+  sqlite3_open((Dir() / "bench.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
+               nullptr);
+  return db;
+}
+
+// The file split at TAB and CR LF, as a program of its own would read it.
+void SqliteImport(benchmark::State& state) {
+  MakeImportFile();
+  for (auto _ : state) {
+    fs::remove(Dir() / "bench.sqlite");
+    int rows = 0;
+    {
+      PhaseTimer timer("sqlite import");
+      sqlite3* db = OpenSqlite();
+      std::string create = "CREATE TABLE cards (";
+      for (int i = 0; i < 25; ++i) {
+        create += std::string(i == 0 ? "" : ", ") + kColumns[i] + (i < 23 ? " TEXT" : " INTEGER");
+      }
+      create += "); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
+      sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      std::string sql = "INSERT OR IGNORE INTO cards (" + ColumnList(25) + ") VALUES (?";
+      for (int i = 1; i < 25; ++i) sql += ", ?";
+      sql += ")";
+      sqlite3_stmt* insert = nullptr;
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+      const std::string text = ReadFile(InFile());
+      std::size_t pos = text.find("\r\n") + 2;  // after the names
+      while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 2;
+        for (int column = 0; column < exchange::kImportColumns; ++column) {
+          const std::size_t tab = std::min(line.find('\t'), line.size());
+          sqlite3_bind_text(insert, column + 1, line.data(), static_cast<int>(tab), SQLITE_STATIC);
+          line.remove_prefix(std::min(tab + 1, line.size()));
+        }
+        for (int column = exchange::kImportColumns; column < kTextColumns; ++column) {
+          sqlite3_bind_text(insert, column + 1, "", 0, SQLITE_STATIC);
+        }
+        sqlite3_bind_text(insert, 23, kToday, 6, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 24, 0);
+        sqlite3_bind_int(insert, 25, 0);
+        if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+        sqlite3_reset(insert);
+      }
+      sqlite3_finalize(insert);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+    if (rows != kCards) state.SkipWithError("rows missing");
+  }
+}
+
+void AppendColumn(std::string& out, int column, std::string_view value) {
+  if (column > 0) out.push_back('\t');
+  out += value;
+}
+
+void SqliteExport(benchmark::State& state) {
+  for (auto _ : state) {
+    sqlite3* db = OpenSqlite();
+    int rows = 0;
+    {
+      PhaseTimer timer("sqlite export");
+      const std::string sql = "SELECT " + ColumnList(25) + " FROM cards ORDER BY vokabel";
+      sqlite3_stmt* select = nullptr;
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+      std::FILE* out = std::fopen((Dir() / "SQLITE.TXT").c_str(), "wb");
+      const auto& headers = exchange::ExportHeaderTexts();
+      std::string line;
+      for (int column = 0; column < 25; ++column) AppendColumn(line, column, headers[column]);
+      line += "\r\n";
+      std::fwrite(line.data(), 1, line.size(), out);
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        line.clear();
+        for (int column = 0; column < kTextColumns; ++column) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+          AppendColumn(line, column,
+                       std::string_view(
+                           text, static_cast<std::size_t>(sqlite3_column_bytes(select, column))));
+        }
+        const std::string_view date(
+            reinterpret_cast<const char*>(sqlite3_column_text(select, kTextColumns)), 6);
+        AppendColumn(line, kTextColumns,
+                     std::string(date.substr(0, 2)) + "." + std::string(date.substr(2, 2)) + "." +
+                         std::string(date.substr(4, 2)));
+        AppendColumn(line, 23, std::to_string(sqlite3_column_int(select, 23)));
+        AppendColumn(line, 24, std::to_string(sqlite3_column_int(select, 24)));
+        line += "\r\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+        ++rows;
+      }
+      std::fclose(out);
+      sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    if (rows != kCards) state.SkipWithError("rows missing");
+  }
+}
+
+// Both exports hold the same lines (only their order differs).
+void CompareExports(benchmark::State& state) {
+  for (auto _ : state) {
+    const bool same =
+        SortedLines(ReadFile(Dir() / "WORTLUX.TXT")) == SortedLines(ReadFile(Dir() / "SQLITE.TXT"));
+    if (!same) state.SkipWithError("the exports differ");
+  }
+}
+
+void Phase(benchmark::internal::Benchmark* phase) {
+  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(WortluxImport)->Apply(Phase);
+BENCHMARK(SqliteImport)->Apply(Phase);
+BENCHMARK(WortluxExport)->Apply(Phase);
+BENCHMARK(SqliteExport)->Apply(Phase);
+BENCHMARK(CompareExports)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double Ratio(const char* phase) {
+  const double sqlite = seconds[std::string("sqlite ") + phase];
+  return sqlite > 0 ? seconds[std::string("wortlux ") + phase] / sqlite : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [phase, time] : seconds) std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  std::printf("import vs sqlite (time ratio, lower is better): import=%.2f export=%.2f\n",
+              Ratio("import"), Ratio("export"));
+  fs::remove_all(Dir());
+  return 0;
+}
