@@ -104,10 +104,23 @@ class PhaseTimer {
 
 // ---- Card box ----
 
+// The box every phase works on, as the program holds its current box.
+cardbox::Box& BenchBox() {
+  static cardbox::Box box;
+  return box;
+}
+
+cardbox::BoxFiles& BenchFiles() {
+  return BenchBox().files;
+}
+
 void OpenBenchBox() {
-  cardbox::WorkFileName = (TheWorkload().dir / "BENCH").string();
-  cardbox::TextImportPending = true;
-  cardbox::OpenBox();
+  cardbox::Box& box = BenchBox();
+  box.name = (TheWorkload().dir / "BENCH").string();
+  cardbox::CardRecord current;
+  cardbox::OpenRequest request;
+  request.textImportPending = true;
+  cardbox::OpenBox(box, current, request);
 }
 
 // Each run writes a new box.
@@ -125,8 +138,8 @@ void CardboxWrite(benchmark::State& state) {
     cardbox::InstallSortKeyHooks();
     PhaseTimer timer("cardbox write");
     OpenBenchBox();
-    for (int n = 0; n < kCards; ++n) cardbox::WriteCard(w.cards[n], w.words[n], true);
-    cardbox::CloseBox();
+    for (int n = 0; n < kCards; ++n) cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
+    cardbox::CloseBox(BenchBox());
   }
   int perSize[5] = {0, 0, 0, 0, 0};
   for (const auto& card : w.cards) {
@@ -142,20 +155,20 @@ void CardboxRead(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
     OpenBenchBox();
-    if (cardbox::CardCount() != kCards) state.SkipWithError("box incomplete");
+    if (BenchFiles().cardCount != kCards) state.SkipWithError("box incomplete");
     int found = 0;
     {
       PhaseTimer timer("cardbox read");
       cardbox::CardRecord card;
       for (int n : w.shuffled) {
         std::string word = w.words[n];
-        cardbox::ReadCard(card, word, true);
+        cardbox::ReadCard(BenchFiles(), card, word, true);
         found += store::StoreOK ? 1 : 0;
         benchmark::DoNotOptimize(card);
       }
     }
     if (found != kCards) state.SkipWithError("cards missing");
-    cardbox::CloseBox();
+    cardbox::CloseBox(BenchBox());
   }
 }
 
@@ -168,14 +181,14 @@ void CardboxWalk(benchmark::State& state) {
       cardbox::CardRecord card;
       std::string word;
       for (;;) {
-        cardbox::NextCard(card, word);
+        cardbox::NextCard(BenchFiles(), card, word);
         if (!store::StoreOK) break;
         ++walked;
         benchmark::DoNotOptimize(card);
       }
     }
     if (walked != kCards) state.SkipWithError("walk incomplete");
-    cardbox::CloseBox();
+    cardbox::CloseBox(BenchBox());
   }
 }
 

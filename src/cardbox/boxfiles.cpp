@@ -147,44 +147,44 @@ std::vector<std::string> MissingIndexFiles(const std::string& base) {
 
 // Opens or creates the card files of the current box; false with nothing open when the
 // box is damaged or unusable.
-bool OpenOrCreateCardFiles(const std::string& base) {
+bool OpenOrCreateCardFiles(BoxFiles& files, const std::string& base) {
   const std::string dataName = BoxFile(base, ".DAT");
   const std::string indexName = BoxFile(base, ".WLX");
   if (!platform::Fs().Exists(dataName)) {
     // Without its data file nothing of a box can be saved: start it afresh.
-    CreateBoxFiles(CurrentBox, dataName, indexName);
+    CreateBoxFiles(files, dataName, indexName);
   } else {
     const std::vector<std::string> missing = MissingIndexFiles(base);
     if (!missing.empty()) {
       ReportDamage(DamagedBoxLines(base, missing));
       return false;
     }
-    OpenBoxFiles(CurrentBox, dataName, indexName);
+    OpenBoxFiles(files, dataName, indexName);
   }
   if (!store::StoreOK) ReportDamage(UnusableBoxLines(base));
   return store::StoreOK;
 }
 
-void RestoreLayout(const std::string& base) {
-  ReadLayoutFile(BoxFile(base, ".INF"), BoxLayout, BoxText);
+void RestoreLayout(Box& box) {
+  ReadLayoutFile(BoxFile(box.name, ".INF"), box.layout, box.text);
   Call(Hooks().layoutRestored);
 }
 
-void MakeFirstCardCurrent() {
+void MakeFirstCardCurrent(BoxFiles& files, CardRecord& current, const OpenRequest& request) {
   std::string word;
-  NextCard(CurrentCard, word);
+  NextCard(files, current, word);
   if (store::StoreOK) return;
-  CurrentCard.Clear();
+  current.Clear();
   if (Hooks().showEmptyBoxTitle) Hooks().showEmptyBoxTitle(Cp(kEmptyBoxTitle));
-  if (!TextImportPending) Call(Hooks().runEmptyBoxProcedure);
+  if (!request.textImportPending) Call(Hooks().runEmptyBoxProcedure);
 }
 
-void ShowLastCard() {
-  if (LastCardWord.empty()) return;
+void ShowLastCard(BoxFiles& files, CardRecord& current, const std::string& lastCardWord) {
+  if (lastCardWord.empty()) return;
   CardRecord card;
-  std::string word = LastCardWord;
-  ReadCard(card, word, true);
-  if (store::StoreOK) CurrentCard = card;
+  std::string word = lastCardWord;
+  ReadCard(files, card, word, true);
+  if (store::StoreOK) current = card;
 }
 
 }  // namespace
@@ -242,44 +242,45 @@ void CloseMarkIndex(BoxFiles& box) {
   store::CloseIndexFile(box.marks);
 }
 
-void ClearMarks() {
-  const std::string name = BoxFile(CurrentBox.baseName, ".TAG");
-  CloseMarkIndex(CurrentBox);
+void ClearMarks(BoxFiles& box) {
+  const std::string name = BoxFile(box.baseName, ".TAG");
+  CloseMarkIndex(box);
   platform::Fs().Remove(name);
-  store::MakeIndexFile(CurrentBox.marks, name, kCardKeyLength, false);
-  CurrentBox.marksOpen = store::StoreOK;
-  CurrentBox.markedCount = 0;
+  store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
+  box.marksOpen = store::StoreOK;
+  box.markedCount = 0;
 }
 
 // ---- Whole boxes ----
 
-bool OpenBox() {
-  // A box is never open twice; the work file name always names the files as created.
-  CloseBox();
-  WorkFileName = BoxBaseName(WorkFileName);
-  const std::string base = WorkFileName;
-  if (!OpenOrCreateCardFiles(base)) return false;
-  CurrentBox.baseName = base;
-  OpenMarkIndex(CurrentBox, BoxFile(base, ".TAG"));
-  RestoreLayout(base);
-  CurrentCard.Clear();
-  CurrentBox.markedCount = 0;
-  MakeFirstCardCurrent();
-  ShowLastCard();
+bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
+  // A box is never open twice; the name always names the files as created.
+  CloseBox(box);
+  box.name = BoxBaseName(box.name);
+  BoxFiles& files = box.files;
+  if (!OpenOrCreateCardFiles(files, box.name)) return false;
+  files.baseName = box.name;
+  OpenMarkIndex(files, BoxFile(box.name, ".TAG"));
+  RestoreLayout(box);
+  current.Clear();
+  files.markedCount = 0;
+  MakeFirstCardCurrent(files, current, request);
+  ShowLastCard(files, current, request.lastCardWord);
   Call(Hooks().redrawScreen);
-  CountMarked();
-  CountCards();
+  CountMarked(files);
+  CountCards(files);
   Call(Hooks().showCounts);
   store::StoreOK = true;
   return true;
 }
 
-void CloseBox() {
-  if (!CurrentBox.filesOpen) return;
+void CloseBox(Box& box) {
+  BoxFiles& files = box.files;
+  if (!files.filesOpen) return;
   if (Hooks().showStatus) Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
-  CloseBoxFiles(CurrentBox);
-  CloseMarkIndex(CurrentBox);
-  WriteLayoutFile(BoxFile(CurrentBox.baseName, ".INF"), BoxLayout, BoxText);
+  CloseBoxFiles(files);
+  CloseMarkIndex(files);
+  WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text);
 }
 
 // ---- Cards ----
@@ -364,79 +365,66 @@ void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   ReadListedCard(box, card, word, true);
 }
 
+void ReadLastCard(BoxFiles& box, CardRecord& card) {
+  store::ResetCursor(box.cards);
+  std::int32_t ref = 0;
+  std::string word;
+  store::StepBackward(box.cards, ref, word);
+  if (!store::StoreOK) return;
+  ReadCard(box, card, word, true);
+}
+
 void ResetCardCursor(BoxFiles& box) {
   store::ResetTable(box.chunks);
   store::ResetCursor(box.cards);
 }
 
-// ---- The current box ----
+// ---- Marks ----
 
-void ReadCard(CardRecord& card, std::string& word, bool exact) {
-  ReadCard(CurrentBox, card, word, exact);
-}
-void WriteCard(const CardRecord& card, const std::string& word, bool count) {
-  WriteCard(CurrentBox, card, word, count);
-}
-void DeleteCardRecords(const std::string& word, bool count) {
-  DeleteCardRecords(CurrentBox, word, count);
-}
-void ReplaceCard(const CardRecord& card, const std::string& word) {
-  ReplaceCard(CurrentBox, card, word);
-}
-void NextCard(CardRecord& card, std::string& word) {
-  NextCard(CurrentBox, card, word);
-}
-void PrevCard(CardRecord& card, std::string& word) {
-  PrevCard(CurrentBox, card, word);
-}
-void ResetCardCursor() {
-  ResetCardCursor(CurrentBox);
+bool IsMarked(BoxFiles& box, const std::string& word) {
+  return IsMarkedIn(box, word);
 }
 
-bool IsMarked(const std::string& word) {
-  return IsMarkedIn(CurrentBox, word);
-}
-
-bool MarkCard(const std::string& word) {
+bool MarkCard(BoxFiles& box, const std::string& word) {
   if (!CheckDiskSpace(kMarkDiskSpaceKb)) return false;
-  if (IsMarked(word)) return true;
-  if (!CurrentBox.marksOpen) return false;
+  if (IsMarked(box, word)) return true;
+  if (!box.marksOpen) return false;
   const bool saved = store::StoreOK;
   std::string key = word;
-  store::InsertKey(CurrentBox.marks, 0, key);
+  store::InsertKey(box.marks, 0, key);
   const bool marked = store::StoreOK;
-  if (marked) ++CurrentBox.markedCount;
+  if (marked) ++box.markedCount;
   store::StoreOK = saved;
   return marked;
 }
 
-void UnmarkCard(const std::string& word) {
-  if (!IsMarked(word)) return;
+void UnmarkCard(BoxFiles& box, const std::string& word) {
+  if (!IsMarked(box, word)) return;
   const bool saved = store::StoreOK;
   std::int32_t ref = 0;
   std::string key = word;
-  store::RemoveKey(CurrentBox.marks, ref, key);
+  store::RemoveKey(box.marks, ref, key);
   store::StoreOK = saved;
-  --CurrentBox.markedCount;
+  --box.markedCount;
 }
 
-void CountCards() {
-  CountWithNotice("Analysiere Karteikarten...", CurrentBox.cards, CurrentBox.cardCount);
+void CountCards(BoxFiles& box) {
+  CountWithNotice("Analysiere Karteikarten...", box.cards, box.cardCount);
 }
 
-void CountMarked() {
-  if (!CurrentBox.marksOpen) {
-    CurrentBox.markedCount = 0;
+void CountMarked(BoxFiles& box) {
+  if (!box.marksOpen) {
+    box.markedCount = 0;
     return;
   }
-  CountWithNotice("Analysiere Markierungen...", CurrentBox.marks, CurrentBox.markedCount);
+  CountWithNotice("Analysiere Markierungen...", box.marks, box.markedCount);
 }
 
-void StoreFailure() {
+void StoreFailure(Box& box) {
   if (Hooks().showStoreFailure) {
     Hooks().showStoreFailure(Cp("Datenverwaltungs-Fehler. Programm angehalten!"));
   }
-  CloseBox();
+  CloseBox(box);
   Call(Hooks().restoreScreen);
 }
 

@@ -6,7 +6,6 @@
 // sort key form; call InstallSortKeyHooks() once at start.
 //
 // Every operation reports through store::StoreOK unless its comment says otherwise.
-// Operations without a BoxFiles argument work on the current box.
 #pragma once
 
 #include <cstdint>
@@ -33,46 +32,39 @@ struct BoxFiles {
   std::int32_t markedCount = 0;
 };
 
-// ---- State of the run ----
+// The box the program works on: its files, the name they were opened under and its
+// layout record, which CloseBox writes back.
+struct Box {
+  BoxFiles files;
+  // The base name (the work file), see BoxBaseName for its form; OpenBox opens the box
+  // of this name and brings the name into that form.
+  std::string name = "WORTLUX";
+  LayoutRecord layout;
+  TextBlock text{};
+};
 
-// The current box; its files stay open from OpenBox to CloseBox.
-inline BoxFiles CurrentBox;
-// Base name of the current box (the work file), see BoxBaseName for its form.
-inline std::string WorkFileName = "WORTLUX";
-// The card on screen, one record for the whole run.
-inline CardRecord CurrentCard;
-// The word of the card the profile remembers; OpenBox shows that card when it exists.
-inline std::string LastCardWord;
-// Set while a text import waits to run into the box (OpenBox then skips the empty-box
-// procedure).
-inline bool TextImportPending = false;
-// The layout record of the current box (label texts) and its text block.
-inline LayoutRecord BoxLayout;
-inline TextBlock BoxText{};
-
-// Counters of the current box.
-inline std::int32_t CardCount() {
-  return CurrentBox.cardCount;
-}
-inline std::int32_t MarkedCount() {
-  return CurrentBox.markedCount;
-}
+// What OpenBox does besides opening.
+struct OpenRequest {
+  // The word of the card the profile remembers: that card is shown when it exists.
+  std::string lastCardWord;
+  // A text import waits to run into the box: an empty box skips the empty-box procedure.
+  bool textImportPending = false;
+};
 
 // ---- Whole boxes ----
 
-// Opens the current box (WorkFileName, brought into the form of BoxBaseName; a box still
-// open is closed first), creating it when its data file does not exist,
-// restores its layout, makes its first card (or the profile's last card) current and
-// counts. Returns false, with nothing opened and no file touched, when the box exists but
-// is damaged (NAME.WLX or NAME.VO2 missing beside NAME.DAT) or cannot be opened or made;
-// the reportDamagedBox hook has then told the user why, naming Kartfix where it can help.
-// The caller decides how to go on: at start-up the program ends (exit code 0) so that the
-// user can run Kartfix; a command that closed another box for this one opens that box
-// again (set WorkFileName back and call OpenBox).
-bool OpenBox();
+// Opens the box box.name (brought into the form of BoxBaseName; a box still open in box
+// is closed first), creating it when its data file does not exist, restores its layout,
+// makes its first card (or the request's last card) current in current and counts. Returns false,
+// with nothing opened and no file touched, when the box exists but is damaged (NAME.WLX or NAME.VO2
+// missing beside NAME.DAT) or cannot be opened or made; the reportDamagedBox hook has then told the
+// user why, naming Kartfix where it can help. The caller decides how to go on: at start-up the
+// program ends (exit code 0) so that the user can run Kartfix; a command that closed another box
+// for this one opens that box again (sets the name back and calls OpenBox).
+bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request = {});
 
-// Closes the current box's files and writes its NAME.INF. Does nothing when no box is open.
-void CloseBox();
+// Closes the box's files and writes its NAME.INF. Does nothing when no box is open.
+void CloseBox(Box& box);
 
 // The message lines OpenBox reports for a damaged box.
 std::vector<std::string> DamagedBoxLines(const std::string& base,
@@ -89,61 +81,58 @@ void CloseBoxFiles(BoxFiles& box);
 // The mark index NAME.TAG of a box: opened, or created empty when it cannot be opened.
 void OpenMarkIndex(BoxFiles& box, const std::string& name);
 void CloseMarkIndex(BoxFiles& box);
-// Removes every mark of the current box: NAME.TAG is closed, erased and made empty.
-void ClearMarks();
+// Removes every mark of the box: NAME.TAG is closed, erased and made empty.
+void ClearMarks(BoxFiles& box);
 
 // ---- Cards ----
 
 // Reads a card into card. exact: the card of word; otherwise the first card whose word
 // is not less than word, and word becomes that card's word. StoreOK false when none.
 void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact);
-void ReadCard(CardRecord& card, std::string& word, bool exact);
 
 // Stores a new card under word; with count the card count grows. StoreOK false when the
 // word is present already (nothing written), when it is longer than kMaxWordLength (which
 // the index keys could not hold faithfully) or when a chunk could not be added (the card
 // list entry and the chunks written so far stay: damage for Kartfix).
 void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count);
-void WriteCard(const CardRecord& card, const std::string& word, bool count);
 
 // Removes the card list entry and the chunks of word; StoreOK is true afterwards. With
 // count the card count shrinks, even when the word was absent.
 void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count);
-void DeleteCardRecords(const std::string& word, bool count);
 
 // DeleteCardRecords and WriteCard, both without counting.
 void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word);
-void ReplaceCard(const CardRecord& card, const std::string& word);
 
 // The card after / before word in key order becomes card and word becomes its word. At
 // the end (beginning) StoreOK is false and card holds the card of word, read again. From
 // the empty word NextCard gives the first card.
 void NextCard(BoxFiles& box, CardRecord& card, std::string& word);
-void NextCard(CardRecord& card, std::string& word);
 void PrevCard(BoxFiles& box, CardRecord& card, std::string& word);
-void PrevCard(CardRecord& card, std::string& word);
+
+// The last card in key order becomes card; StoreOK false when the box holds none.
+void ReadLastCard(BoxFiles& box, CardRecord& card);
 
 // The next NextCard-style StepForward on NAME.VO2 starts at the first card.
 void ResetCardCursor(BoxFiles& box);
-void ResetCardCursor();
 
-// ---- Marks of the current box ----
+// ---- Marks ----
 
 // Whether word is marked; StoreOK stays as it was.
-bool IsMarked(const std::string& word);
+bool IsMarked(BoxFiles& box, const std::string& word);
 // Marks word after the disk space check (10 KB); true when the word is marked afterwards.
 // StoreOK stays as it was.
-bool MarkCard(const std::string& word);
+bool MarkCard(BoxFiles& box, const std::string& word);
 // Removes the mark of word when there is one; StoreOK stays as it was.
-void UnmarkCard(const std::string& word);
+void UnmarkCard(BoxFiles& box, const std::string& word);
 
-// Recount the current box's cards / marks by walking NAME.VO2 / NAME.TAG, showing
+// Recount the box's cards / marks by walking NAME.VO2 / NAME.TAG, showing
 // "Moment bitte..." and the notice through the hooks.
-void CountCards();
-void CountMarked();
+void CountCards(BoxFiles& box);
+void CountMarked(BoxFiles& box);
 
-// The store's error hook: reports "Datenverwaltungs-Fehler. Programm angehalten!",
-// closes the box and gives the screen back; the store then ends the program.
-void StoreFailure();
+// The store's error hook for the program's box: reports "Datenverwaltungs-Fehler.
+// Programm angehalten!", closes the box and gives the screen back; the store then ends
+// the program.
+void StoreFailure(Box& box);
 
 }  // namespace cardbox

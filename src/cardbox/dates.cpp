@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "tui/keyreader.h"
-
-namespace cardform {
+namespace cardbox {
 
 namespace {
 
@@ -39,13 +37,8 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::string TodayAsDDMMYY() {
-  platform::LocalTime now;
-  if (tui::TerminalInstalled()) {
-    now = tui::Keys().Clock().Now();
-  } else {
-    now = platform::MakeSystemClock()->Now();
-  }
+std::string TodayAsDDMMYY(platform::Clock& clock) {
+  const platform::LocalTime now = clock.Now();
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%02d", now.day % 100, now.month % 100, now.year % 100);
   return text;
@@ -77,4 +70,4 @@ bool IsValidDate(std::string_view ddmmyy) {
   return day <= kDays[month - 1];
 }
 
-}  // namespace cardform
+}  // namespace cardbox

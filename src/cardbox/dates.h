@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-namespace cardform {
+#include "platform/clock.h"
 
-// Today from the program's clock, day and month with a leading zero, the year in two
-// digits: the 24th of December 1993 gives "241293".
-std::string TodayAsDDMMYY();
+namespace cardbox {
+
+// Today by the clock, day and month with a leading zero, the year in two digits: the
+// 24th of December 1993 gives "241293".
+std::string TodayAsDDMMYY(platform::Clock& clock);
 
 // "241293" gives "24.12.93"; a date that was never set ("000000" or empty) gives
 // "__.__.__". Anything that is not six characters is shown as far as it goes.
@@ -24,4 +26,4 @@ bool DateIsAfter(std::string_view a, std::string_view b);
 // month 1..12, February 29 in years divisible by four); "000000" counts as valid (never).
 bool IsValidDate(std::string_view ddmmyy);
 
-}  // namespace cardform
+}  // namespace cardbox

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "cardbox/boxfiles.h"
-#include "cardbox/cardform.h"
 #include "platform/cp437.h"
-#include "shell/laterparts.h"
+#include "session/desktop.h"
+#include "session/statusline.h"
 #include "shell/menutree.h"
 #include "shell/shell.h"
-#include "store/recordfile.h"
+#include "speech/speech.h"
 #include "tui/dialogs.h"
+#include "tui/footer.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
 
@@ -19,8 +19,6 @@ namespace shell {
 namespace {
 
 constexpr int kDefaultRecordRate = 11000;
-// The .SPR timing value at which the speech output plays data at its recorded rate.
-constexpr int kReferenceSampleSpeed = 40;
 
 std::string RateInputLines() {
   return Cp(
@@ -46,171 +44,160 @@ bool ReadRecordRate(std::uint16_t& rate) {
   return exit != tui::FieldExit::kEscape;
 }
 
-void Toggle(bool& setting) {
+void Toggle(Session& session, bool& setting) {
   setting = !setting;
-  ApplySettings();
+  ApplySettings(session.settings);
 }
 
 }  // namespace
 
-void ToggleTrainingSwitch(TrainingSwitch which) {
-  Settings& s = Config();
+void ToggleTrainingSwitch(Session& session, TrainingSwitch which) {
+  Settings& s = session.settings;
   // At least one query direction stays on.
   if (which == kAskWord && !s.Training(kAskTranslation)) return;
   if (which == kAskTranslation && !s.Training(kAskWord)) return;
   s.SetTraining(which, !s.Training(which));
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-void AskAttempts() {
-  std::string value = std::to_string(Config().attempts);
+void AskAttempts(Session& session) {
+  std::string value = std::to_string(session.settings.attempts);
   tui::AskField(Cp("Maximale Anzahl der Lösungsversuche"), value, "9");
   if (tui::Cancelled()) return;
   const int attempts = value.empty() ? 0 : value[0] - '0';
-  Config().attempts = static_cast<std::uint8_t>(std::max(attempts, 1));
-  UpdateMenuTexts();
+  session.settings.attempts = static_cast<std::uint8_t>(std::max(attempts, 1));
+  UpdateMenuTexts(session.settings);
 }
 
-void ToggleRandomPrinciple() {
-  Config().randomPrinciple = Config().randomPrinciple == 1 ? 2 : 1;
-  UpdateMenuTexts();
+void ToggleRandomPrinciple(Session& session) {
+  Settings& s = session.settings;
+  s.randomPrinciple = s.randomPrinciple == 1 ? 2 : 1;
+  UpdateMenuTexts(s);
 }
 
-int CalibratedSampleSpeed() {
-  return kReferenceSampleSpeed;
-}
-
-void AdjustSampleSpeed() {
+void AdjustSampleSpeed(Session& session) {
+  Settings& s = session.settings;
   const int answer = tui::AskYesNo(Cp("Automatische Anpassung vornehmen?"));
   if (tui::Cancelled()) return;
   if (answer == 1) {
     {
       tui::Notice notice(Cp("Berechnung der Sample-Rate"));
-      Config().sampleSpeed = static_cast<std::uint16_t>(CalibratedSampleSpeed());
+      s.sampleSpeed = static_cast<std::uint16_t>(speech::CalibratedSampleSpeed());
       tui::Keys().Sleep(300);
     }
     tui::ShowMessage(Cp("Sample-Rate der CPU-Gechwindigkeit angepaßt"));
   } else {
-    std::uint16_t speed = Config().sampleSpeed;
+    std::uint16_t speed = s.sampleSpeed;
     tui::AskWord(Cp("Sample-Geschwindigkeit"), speed, "999");
     if (tui::Cancelled()) return;
-    Config().sampleSpeed = std::clamp<std::uint16_t>(speed, 1, 255);
+    s.sampleSpeed = std::clamp<std::uint16_t>(speed, 1, 255);
   }
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-int DacPortBase(int sprOutput) {
-  switch (sprOutput) {
-    case 2:
-      return 889;  // LPT1
-    case 3:
-      return 633;  // LPT2
-    default:
-      return 0;
-  }
-}
-
-void CycleSprOutput() {
-  Settings& s = Config();
+void CycleSprOutput(Session& session) {
+  Settings& s = session.settings;
   s.sprOutput = static_cast<std::uint8_t>((s.sprOutput + 1) % 4);
   // One of the two outputs stays in use.
   if (s.sprOutput == 0 && s.vocOutput == 0) s.sprOutput = 1;
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-void CycleVocOutput() {
-  Settings& s = Config();
+void CycleVocOutput(Session& session) {
+  Settings& s = session.settings;
   s.vocOutput = static_cast<std::uint8_t>((s.vocOutput + 1) % 3);
-  if (s.vocOutput == 2 && !SoundCardDriverReady()) s.vocOutput = 0;
+  if (s.vocOutput == 2 && !speech::SoundCardDriverReady()) s.vocOutput = 0;
   if (s.vocOutput == 0 && s.sprOutput == 0) s.vocOutput = 1;
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-void AdjustRecordRate() {
+void AdjustRecordRate(Session& session) {
+  Settings& s = session.settings;
   const int answer = tui::AskYesNo(Cp("Samplerate manuell vorgeben?"));
   if (tui::Cancelled()) return;
   if (answer == 1) {
-    std::uint16_t rate = Config().recordRate;
+    std::uint16_t rate = s.recordRate;
     if (!ReadRecordRate(rate)) return;
-    Config().recordRate = std::clamp<std::uint16_t>(rate, 6000, 44100);
+    s.recordRate = std::clamp<std::uint16_t>(rate, 6000, 44100);
   } else {
-    Config().recordRate = kDefaultRecordRate;
+    s.recordRate = kDefaultRecordRate;
   }
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-void TogglePastel() {
-  Toggle(Config().pastel);
-  UpdateMenuTexts();
+void TogglePastel(Session& session) {
+  Toggle(session, session.settings.pastel);
+  UpdateMenuTexts(session.settings);
 }
 
-void ToggleShadows() {
-  Toggle(Config().shadows);
-  UpdateMenuTexts();
+void ToggleShadows(Session& session) {
+  Toggle(session, session.settings.shadows);
+  UpdateMenuTexts(session.settings);
   tui::CloseMenuWindow();
-  RedrawScreen();
+  session::RedrawScreen(session);
 }
 
-void ToggleClock() {
-  Config().clock = !Config().clock;
-  if (Config().clock) {
-    StartClock();
+void ToggleClock(Session& session) {
+  Settings& s = session.settings;
+  s.clock = !s.clock;
+  if (s.clock) {
+    session::StartClock();
   } else {
-    StopClock();
+    session::StopClock();
   }
-  UpdateMenuTexts();
+  UpdateMenuTexts(s);
 }
 
-void ToggleScreenSaver() {
-  Toggle(Config().screenSaverAuto);
-  UpdateMenuTexts();
+void ToggleScreenSaver(Session& session) {
+  Toggle(session, session.settings.screenSaverAuto);
+  UpdateMenuTexts(session.settings);
 }
 
-void ToggleBioDesign() {
-  Toggle(Config().bioDesign);
-  UpdateMenuTexts();
+void ToggleBioDesign(Session& session) {
+  Toggle(session, session.settings.bioDesign);
+  UpdateMenuTexts(session.settings);
 }
 
-void ChooseFont() {
+void ChooseFont(Session&) {
   // A terminal draws with its own font; the program cannot load character shapes.
   tui::ShowMessage(Cp("Die Funktion ist nur bei EGA/VGA Karten verfügbar!"));
 }
 
-void ToggleKeyClick() {
+void ToggleKeyClick(Session& session) {
+  Settings& s = session.settings;
   // The click came from the PC speaker of an AT; a terminal has nothing like it.
-  if (!Config().keyClick) tui::ShowMessage(Cp("Nur bei AT möglich!"));
-  Config().keyClick = false;
-  UpdateMenuTexts();
+  if (!s.keyClick) tui::ShowMessage(Cp("Nur bei AT möglich!"));
+  s.keyClick = false;
+  UpdateMenuTexts(s);
 }
 
-void ToggleDataBuffer() {
-  Toggle(Config().flush);
-  UpdateMenuTexts();
+void ToggleDataBuffer(Session& session) {
+  Toggle(session, session.settings.flush);
+  UpdateMenuTexts(session.settings);
 }
 
-void AskCardSize() {
-  std::string value = std::to_string(Config().cardSize);
+void AskCardSize(Session& session) {
+  Settings& s = session.settings;
+  std::string value = std::to_string(s.cardSize);
   tui::AskField(Cp("Neue Kartengröße?"), value, "99");
   if (tui::Cancelled()) return;
   const int size = value.empty() ? 0 : std::stoi(value);
-  Config().cardSize = static_cast<std::uint8_t>(std::clamp(size, 20, 99));
-  UpdateMenuTexts();
+  s.cardSize = static_cast<std::uint8_t>(std::clamp(size, 20, 99));
+  UpdateMenuTexts(s);
 }
 
-void EndProgram() {
-  State().quit = true;
+void ShowInfo(Session& session) {
+  tui::PushFooter(Cp("Mit einer [Taste] bestätigen"));
+  tui::ShowMessage(
+      {std::string(kProductName) + " " + kVersion, "",
+       Cp("Vokabel-Karteikasten und Vokabeltrainer"), Cp("für Textterminals unter Linux"), "",
+       Cp("Arbeitsdatei: ") + session.settings.workFile},
+      Cp(" Info "));
+  tui::PopFooter();
 }
 
-void RedrawScreen() {
-  // The card form opens afresh over the new desktop, so that what it keeps under itself
-  // and its shadow are those of the screen as it is now.
-  const bool formOpen = cardform::CardFormOpen();
-  if (formOpen) cardform::CloseCardForm();
-  FillDesktop();
-  if (formOpen) cardform::DrawCardForm(cardbox::CurrentCard);
-  ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry()));
-  ShowDateOrClock();
-  tui::DrawMenuBar(true);
+void EndProgram(Session& session) {
+  session.quit = true;
 }
 
 }  // namespace shell

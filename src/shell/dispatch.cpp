@@ -1,14 +1,13 @@
 #include "shell/dispatch.h"
 
-#include "cardbox/boxselect.h"
-#include "cardbox/cardedit.h"
-#include "cardbox/paging.h"
-#include "cardbox/statsedit.h"
-#include "cardbox/userlayout.h"
+#include "cardform/boxselect.h"
+#include "cardform/cardedit.h"
+#include "cardform/paging.h"
+#include "cardform/statsedit.h"
+#include "cardform/userlayout.h"
 #include "platform/cp437.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
-#include "shell/shell.h"
 #include "tui/dialogs.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -24,8 +23,8 @@ struct CommandEntry {
 };
 
 template <TrainingSwitch which>
-void Switch() {
-  ToggleTrainingSwitch(which);
+void Switch(Session& session) {
+  ToggleTrainingSwitch(session, which);
 }
 
 // Every menu entry and the procedure it runs, menu by menu.
@@ -151,25 +150,25 @@ struct DirectKey {
   Command own;  // used when menu is 0
 };
 
-void BusyIndicatorOn() {
-  State().busyIndicator = true;
+void BusyIndicatorOn(Session& session) {
+  session.busy.on = true;
 }
 
-void BusyIndicatorOff() {
-  State().busyIndicator = false;
+void BusyIndicatorOff(Session& session) {
+  session.busy.on = false;
 }
 
-void EndFromKey() {
-  EndProgram();
+void EndFromKey(Session& session) {
+  EndProgram(session);
   tui::FinishRun();
 }
 
 // F3 and F5 end the menu run as if their entry had been chosen with Enter.
-void ChooseSelectBox() {
+void ChooseSelectBox(Session&) {
   tui::SelectMenuItem(kDatei, 1);
 }
 
-void ChooseTraining() {
+void ChooseTraining(Session&) {
   tui::SelectMenuItem(kLernen, 1);
 }
 
@@ -222,8 +221,8 @@ const DirectKey* FindDirectKey(unsigned char k) {
 }
 
 // The menu shows setting texts; a direct key may have changed one of them.
-void RefreshMenuAfterKey() {
-  UpdateMenuTexts();
+void RefreshMenuAfterKey(const Session& session) {
+  UpdateMenuTexts(session.settings);
   const bool shown = tui::MenuWindowShown();
   if (shown) tui::HideMenu();
   tui::ParseMenu(MainMenu());
@@ -239,7 +238,7 @@ bool CoversCard(unsigned char k) {
 
 }  // namespace
 
-void NotYetAvailable() {
+void NotYetAvailable(Session&) {
   tui::ShowMessage(Cp("Diese Funktion ist noch nicht verfügbar."));
 }
 
@@ -250,8 +249,8 @@ Command CommandOf(int menu, int entry) {
   return nullptr;
 }
 
-void DispatchCommand(int menu, int entry) {
-  if (const Command run = CommandOf(menu, entry)) run();
+void DispatchCommand(Session& session, int menu, int entry) {
+  if (const Command run = CommandOf(menu, entry)) run(session);
 }
 
 std::vector<MenuEntryRef> UnavailableEntries() {
@@ -268,19 +267,19 @@ MenuEntryRef DirectKeyEntry(unsigned char k) {
   return {direct->menu, direct->entry};
 }
 
-void HandleDirectKey(unsigned char k, int, int) {
+void HandleDirectKey(Session& session, unsigned char k, int, int) {
   const DirectKey* direct = FindDirectKey(k);
   if (direct == nullptr) return;
   // The keys with procedures of their own change no setting the menu shows.
   if (direct->menu == 0) {
-    direct->own();
+    direct->own(session);
     return;
   }
   const bool reopen = CoversCard(k);
   if (reopen) tui::HideMenu();
-  DispatchCommand(direct->menu, direct->entry);
+  DispatchCommand(session, direct->menu, direct->entry);
   if (reopen) tui::ShowMenuAgain();
-  RefreshMenuAfterKey();
+  RefreshMenuAfterKey(session);
 }
 
 }  // namespace shell

@@ -3,20 +3,23 @@
 
 #include <vector>
 
+#include "session/session.h"
+
 namespace shell {
 
-using Command = void (*)();
+using session::Session;
+using Command = void (*)(Session&);
 
 // The command of a menu entry; nullptr for titles, separators and entries that do not
 // exist.
 Command CommandOf(int menu, int entry);
 
 // Runs the command of the entry; titles and separators do nothing.
-void DispatchCommand(int menu, int entry);
+void DispatchCommand(Session& session, int menu, int entry);
 
 // The command of entries whose module is not there yet:
 // "Diese Funktion ist noch nicht verfügbar."
-void NotYetAvailable();
+void NotYetAvailable(Session& session);
 
 struct MenuEntryRef {
   int menu = 0;
@@ -32,6 +35,6 @@ MenuEntryRef DirectKeyEntry(unsigned char key);
 
 // The key hook of the menu: runs the command of a direct key (F2, PgDn, Alt-V, ...)
 // whatever entry is highlighted.
-void HandleDirectKey(unsigned char key, int menu, int entry);
+void HandleDirectKey(Session& session, unsigned char key, int menu, int entry);
 
 }  // namespace shell

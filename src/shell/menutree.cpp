@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace shell {
 
@@ -295,7 +295,7 @@ bool IsSeparator(int menu, int entry) {
   return MenuEntryText(menu, entry) == "-";
 }
 
-void BuildMenu() {
+void BuildMenu(const Settings& settings) {
   gMenu = {};
   gHelp = {};
   for (int m = 1; m <= kMenuCount; ++m) {
@@ -311,13 +311,12 @@ void BuildMenu() {
     gEntryCounts[m - 1] = entry;
   }
   gMenu.SetSlot(kMenuEndSlot, "\\\\");
-  UpdateMenuTexts();
+  UpdateMenuTexts(settings);
 }
 
-void UpdateMenuTexts() {
-  const Settings& s = Config();
-  UpdateValueTexts(s);
-  for (const SwitchEntry& sw : kSwitches) SetCheckMark(sw.menu, sw.entry, sw.on(s));
+void UpdateMenuTexts(const Settings& settings) {
+  UpdateValueTexts(settings);
+  for (const SwitchEntry& sw : kSwitches) SetCheckMark(sw.menu, sw.entry, sw.on(settings));
 }
 
 void SetCheckMark(int menu, int entry, bool on) {
@@ -328,6 +327,21 @@ void SetCheckMark(int menu, int entry, bool on) {
 bool HasCheckMark(int menu, int entry) {
   const std::string& text = MenuEntryText(menu, entry);
   return !text.empty() && static_cast<unsigned char>(text.back()) == kCheckMark;
+}
+
+const std::string& AltHintLine() {
+  static const std::string line = Cp("Alt ║Menü=DKSMRLPE│Karte=VTBHNIF│F9 Aufn.│F10 Liste│X Ende");
+  return line;
+}
+
+const std::string& CtrlHintLine() {
+  static const std::string line = Cp("Strg ║Bild↓↑│[S]onderz.│[A]scii│X Bildschoner│F6 Kalender");
+  return line;
+}
+
+const std::string& IdleHintLine() {
+  static const std::string line = Cp("F║1 Hilfe│2 Edit│3 Ausw.│4 Neu│5 Abfr.│8 Entf│9 ♫│10 Liste");
+  return line;
 }
 
 }  // namespace shell

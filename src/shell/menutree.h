@@ -5,20 +5,16 @@
 #include <array>
 #include <string>
 
+#include "session/session.h"
+#include "session/settings.h"
 #include "tui/menu.h"
 
 namespace shell {
 
-enum MenuNumber : int {
-  kDatei = 1,
-  kKarte = 2,
-  kSuchen = 3,
-  kMarkieren = 4,
-  kDrucken = 5,
-  kLernen = 6,
-  kSprache = 7,
-  kEinst = 8,
-};
+using enum session::MenuNumber;
+using session::TrainingSwitch;
+using enum session::TrainingSwitch;
+using session::Settings;
 
 constexpr int kMenuCount = 8;
 constexpr int kMenuHelpWidth = 59;
@@ -43,9 +39,14 @@ int MenuEntryCount(int menu);
 bool IsSeparator(int menu, int entry);
 
 // Fills the definition and the help table, then the setting-dependent texts.
-void BuildMenu();
+void BuildMenu(const Settings& settings);
 // Rewrites every text that shows a setting and every check mark from the settings.
-void UpdateMenuTexts();
+void UpdateMenuTexts(const Settings& settings);
+
+// The hint lines shown while Alt or Ctrl is held and when the program idles (CP437).
+const std::string& AltHintLine();
+const std::string& CtrlHintLine();
+const std::string& IdleHintLine();
 
 // Check marks: the last character of a switch entry is "√" while it is on.
 void SetCheckMark(int menu, int entry, bool on);

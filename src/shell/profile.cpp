@@ -265,7 +265,7 @@ void ParseProfile(std::string_view text, Settings& settings, tui::ColorSettings&
   }
 }
 
-bool ReadProfile() {
+bool ReadProfile(Settings& settings) {
   platform::FileSystem& fs = platform::Fs();
   if (!fs.Exists(kProfileName)) return true;
   platform::FileHandle h = platform::kNoHandle;
@@ -282,17 +282,17 @@ bool ReadProfile() {
   // Whole lines read before the failure stay in force.
   if (read.error != platform::kOk || read.bytes < static_cast<std::size_t>(length)) {
     text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-    ParseProfile(text, Config(), tui::Colors());
+    ParseProfile(text, settings, tui::Colors());
     tui::ShowMessage(Cp("Fehler beim Lesen der Profildatei WORTLUX.PRO!"));
     return false;
   }
-  ParseProfile(text, Config(), tui::Colors());
+  ParseProfile(text, settings, tui::Colors());
   return true;
 }
 
-bool WriteProfile() {
+bool WriteProfile(const Settings& settings) {
   platform::FileSystem& fs = platform::Fs();
-  const std::string text = FormatProfile(Config(), tui::Colors());
+  const std::string text = FormatProfile(settings, tui::Colors());
   platform::FileHandle h = platform::kNoHandle;
   bool ok = fs.Open(ProfilePath(), platform::OpenMode::kCreate, h) == platform::kOk;
   if (ok) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "session/settings.h"
 #include "tui/colors.h"
 
 namespace shell {
+
+using session::Settings;
 
 constexpr const char* kProfileName = "WORTLUX.PRO";
 
@@ -22,13 +24,13 @@ void ParseProfile(std::string_view text, Settings& settings, tui::ColorSettings&
 // integer removed from the front until one is left; nothing left gives 0.
 long ProfileNumber(std::string_view line);
 
-// Reads the profile into Config() and tui::Colors() when it exists; a read error shows a
-// message and keeps what was read so far. False after a read error.
-bool ReadProfile();
+// Reads the profile into the settings and tui::Colors() when it exists; a read error
+// shows a message and keeps what was read so far. False after a read error.
+bool ReadProfile(Settings& settings);
 
 // Rewrites the profile from the settings; a write error shows a message. False after a
 // write error.
-bool WriteProfile();
+bool WriteProfile(const Settings& settings);
 
 // Upper case in code page 437: a..z, and ü ä ö become Ü Ä Ö.
 std::string UpperCp437(std::string text);

@@ -6,18 +6,21 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
-#include "cardbox/boxselect.h"
-#include "cardbox/cardedit.h"
 #include "cardbox/sortkey.h"
+#include "cardform/boxselect.h"
+#include "cardform/cardedit.h"
+#include "cardform/cardform.h"
+#include "exchange/exchange.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
+#include "print/print.h"
+#include "session/desktop.h"
+#include "session/statusline.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
-#include "shell/laterparts.h"
 #include "shell/menutree.h"
 #include "shell/profile.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/startpicture.h"
 #include "store/recordfile.h"
@@ -29,13 +32,19 @@
 
 namespace shell {
 
+using session::Services;
+
 namespace {
 
-constexpr unsigned char kDesktopChar = 176;  // ░
 constexpr int kRuntimeOutOfMemory = 203;
 
-RunState gState;
-Settings gSettings;
+void CloseBoxOnFatalPath() {
+  if (Session* run = session::RunForFatalPaths()) cardbox::CloseBox(run->box);
+}
+
+void StoreFailureOfTheRun() {
+  if (Session* run = session::RunForFatalPaths()) cardbox::StoreFailure(run->box);
+}
 
 // Pastel colours: the standard colours lightened, black and white kept.
 std::array<platform::Rgb, 16> PastelPalette() {
@@ -83,150 +92,153 @@ void RestoreScreenForExit() {
 
 }  // namespace
 
-void InstallProgramHooks() {
+void InstallProgramHooks(Session& session) {
   cardbox::BoxHooks& hooks = cardbox::Hooks();
-  hooks.showStatus = [](const std::string& text) { ShowStatus(text); };
-  hooks.showCounts = [] { ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry())); };
-  hooks.beginNotice = [](const std::string& status, const std::string& notice) {
-    ShowStatus(status);
+  hooks.showStatus = [&session](const std::string& text) { session::ShowStatus(session, text); };
+  hooks.showCounts = [&session] { session::ShowMenuStatus(session); };
+  hooks.beginNotice = [&session](const std::string& status, const std::string& notice) {
+    session::ShowStatus(session, status);
     gNotice = std::make_unique<tui::Notice>(notice);
   };
-  hooks.endNotice = [] {
+  hooks.endNotice = [&session] {
     gNotice.reset();
-    ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry()));
+    session::ShowMenuStatus(session);
   };
   hooks.reportDamagedBox = [](const std::vector<std::string>& lines) { tui::ShowMessage(lines); };
   hooks.showStoreFailure = [](const std::string& message) { tui::ShowMessage(message); };
   hooks.restoreScreen = RestoreScreenForExit;
   hooks.runtimeError = [](int code) { RuntimeErrorExit(code); };
   store::StoreFatalDisplay = ShowStoreFatalReport;
-  store::StoreErrorHook = cardbox::StoreFailure;
+  store::StoreErrorHook = StoreFailureOfTheRun;
+  session::SetRunForFatalPaths(&session);
   // A program ended from outside (SIGTERM, hang-up, a closed terminal window) still
   // writes the box's headers and index roots, so the box needs no repair afterwards.
   // The profile is written only at the orderly end.
-  platform::AtHalt(cardbox::CloseBox);
+  platform::AtHalt(CloseBoxOnFatalPath);
 }
 
 namespace {
 
 // ---- Start-up ----
 
-void InitialiseModules() {
+void InitialiseModules(Session& session) {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
-  InstallProgramHooks();
-  cardform::InstallCardFormHooks();
+  InstallProgramHooks(session);
+  cardform::InstallCardFormHooks(session);
+  InstallServices(session);
   tui::InstallPickers();
   tui::Keys().Macros() = {};
 }
 
-void SetDefaults() {
-  State() = RunState{};
-  Config() = Settings{};
+void SetDefaults(Session& session) {
+  session.settings = Settings{};
   tui::Colors() = tui::ColorSettings{};
   tui::SetFilePickerLayout(tui::PickerLayout::kWide);
 }
 
-void SetUpMenuEngine() {
+void SetUpMenuEngine(const Settings& settings) {
   tui::ResetMenu();
   tui::SetMenuBarRow(1);
   tui::SetMenuStartColumn(1);
   tui::SetMenuGap(0);
   tui::SetMenuSeparatorMark(true);
   tui::SetMenuEscapeQuits(false);
-  tui::SetMenuShadow(Config().shadows);
+  tui::SetMenuShadow(settings.shadows);
 }
 
-void InstallMenuHooks() {
-  tui::SetMenuKeyHook(HandleDirectKey);
-  tui::SetMenuItemHook([](int menu, int entry) { ShowStatus(MenuHelpLine(menu, entry)); });
-  tui::SetMenuAltHook([] { ShowStatus(AltHintLine()); });
-  tui::SetMenuCtrlHook([] { ShowStatus(CtrlHintLine()); });
-  tui::SetMenuIdleHook([] { ShowStatus(IdleHintLine()); });
+void InstallMenuHooks(Session& session) {
+  tui::SetMenuKeyHook([&session](unsigned char key, int menu, int entry) {
+    HandleDirectKey(session, key, menu, entry);
+  });
+  tui::SetMenuItemHook(
+      [&session](int menu, int entry) { session::ShowStatus(session, MenuHelpLine(menu, entry)); });
+  tui::SetMenuAltHook([&session] { session::ShowStatus(session, AltHintLine()); });
+  tui::SetMenuCtrlHook([&session] { session::ShowStatus(session, CtrlHintLine()); });
+  tui::SetMenuIdleHook([&session] { session::ShowStatus(session, IdleHintLine()); });
 }
 
-void LoadPrinterDriverAtStart() {
-  const std::string& name = Config().printer;
-  if (name.empty() || LoadPrinterDriver(name)) return;
+void LoadPrinterDriverAtStart(const Settings& settings) {
+  const std::string& name = settings.printer;
+  if (name.empty() || print::LoadPrinterDriver(name)) return;
   tui::ShowMessage("Druckerdatei " + name + " konnte nicht geladen werden");
 }
 
-void ApplyStartArgument(const StartArgument& argument) {
-  if (argument.noStatus) State().printerStatusCheck = false;
+void ApplyStartArgument(Session& session, const StartArgument& argument) {
+  if (argument.noStatus) session.printerStatusCheck = false;
   if (!argument.given) return;
-  Config().workFile = argument.workFile;
-  State().importAtStart = argument.importText;
-  if (argument.importText) State().importFile = argument.workFile + ".TXT";
+  session.settings.workFile = argument.workFile;
+  session.importAtStart = argument.importText;
+  if (argument.importText) session.importFile = argument.workFile + ".TXT";
 }
 
 // Opens the work file as the current box; false when it is damaged (the user was told
 // and can run the repair program).
-bool OpenCurrentBox() {
-  cardbox::WorkFileName = Config().workFile;
-  cardbox::LastCardWord = Config().cardKey;
-  cardbox::TextImportPending = State().importAtStart;
-  if (!cardbox::OpenBox()) return false;
+bool OpenWorkFile(Session& session) {
+  session.box.name = session.settings.workFile;
+  if (!cardform::OpenCurrentBox(session)) return false;
   tui::DrawMenuBar(true);
-  ShowDateOrClock();
+  session::ShowDateOrClock();
   return true;
 }
 
-bool StartUp(const std::vector<std::string>& args) {
-  InitialiseModules();
+bool StartUp(Session& session, const std::vector<std::string>& args) {
+  InitialiseModules(session);
   ShowStartPictures();
-  SetDefaults();
+  SetDefaults(session);
   tui::Scr().Clear();
   tui::Scr().ShowCursor(false);
-  SetUpMenuEngine();
-  BuildMenu();
-  InstallMenuHooks();
-  ReadProfile();
-  ApplySettings();
-  PrepareMenuRun();
-  FillDesktop();
-  LoadPrinterDriverAtStart();
-  ShowInfo();
-  ApplyStartArgument(ParseStartArguments(args));
-  if (!OpenCurrentBox()) return false;
-  if (Config().clock) StartClock();
-  if (State().importAtStart) ImportTextFileAtStart(State().importFile);
+  SetUpMenuEngine(session.settings);
+  BuildMenu(session.settings);
+  InstallMenuHooks(session);
+  ReadProfile(session.settings);
+  ApplySettings(session.settings);
+  PrepareMenuRun(session.settings);
+  session::FillDesktop();
+  LoadPrinterDriverAtStart(session.settings);
+  ShowInfo(session);
+  ApplyStartArgument(session, ParseStartArguments(args));
+  if (!OpenWorkFile(session)) return false;
+  if (session.settings.clock) session::StartClock();
+  if (session.importAtStart) exchange::ImportTextFileAtStart(session, session.importFile);
   return true;
 }
 
 // ---- Main loop ----
 
 // The marking commands change the mark sign of the card and the counts in the footer.
-void RedrawCardAndFooter() {
-  ShowStatus(MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry()));
-  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard();
+void RedrawCardAndFooter(Session& session) {
+  session::ShowMenuStatus(session);
+  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
 }
 
-void RunMainLoop() {
+void RunMainLoop(Session& session) {
   while (true) {
-    UpdateMenuTexts();
+    UpdateMenuTexts(session.settings);
     tui::DrawMenuBar(true);
-    if (!Config().clock) ShowDateOrClock();
-    State().quit = false;
-    const tui::MenuChoice choice = tui::RunMenu(MainMenu(), State().quit);
-    if (State().quit) return;
-    DispatchCommand(choice.menu, choice.entry);
-    if (State().quit) return;
-    if (choice.menu == kMarkieren) RedrawCardAndFooter();
+    if (!session.settings.clock) session::ShowDateOrClock();
+    session.quit = false;
+    const tui::MenuChoice choice = tui::RunMenu(MainMenu(), session.quit);
+    if (session.quit) return;
+    DispatchCommand(session, choice.menu, choice.entry);
+    if (session.quit) return;
+    if (choice.menu == kMarkieren) RedrawCardAndFooter(session);
   }
 }
 
 // ---- Orderly end ----
 
-void EndOrderly() {
+void EndOrderly(Session& session) {
+  Settings& settings = session.settings;
   tui::FinishMenu();
-  StopClock();
-  Config().cardKey = cardbox::CurrentCard.Vokabel;
-  cardbox::CloseBox();
-  Config().workFile = cardbox::WorkFileName;
-  Config().narrowFilePicker = tui::FilePickerLayout() == tui::PickerLayout::kNarrow;
+  session::StopClock();
+  settings.cardKey = session.card.Vokabel;
+  cardbox::CloseBox(session.box);
+  settings.workFile = session.box.name;
+  settings.narrowFilePicker = tui::FilePickerLayout() == tui::PickerLayout::kNarrow;
   tui::PushFooter(Cp("Erstelle Profildatei..."));
   tui::Keys().Present();
-  WriteProfile();
+  WriteProfile(settings);
   tui::PopFooter();
   tui::Scr().Clear();
   tui::Keys().Present();
@@ -234,26 +246,33 @@ void EndOrderly() {
 
 }  // namespace
 
-void SetUpMenu() {
-  SetUpMenuEngine();
-  BuildMenu();
-  InstallMenuHooks();
-  ApplySettings();
-  PrepareMenuRun();
+void InstallServices(Session& session) {
+  Services& services = session.services;
+  services.closeCardForm = [] {
+    const bool open = cardform::CardFormOpen();
+    if (open) cardform::CloseCardForm();
+    return open;
+  };
+  services.drawCardForm = [](Session& s) { cardform::DrawCardForm(s); };
+  services.highlightedHelp = [] {
+    return MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry());
+  };
+  services.runEntry = DispatchCommand;
 }
 
-void PrepareMenuRun() {
-  UpdateMenuTexts();
+void SetUpMenu(Session& session) {
+  InstallServices(session);
+  SetUpMenuEngine(session.settings);
+  BuildMenu(session.settings);
+  InstallMenuHooks(session);
+  ApplySettings(session.settings);
+  PrepareMenuRun(session.settings);
+}
+
+void PrepareMenuRun(const Settings& settings) {
+  UpdateMenuTexts(settings);
   tui::SelectMenuItem(kDatei, 0);
   tui::ParseMenu(MainMenu());
-}
-
-RunState& State() {
-  return gState;
-}
-
-Settings& Config() {
-  return gSettings;
 }
 
 StartArgument ParseStartArguments(const std::vector<std::string>& args) {
@@ -276,14 +295,7 @@ StartArgument ParseStartArguments(const std::vector<std::string>& args) {
   return result;
 }
 
-void FillDesktop() {
-  const tui::ColorSettings& c = tui::Colors();
-  tui::Scr().Fill(1, 1, tui::kCols, tui::kRows - 1, kDesktopChar,
-                  tui::Attr(c.backFore, c.backBack));
-}
-
-void ApplySettings() {
-  const Settings& s = Config();
+void ApplySettings(Settings& s) {
   const tui::ColorSettings& c = tui::Colors();
   tui::SetMenuColours(c.pullFore, c.pullBack, c.pullChar, c.abarBack, c.abarFore, c.abarBack,
                       c.pullFore);
@@ -297,13 +309,13 @@ void ApplySettings() {
   keys.Terminal().SetRoundedCorners(s.bioDesign);
   keys.Terminal().SetPalette(s.pastel ? PastelPalette() : platform::StandardPalette());
   // A terminal cannot click; the switch stays off.
-  Config().keyClick = false;
+  s.keyClick = false;
 }
 
-int RunShell(const std::vector<std::string>& args) {
-  if (StartUp(args)) {
-    RunMainLoop();
-    EndOrderly();
+int RunShell(Session& session, const std::vector<std::string>& args) {
+  if (StartUp(session, args)) {
+    RunMainLoop(session);
+    EndOrderly(session);
   }
   return 0;
 }
@@ -332,8 +344,9 @@ int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platf
   tui::InstallTerminal(*terminal, clock);
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   int code = 0;
+  Session session;
   try {
-    code = RunShell(args);
+    code = RunShell(session, args);
   } catch (const std::bad_alloc&) {
     RuntimeErrorExit(kRuntimeOutOfMemory);
   }

@@ -54,24 +54,24 @@ class BoxTest : public testing::Test {
     Hooks() = BoxHooks{};
     Hooks().runEmptyBoxProcedure = [this] { ++emptyBoxRuns_; };
     Hooks().reportDamagedBox = [this](const std::vector<std::string>& lines) { reported_ = lines; };
-    WorkFileName = "TEST";
-    LastCardWord.clear();
-    TextImportPending = false;
-    BoxLayout = LayoutRecord{};
-    BoxText.fill(' ');
-    CurrentBox = BoxFiles{};
+    box_.name = "TEST";
+    request_.lastCardWord.clear();
+    request_.textImportPending = false;
+    box_.layout = LayoutRecord{};
+    box_.text.fill(' ');
+    box_.files = BoxFiles{};
   }
 
-  void TearDown() override { CloseBox(); }
+  void TearDown() override { CloseBox(box_); }
 
   void Reopen() {
-    CloseBox();
-    ASSERT_TRUE(OpenBox());
+    CloseBox(box_);
+    ASSERT_TRUE(OpenBox(box_, card_, request_));
   }
 
   void WriteAll(const std::vector<std::string>& words) {
     for (const std::string& word : words) {
-      WriteCard(Card(word, "t-" + word), word, true);
+      WriteCard(box_.files, Card(word, "t-" + word), word, true);
       ASSERT_TRUE(store::StoreOK) << word;
     }
   }
@@ -81,7 +81,7 @@ class BoxTest : public testing::Test {
     CardRecord card;
     std::string word;
     for (;;) {
-      NextCard(card, word);
+      NextCard(box_.files, card, word);
       if (!store::StoreOK) break;
       EXPECT_EQ(card.Vokabel, word);
       words.push_back(word);
@@ -91,6 +91,9 @@ class BoxTest : public testing::Test {
 
   testsupport::ScratchDirectory scratch_{"wl_box"};
   const fs::path& dir_ = scratch_.Path();
+  Box box_;
+  CardRecord card_;
+  OpenRequest request_;
   int emptyBoxRuns_ = 0;
   std::vector<std::string> reported_;
 };
@@ -98,24 +101,24 @@ class BoxTest : public testing::Test {
 TEST_F(BoxTest, NewBoxIsCreatedEmptyInUpperCaseAndAsksForItsFirstCard) {
   std::string title;
   Hooks().showEmptyBoxTitle = [&title](const std::string& text) { title = text; };
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(emptyBoxRuns_, 1);
   EXPECT_EQ(title, "Wortlux 2.01");
-  EXPECT_EQ(CardCount(), 0);
-  CloseBox();
+  EXPECT_EQ(box_.files.cardCount, 0);
+  CloseBox(box_);
   EXPECT_EQ(FileNames(dir_),
             std::set<std::string>({"TEST.DAT", "TEST.INF", "TEST.TAG", "TEST.VO2", "TEST.WLX"}));
   EXPECT_EQ(fs::file_size(dir_ / "TEST.INF"), kLayoutRecordSize);
 
-  TextImportPending = true;
-  ASSERT_TRUE(OpenBox());
+  request_.textImportPending = true;
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(emptyBoxRuns_, 1) << "a pending import fills the box instead";
 }
 
 TEST_F(BoxTest, WordOnlyCardIsOneChunkRecordOnDisk) {
-  ASSERT_TRUE(OpenBox());
-  WriteCard(Card("Haus"), "Haus", true);
-  CloseBox();
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteCard(box_.files, Card("Haus"), "Haus", true);
+  CloseBox(box_);
   const std::string data = DirectoryContents(dir_)["TEST.DAT"];
   ASSERT_EQ(data.size(), 400u) << "the header and one chunk";
   EXPECT_EQ(data.substr(0, 14), std::string("\xFF\xFF\xFF\xFF\0\0\0\0\0\0\0\0\xC8\0", 14));
@@ -125,97 +128,97 @@ TEST_F(BoxTest, WordOnlyCardIsOneChunkRecordOnDisk) {
 }
 
 TEST_F(BoxTest, CardsReadBackWholeAfterReopen) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   const CardRecord longCard = LongCard("Haus");
-  WriteCard(longCard, "Haus", true);
+  WriteCard(box_.files, longCard, "Haus", true);
   ASSERT_TRUE(store::StoreOK);
-  WriteCard(Card("Baum", "tree"), "Baum", true);
-  EXPECT_EQ(CardCount(), 2);
+  WriteCard(box_.files, Card("Baum", "tree"), "Baum", true);
+  EXPECT_EQ(box_.files.cardCount, 2);
 
-  WriteCard(Card("Haus", "other"), "Haus", true);
+  WriteCard(box_.files, Card("Haus", "other"), "Haus", true);
   EXPECT_FALSE(store::StoreOK) << "a word is stored once";
-  EXPECT_EQ(CardCount(), 2);
+  EXPECT_EQ(box_.files.cardCount, 2);
 
   Reopen();
-  EXPECT_EQ(CardCount(), 2);
-  EXPECT_EQ(CurrentCard.Vokabel, "Baum") << "the first card is current";
+  EXPECT_EQ(box_.files.cardCount, 2);
+  EXPECT_EQ(card_.Vokabel, "Baum") << "the first card is current";
   CardRecord card;
   std::string word = "Haus";
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(card, longCard);
 
   word = "Hau";
-  ReadCard(card, word, false);
+  ReadCard(box_.files, card, word, false);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(word, "Haus");
   word = "Hau";
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   EXPECT_FALSE(store::StoreOK);
   EXPECT_EQ(card, CardRecord{}) << "a failed read leaves a cleared card";
 }
 
 TEST_F(BoxTest, PlaceholderUnderTheEmptyWordStandsBeforeEveryCard) {
-  ASSERT_TRUE(OpenBox());
-  WriteCard(Card("", "Platzhalter"), "", false);
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteCard(box_.files, Card("", "Platzhalter"), "", false);
   ASSERT_TRUE(store::StoreOK);
   WriteAll({"eins"});
   CardRecord card;
   std::string word;
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(card.Uebersetzung1, "Platzhalter");
   EXPECT_EQ(WalkForward(), std::vector<std::string>({"eins"}));
-  DeleteCardRecords("", false);
+  DeleteCardRecords(box_.files, "", false);
   word.clear();
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   EXPECT_FALSE(store::StoreOK);
-  EXPECT_EQ(CardCount(), 1);
-  EXPECT_EQ(CurrentBox.chunks.Data.FreeCount, 1) << "the placeholder's chunk is free again";
+  EXPECT_EQ(box_.files.cardCount, 1);
+  EXPECT_EQ(box_.files.chunks.Data.FreeCount, 1) << "the placeholder's chunk is free again";
 }
 
 TEST_F(BoxTest, CardsWhoseChunksInterleaveInTheIndexReadBackWhole) {
   // The chunk keys of Haus, haus and HAUS sort by their first seven letters first, so the
   // chunks of the three cards alternate in the chunk index.
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   std::vector<CardRecord> cards;
   for (const char* word : {"haus", "HAUS", "Haus"}) {
     cards.push_back(LongCard(word));
     cards.back().Hilfe1 = word;
-    WriteCard(cards.back(), word, true);
+    WriteCard(box_.files, cards.back(), word, true);
   }
   Reopen();
   for (const CardRecord& want : cards) {
     CardRecord card;
     std::string word = want.Vokabel;
-    ReadCard(card, word, true);
+    ReadCard(box_.files, card, word, true);
     ASSERT_TRUE(store::StoreOK) << word;
     EXPECT_EQ(card, want) << word;
   }
 }
 
 TEST_F(BoxTest, WordsLongerThanTheKeysHoldAreRefused) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   const std::string word60(60, 'w');
-  WriteCard(Card(word60), word60, true);
+  WriteCard(box_.files, Card(word60), word60, true);
   EXPECT_TRUE(store::StoreOK);
   const std::string word61(61, 'w');
-  WriteCard(Card(word61), word61, true);
+  WriteCard(box_.files, Card(word61), word61, true);
   EXPECT_FALSE(store::StoreOK);
   Reopen();
-  EXPECT_EQ(CardCount(), 1);
-  EXPECT_EQ(CurrentCard.Vokabel, word60);
+  EXPECT_EQ(box_.files.cardCount, 1);
+  EXPECT_EQ(card_.Vokabel, word60);
 }
 
 TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   std::vector<std::string> words = {"Birne", "apfel", Cp("Äpfel"), "Apfel",   "Aepfel",
                                     "Zebra", "Haus",  "haus",      "Hausboot"};
   std::mt19937 random(3);
   for (int i = 0; i < 200; ++i) words.push_back("Wort" + std::to_string(random()));
   std::shuffle(words.begin(), words.end(), random);
   WriteAll(words);
-  WriteCard(LongCard("Mitte"), "Mitte", true);
+  WriteCard(box_.files, LongCard("Mitte"), "Mitte", true);
   words.push_back("Mitte");
 
   std::vector<std::string> sorted = words;
@@ -226,7 +229,7 @@ TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
 
   CardRecord card;
   std::string word = sorted.back();
-  NextCard(card, word);
+  NextCard(box_.files, card, word);
   EXPECT_FALSE(store::StoreOK);
   EXPECT_EQ(word, sorted.back());
   EXPECT_EQ(card.Vokabel, sorted.back()) << "the last card stays current";
@@ -234,7 +237,7 @@ TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
   std::vector<std::string> backwards;
   word = sorted.back();
   for (;;) {
-    PrevCard(card, word);
+    PrevCard(box_.files, card, word);
     if (!store::StoreOK) break;
     backwards.push_back(word);
   }
@@ -244,24 +247,24 @@ TEST_F(BoxTest, NextAndPrevWalkInKeyOrderAndStopAtBothEnds) {
 
   // A word that was deleted still leads to its neighbour.
   const std::string gone = sorted[5];
-  DeleteCardRecords(gone, true);
+  DeleteCardRecords(box_.files, gone, true);
   word = gone;
-  NextCard(card, word);
+  NextCard(box_.files, card, word);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(word, sorted[6]);
 }
 
 TEST_F(BoxTest, WalksPassOverWordsTooLongForTheirKey) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"Anfang", "Ende"});
   // Such entries come from boxes whose words were longer than the card form allows.
   std::string tooLong = "B" + std::string(64, 'x');
-  store::InsertKey(CurrentBox.cards, 0, tooLong);
+  store::InsertKey(box_.files.cards, 0, tooLong);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(WalkForward(), std::vector<std::string>({"Anfang", "Ende"}));
   CardRecord card;
   std::string word = "Ende";
-  PrevCard(card, word);
+  PrevCard(box_.files, card, word);
   ASSERT_TRUE(store::StoreOK);
   EXPECT_EQ(word, "Anfang");
 }
@@ -286,11 +289,13 @@ void DamageCardList(const fs::path& vo2Path, int from, int to, bool swap) {
 }
 
 // At most ten steps, so a walk in a circle fails instead of hanging.
-std::vector<std::string> BoundedWalk(void (*step)(CardRecord&, std::string&), std::string word) {
+std::vector<std::string> BoundedWalk(BoxFiles& box,
+                                     void (*step)(BoxFiles&, CardRecord&, std::string&),
+                                     std::string word) {
   std::vector<std::string> words;
   CardRecord card;
   for (int steps = 0; steps < 10; ++steps) {
-    step(card, word);
+    step(box, card, word);
     if (!store::StoreOK) break;
     words.push_back(word);
   }
@@ -298,122 +303,124 @@ std::vector<std::string> BoundedWalk(void (*step)(CardRecord&, std::string&), st
 }
 
 TEST_F(BoxTest, WalksEndOnACardListThatHoldsAWordTwice) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"Aepfel", Cp("Äpfel"), "apfel", "Birne", "Haus"});
-  CloseBox();
+  CloseBox(box_);
   DamageCardList(dir_ / "TEST.VO2", 1, 2, false);
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(BoundedWalk(NextCard, ""),
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(BoundedWalk(box_.files, NextCard, ""),
             (std::vector<std::string>{"Aepfel", "apfel", "Birne", "Haus"}));
-  EXPECT_EQ(BoundedWalk(PrevCard, "Haus"), (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
+  EXPECT_EQ(BoundedWalk(box_.files, PrevCard, "Haus"),
+            (std::vector<std::string>{"Birne", "apfel", "Aepfel"}));
 }
 
 TEST_F(BoxTest, AWalkBackFromAnEmptyWordStandingTwiceEnds) {
-  ASSERT_TRUE(OpenBox());
-  WriteCard(Card(""), "", false);  // the placeholder of a box without cards
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteCard(box_.files, Card(""), "", false);  // the placeholder of a box without cards
   WriteAll({"Apfel", "Haus"});
-  CloseBox();
+  CloseBox(box_);
   DamageCardList(dir_ / "TEST.VO2", 1, 2, false);
-  ASSERT_TRUE(OpenBox());
-  EXPECT_TRUE(BoundedWalk(PrevCard, "").empty());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_TRUE(BoundedWalk(box_.files, PrevCard, "").empty());
 }
 
 TEST_F(BoxTest, WalksEndOnACardListWithKeysOutOfOrder) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"Aepfel", "apfel", "Birne", "Haus", "Zebra"});
-  CloseBox();
+  CloseBox(box_);
   DamageCardList(dir_ / "TEST.VO2", 3, 4, true);  // Birne and Haus change places
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   // Every walk ends, and a card comes at most once in the order it moves in.
-  for (const auto& words : {BoundedWalk(NextCard, ""), BoundedWalk(PrevCard, "Zebra")}) {
+  for (const auto& words :
+       {BoundedWalk(box_.files, NextCard, ""), BoundedWalk(box_.files, PrevCard, "Zebra")}) {
     ASSERT_LT(words.size(), 10u);
     EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
   }
 }
 
 TEST_F(BoxTest, DeleteRemovesEveryChunkAndCountsEvenForAbsentWords) {
-  ASSERT_TRUE(OpenBox());
-  WriteCard(LongCard("Haus"), "Haus", true);
-  WriteCard(Card("Baum"), "Baum", true);
-  ASSERT_EQ(CardCount(), 2);
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteCard(box_.files, LongCard("Haus"), "Haus", true);
+  WriteCard(box_.files, Card("Baum"), "Baum", true);
+  ASSERT_EQ(box_.files.cardCount, 2);
 
-  DeleteCardRecords("Haus", true);
+  DeleteCardRecords(box_.files, "Haus", true);
   EXPECT_TRUE(store::StoreOK);
-  EXPECT_EQ(CardCount(), 1);
+  EXPECT_EQ(box_.files.cardCount, 1);
   std::vector<std::string> chunkKeys;
   std::int32_t ref = 0;
   std::string key;
-  store::ResetCursor(CurrentBox.chunks.Index);
-  for (store::StepForward(CurrentBox.chunks.Index, ref, key); store::StoreOK;
-       store::StepForward(CurrentBox.chunks.Index, ref, key)) {
+  store::ResetCursor(box_.files.chunks.Index);
+  for (store::StepForward(box_.files.chunks.Index, ref, key); store::StoreOK;
+       store::StepForward(box_.files.chunks.Index, ref, key)) {
     chunkKeys.push_back(key);
   }
   EXPECT_EQ(chunkKeys, std::vector<std::string>({"Baum  1"})) << "no chunk of Haus is left";
-  EXPECT_EQ(CurrentBox.chunks.Data.FreeCount, 10) << "its ten chunk records are free";
+  EXPECT_EQ(box_.files.chunks.Data.FreeCount, 10) << "its ten chunk records are free";
 
-  DeleteCardRecords("Nichts", true);
+  DeleteCardRecords(box_.files, "Nichts", true);
   EXPECT_TRUE(store::StoreOK);
-  EXPECT_EQ(CardCount(), 0) << "the count goes down although nothing was removed";
+  EXPECT_EQ(box_.files.cardCount, 0) << "the count goes down although nothing was removed";
   Reopen();
-  EXPECT_EQ(CardCount(), 1) << "the recount at open sets it right";
+  EXPECT_EQ(box_.files.cardCount, 1) << "the recount at open sets it right";
 }
 
 TEST_F(BoxTest, ReplaceCardKeepsTheCountAndReusesFreedRecords) {
-  ASSERT_TRUE(OpenBox());
-  WriteCard(LongCard("Haus"), "Haus", true);
-  const std::int32_t records = CurrentBox.chunks.Data.RecordCount;
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteCard(box_.files, LongCard("Haus"), "Haus", true);
+  const std::int32_t records = box_.files.chunks.Data.RecordCount;
   CardRecord changed = LongCard("Haus");
   changed.Hilfe5 = "neu";
-  ReplaceCard(changed, "Haus");
+  ReplaceCard(box_.files, changed, "Haus");
   EXPECT_TRUE(store::StoreOK);
-  EXPECT_EQ(CardCount(), 1);
-  EXPECT_EQ(CurrentBox.chunks.Data.RecordCount, records);
+  EXPECT_EQ(box_.files.cardCount, 1);
+  EXPECT_EQ(box_.files.chunks.Data.RecordCount, records);
   CardRecord card;
   std::string word = "Haus";
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   EXPECT_EQ(card, changed);
 }
 
 TEST_F(BoxTest, MarksAndBothCountersThroughMarkUnmarkAndReopen) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei", "drei"});
-  EXPECT_TRUE(MarkCard("eins"));
-  EXPECT_TRUE(MarkCard("zwei"));
-  EXPECT_TRUE(MarkCard("zwei")) << "already marked";
-  EXPECT_EQ(MarkedCount(), 2);
+  EXPECT_TRUE(MarkCard(box_.files, "eins"));
+  EXPECT_TRUE(MarkCard(box_.files, "zwei"));
+  EXPECT_TRUE(MarkCard(box_.files, "zwei")) << "already marked";
+  EXPECT_EQ(box_.files.markedCount, 2);
 
   store::StoreOK = false;
-  EXPECT_TRUE(MarkCard("drei")) << "the result tells whether the mark was set";
+  EXPECT_TRUE(MarkCard(box_.files, "drei")) << "the result tells whether the mark was set";
   EXPECT_FALSE(store::StoreOK) << "StoreOK is left as it was";
-  UnmarkCard("drei");
+  UnmarkCard(box_.files, "drei");
   EXPECT_FALSE(store::StoreOK);
-  EXPECT_FALSE(IsMarked("drei"));
-  EXPECT_EQ(MarkedCount(), 2);
+  EXPECT_FALSE(IsMarked(box_.files, "drei"));
+  EXPECT_EQ(box_.files.markedCount, 2);
 
   Reopen();
-  EXPECT_EQ(MarkedCount(), 2);
-  EXPECT_EQ(CardCount(), 3);
+  EXPECT_EQ(box_.files.markedCount, 2);
+  EXPECT_EQ(box_.files.cardCount, 3);
   CardRecord card;
   std::string word = "eins";
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   EXPECT_EQ(card.Markierung, "*");
   word = "drei";
-  ReadCard(card, word, true);
+  ReadCard(box_.files, card, word, true);
   EXPECT_EQ(card.Markierung, " ");
 
-  UnmarkCard("eins");
-  UnmarkCard("eins");
-  EXPECT_EQ(MarkedCount(), 1);
+  UnmarkCard(box_.files, "eins");
+  UnmarkCard(box_.files, "eins");
+  EXPECT_EQ(box_.files.markedCount, 1);
 
   Hooks().checkDiskSpace = [](int kilobytes) { return kilobytes < 10; };
-  EXPECT_FALSE(MarkCard("drei")) << "refused by the disk space check";
-  EXPECT_EQ(MarkedCount(), 1);
+  EXPECT_FALSE(MarkCard(box_.files, "drei")) << "refused by the disk space check";
+  EXPECT_EQ(box_.files.markedCount, 1);
 
-  ClearMarks();
-  EXPECT_EQ(MarkedCount(), 0);
-  EXPECT_FALSE(IsMarked("zwei"));
+  ClearMarks(box_.files);
+  EXPECT_EQ(box_.files.markedCount, 0);
+  EXPECT_FALSE(IsMarked(box_.files, "zwei"));
   Reopen();
-  EXPECT_EQ(MarkedCount(), 0);
+  EXPECT_EQ(box_.files.markedCount, 0);
 }
 
 TEST_F(BoxTest, CountersShowTheirNotices) {
@@ -423,103 +430,103 @@ TEST_F(BoxTest, CountersShowTheirNotices) {
     notices.push_back(status + "|" + notice);
   };
   Hooks().endNotice = [&ended] { ++ended; };
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(notices, std::vector<std::string>({"Moment bitte...|Analysiere Markierungen...",
                                                "Moment bitte...|Analysiere Karteikarten..."}));
   EXPECT_EQ(ended, 2);
 }
 
 TEST_F(BoxTest, LayoutIsWrittenAtCloseAndRestoredAtOpen) {
-  ASSERT_TRUE(OpenBox());
-  BoxLayout.labels[3] = "Verben";
-  BoxText.fill('x');
-  CloseBox();
-  BoxLayout = LayoutRecord{};
-  BoxText.fill(' ');
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  box_.layout.labels[3] = "Verben";
+  box_.text.fill('x');
+  CloseBox(box_);
+  box_.layout = LayoutRecord{};
+  box_.text.fill(' ');
   int restored = 0;
   Hooks().layoutRestored = [&restored] { ++restored; };
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(restored, 1);
-  EXPECT_EQ(BoxLayout.labels[3], "Verben");
-  EXPECT_EQ(BoxText[659], 'x');
+  EXPECT_EQ(box_.layout.labels[3], "Verben");
+  EXPECT_EQ(box_.text[659], 'x');
 }
 
 TEST_F(BoxTest, OpeningAnotherBoxClosesTheOpenOneUnderItsOwnName) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins"});
-  BoxText.fill('a');
-  WorkFileName = "ANDERE";
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(CardCount(), 0);
-  BoxText.fill('b');
-  CloseBox();
+  box_.text.fill('a');
+  box_.name = "ANDERE";
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.files.cardCount, 0);
+  box_.text.fill('b');
+  CloseBox(box_);
   EXPECT_EQ(fs::file_size(dir_ / "TEST.INF"), kLayoutRecordSize);
-  WorkFileName = "TEST";
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(CardCount(), 1);
-  EXPECT_EQ(BoxText[0], 'a');
+  box_.name = "TEST";
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.files.cardCount, 1);
+  EXPECT_EQ(box_.text[0], 'a');
 }
 
 TEST_F(BoxTest, ProfileCardIsShownWhenItExists) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei"});
-  LastCardWord = "zwei";
+  request_.lastCardWord = "zwei";
   Reopen();
-  EXPECT_EQ(CurrentCard.Vokabel, "zwei");
-  LastCardWord = "fehlt";
+  EXPECT_EQ(card_.Vokabel, "zwei");
+  request_.lastCardWord = "fehlt";
   Reopen();
-  EXPECT_EQ(CurrentCard.Vokabel, "eins");
+  EXPECT_EQ(card_.Vokabel, "eins");
 }
 
 TEST_F(BoxTest, DamagedBoxIsReportedAndLeftUntouched) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei"});
-  CloseBox();
+  CloseBox(box_);
   for (const char* missing : {"TEST.VO2", "TEST.WLX"}) {
     SCOPED_TRACE(missing);
     const fs::path moved = dir_ / "keep";
     fs::rename(dir_ / missing, moved);
     const auto before = DirectoryContents(dir_);
     reported_.clear();
-    EXPECT_FALSE(OpenBox());
-    EXPECT_FALSE(CurrentBox.filesOpen);
+    EXPECT_FALSE(OpenBox(box_, card_, request_));
+    EXPECT_FALSE(box_.files.filesOpen);
     EXPECT_EQ(DirectoryContents(dir_), before);
     ASSERT_EQ(reported_.size(), 2u);
     EXPECT_NE(reported_[0].find(Cp("ist beschädigt (") + missing + " fehlt)"), std::string::npos)
         << reported_[0];
     EXPECT_NE(reported_[1].find("\"Kartfix\""), std::string::npos);
-    CloseBox();
+    CloseBox(box_);
     EXPECT_EQ(DirectoryContents(dir_), before) << "closing a box that is not open does nothing";
     fs::rename(moved, dir_ / missing);
   }
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(CardCount(), 2);
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.files.cardCount, 2);
 }
 
 TEST_F(BoxTest, BoxCopiedInLowerCaseIsFoundAndKeepsItsNames) {
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei"});
-  MarkCard("zwei");
-  CloseBox();
+  MarkCard(box_.files, "zwei");
+  CloseBox(box_);
   for (const char* ext : {"DAT", "WLX", "VO2", "TAG", "INF"}) {
     fs::rename(dir_ / (std::string("TEST.") + ext), dir_ / (std::string("test.") + ext));
   }
   fs::rename(dir_ / "test.DAT", dir_ / "Test.dat");
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(CardCount(), 2);
-  EXPECT_EQ(MarkedCount(), 1);
-  CloseBox();
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.files.cardCount, 2);
+  EXPECT_EQ(box_.files.markedCount, 1);
+  CloseBox(box_);
   EXPECT_EQ(FileNames(dir_),
             std::set<std::string>({"Test.dat", "test.WLX", "test.VO2", "test.TAG", "test.INF"}));
 }
 
 TEST_F(BoxTest, BaseNameWithDirectoryKeepsTheDirectoryCase) {
   fs::create_directories(dir_ / "Vokabeln");
-  WorkFileName = "Vokabeln\\englisch";
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(WorkFileName, "Vokabeln/ENGLISCH");
+  box_.name = "Vokabeln\\englisch";
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.name, "Vokabeln/ENGLISCH");
   WriteAll({"one"});
-  CloseBox();
+  CloseBox(box_);
   EXPECT_EQ(FileNames(dir_ / "Vokabeln"),
             std::set<std::string>(
                 {"ENGLISCH.DAT", "ENGLISCH.INF", "ENGLISCH.TAG", "ENGLISCH.VO2", "ENGLISCH.WLX"}));
@@ -529,14 +536,14 @@ TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {
   std::vector<std::string> calls;
   Hooks().showStoreFailure = [&calls](const std::string& text) { calls.push_back(text); };
   Hooks().restoreScreen = [&calls] { calls.push_back("restore"); };
-  ASSERT_TRUE(OpenBox());
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins"});
-  StoreFailure();
+  StoreFailure(box_);
   EXPECT_EQ(calls,
             std::vector<std::string>({"Datenverwaltungs-Fehler. Programm angehalten!", "restore"}));
-  EXPECT_FALSE(CurrentBox.filesOpen);
-  ASSERT_TRUE(OpenBox());
-  EXPECT_EQ(CardCount(), 1) << "the box was closed in order";
+  EXPECT_FALSE(box_.files.filesOpen);
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(box_.files.cardCount, 1) << "the box was closed in order";
 }
 
 TEST(BoxNames, TypedNamesBecomeBaseNames) {

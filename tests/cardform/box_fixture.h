@@ -1,5 +1,5 @@
-// A fresh directory holding the open box TEST, the card form hooks installed and a
-// scripted terminal: the setting of every card command test.
+// A fresh directory holding the open box TEST in a fresh run, the card form hooks
+// installed and a scripted terminal: the setting of every card command test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cardbox/boxselect.h"
 #include "cardbox/cardbox.h"
-#include "cardbox/cardedit.h"
+#include "cardform/boxselect.h"
+#include "cardform/cardedit.h"
+#include "session/session.h"
 #include "store/recordfile.h"
 #include "support/card_walk.h"
 #include "support/scratch_directory.h"
@@ -29,19 +30,13 @@ class BoxFixture : public testing::Test {
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
     cardbox::Hooks() = cardbox::BoxHooks{};
-    cardbox::WorkFileName = "TEST";
-    cardbox::LastCardWord.clear();
-    cardbox::TextImportPending = false;
-    cardbox::BoxLayout = cardbox::LayoutRecord{};
-    cardbox::CurrentBox = cardbox::BoxFiles{};
-    RestoreBuffer() = CardRecord{};
-    VariableFieldList() = FullEditList();
-    ASSERT_TRUE(cardbox::OpenBox());  // empty, and without hooks nothing is asked
-    InstallCardFormHooks();
+    session_.box.name = "TEST";
+    ASSERT_TRUE(OpenCurrentBox(session_));  // empty, and without hooks nothing is asked
+    InstallCardFormHooks(session_);
   }
 
   void TearDown() override {
-    cardbox::CloseBox();
+    cardbox::CloseBox(session_.box);
     CloseCardForm();
     cardbox::Hooks() = cardbox::BoxHooks{};
   }
@@ -55,7 +50,7 @@ class BoxFixture : public testing::Test {
       card.Vokabel = word;
       card.Uebersetzung1 = "t-" + word;
       card.LetzteAbfrage = "010193";
-      cardbox::WriteCard(card, word, true);
+      cardbox::WriteCard(session_.box.files, card, word, true);
       ASSERT_TRUE(store::StoreOK) << word;
     }
     Show(words.front());
@@ -63,17 +58,17 @@ class BoxFixture : public testing::Test {
 
   void Show(const std::string& word) {
     std::string key = word;
-    cardbox::ReadCard(cardbox::CurrentCard, key, true);
+    cardbox::ReadCard(session_.box.files, session_.card, key, true);
     ASSERT_TRUE(store::StoreOK) << word;
-    DrawCardForm(cardbox::CurrentCard);
+    DrawCardForm(session_);
   }
 
-  std::vector<std::string> Words() { return testsupport::WordsInWalkingOrder(); }
+  std::vector<std::string> Words() { return testsupport::WordsInWalkingOrder(session_.box.files); }
 
   CardRecord Stored(const std::string& word) {
     CardRecord card;
     std::string key = word;
-    cardbox::ReadCard(card, key, true);
+    cardbox::ReadCard(session_.box.files, card, key, true);
     EXPECT_TRUE(store::StoreOK) << word;
     return card;
   }
@@ -94,6 +89,7 @@ class BoxFixture : public testing::Test {
   std::string WordOnForm() { return tui::testing::ScreenRowSlice(5, 17, 60); }
 
   testsupport::ScratchDirectory scratch_{"wl_cardform"};
+  session::Session session_;
   const fs::path& dir_ = scratch_.Path();
   tui::testing::ScreenTest screen_;
 };

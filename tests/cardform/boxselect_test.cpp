@@ -1,6 +1,6 @@
 // Opening boxes: the empty-box procedure through OpenBox, choosing and creating boxes,
 // the user layout kept with the box, the profile's last card at start.
-#include "cardbox/boxselect.h"
+#include "cardform/boxselect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "box_fixture.h"
 #include "cardbox/cardbox.h"
-#include "cardbox/userlayout.h"
+#include "cardform/userlayout.h"
 #include "platform/cp437.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -18,7 +18,6 @@ namespace cardform {
 namespace {
 
 namespace key = tui::key;
-using cardbox::CurrentCard;
 using tui::testing::ScreenRowSlice;
 
 using BoxSelectTest = BoxFixture;
@@ -37,55 +36,55 @@ void MakeBox(const std::string& base, const std::vector<std::string>& words) {
 }
 
 TEST_F(BoxSelectTest, AnEmptyBoxShowsItsTitleAndLeadsToTheFirstCard) {
-  cardbox::CloseBox();
-  const std::string dump = ScreenWhereItWaits([] { cardbox::OpenBox(); });
+  cardbox::CloseBox(session_.box);
+  const std::string dump = ScreenWhereItWaits([this] { OpenCurrentBox(session_); });
   EXPECT_TRUE(Contains(dump, "A C H T U N G !"));
   EXPECT_EQ(ScreenRowSlice(1, 30, 12), "Wortlux 2.01");
 
-  cardbox::CloseBox();
+  cardbox::CloseBox(session_.box);
   CloseCardForm();
   Term().Key(key::kEnter).Type("Erste").Key(key::kEnter).Type("first").Key(key::kEsc);
-  ASSERT_TRUE(cardbox::OpenBox());
+  ASSERT_TRUE(OpenCurrentBox(session_));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Erste"}));
-  EXPECT_EQ(cardbox::CardCount(), 1);
-  EXPECT_EQ(CurrentCard.Vokabel, "Erste");
+  EXPECT_EQ(session_.box.files.cardCount, 1);
+  EXPECT_EQ(session_.card.Vokabel, "Erste");
   EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Erste ");
   EXPECT_EQ(ScreenRowSlice(6, 17, 6), "first ");
   CardRecord placeholder;
   std::string empty;
-  cardbox::ReadCard(placeholder, empty, true);
+  cardbox::ReadCard(session_.box.files, placeholder, empty, true);
   EXPECT_FALSE(store::StoreOK);
 }
 
 TEST_F(BoxSelectTest, TheProfilesLastCardIsShownAtStart) {
   Fill({"Apfel", "Birne", "Haus"});
-  cardbox::CloseBox();
-  cardbox::LastCardWord = "Birne";
-  ASSERT_TRUE(cardbox::OpenBox());
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  cardbox::CloseBox(session_.box);
+  session_.settings.cardKey = "Birne";
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
   EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Birne ");
-  cardbox::CloseBox();
-  cardbox::LastCardWord = "Fehlt";
-  ASSERT_TRUE(cardbox::OpenBox());
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  cardbox::CloseBox(session_.box);
+  session_.settings.cardKey = "Fehlt";
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
 }
 
 TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
   Fill({"Apfel"});
   MakeBox("ZWEI", {"Zebra", "Ziege"});
   Term().Key(key::kEsc);
-  SelectBox();
-  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  SelectBox(session_);
+  EXPECT_EQ(session_.box.name, "TEST");
   Term().Type("t").Key(key::kEnter);  // TEST.WLX, the open box
-  SelectBox();
-  EXPECT_EQ(cardbox::WorkFileName, "TEST");
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  SelectBox(session_);
+  EXPECT_EQ(session_.box.name, "TEST");
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
 
   Term().Type("z").Key(key::kEnter);  // ZWEI.WLX
-  SelectBox();
-  EXPECT_EQ(cardbox::WorkFileName, "ZWEI");
-  EXPECT_EQ(CurrentCard.Vokabel, "Zebra");
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  SelectBox(session_);
+  EXPECT_EQ(session_.box.name, "ZWEI");
+  EXPECT_EQ(session_.card.Vokabel, "Zebra");
+  EXPECT_EQ(session_.box.files.cardCount, 2);
   EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Zebra ");
   EXPECT_TRUE(fs::exists("TEST.INF"));
 }
@@ -99,15 +98,15 @@ TEST_F(BoxSelectTest, ABoxChosenInAnotherDirectoryIsOpenedThereAndTheOldOneClose
   fs::current_path(home);
 
   Term().Type("s").Key(key::kEnter).Key(key::kEsc);  // into sub, then cancelled
-  SelectBox();
+  SelectBox(session_);
   EXPECT_EQ(fs::current_path(), home);
-  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  EXPECT_EQ(session_.box.name, "TEST");
 
   Term().Type("s").Key(key::kEnter).Type("z").Key(key::kEnter);
-  SelectBox();
+  SelectBox(session_);
   EXPECT_EQ(fs::current_path(), home / "sub");
-  EXPECT_EQ(cardbox::WorkFileName, "ZWEI");
-  EXPECT_EQ(CurrentCard.Vokabel, "Zebra");
+  EXPECT_EQ(session_.box.name, "ZWEI");
+  EXPECT_EQ(session_.card.Vokabel, "Zebra");
   EXPECT_TRUE(fs::exists(home / "TEST.INF"));
   EXPECT_FALSE(fs::exists(home / "sub" / "TEST.INF"));
 }
@@ -121,10 +120,10 @@ TEST_F(BoxSelectTest, ADamagedBoxGivesWayToTheBoxOpenBefore) {
     reported = lines;
   };
   Term().Type("z").Key(key::kEnter);
-  SelectBox();
+  SelectBox(session_);
   EXPECT_FALSE(reported.empty());
-  EXPECT_EQ(cardbox::WorkFileName, "TEST");
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(session_.box.name, "TEST");
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
   EXPECT_FALSE(fs::exists("ZWEI.VO2"));
 }
 
@@ -133,11 +132,11 @@ TEST_F(BoxSelectTest, NewBoxAsksAnUpperCaseNameAndLeadsToItsFirstCard) {
   Term().Type("neu.1").Key(key::kEnter);  // the name; "." is swallowed
   Term().Key(key::kEnter);                // A C H T U N G
   Term().Type("Anfang").Key(key::kEnter).Key(key::kEsc);
-  NewBox();
-  EXPECT_EQ(cardbox::WorkFileName, "NEU1");
+  NewBox(session_);
+  EXPECT_EQ(session_.box.name, "NEU1");
   EXPECT_TRUE(fs::exists("NEU1.DAT"));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Anfang"}));
-  EXPECT_EQ(CurrentCard.Vokabel, "Anfang");
+  EXPECT_EQ(session_.card.Vokabel, "Anfang");
 }
 
 TEST_F(BoxSelectTest, AskNewBoxNameRefusesAnExistingBoxAndEsc) {
@@ -152,7 +151,7 @@ TEST_F(BoxSelectTest, AskNewBoxNameRefusesAnExistingBoxAndEsc) {
   EXPECT_EQ(AskNewBoxName(), "");
   Term().Type("anders").Key(key::kEnter);
   EXPECT_EQ(AskNewBoxName(), "ANDERS");
-  EXPECT_EQ(cardbox::WorkFileName, "TEST");
+  EXPECT_EQ(session_.box.name, "TEST");
 }
 
 TEST_F(BoxSelectTest, TheUserLayoutIsEditedKeptWithTheBoxAndClearedOnRequest) {
@@ -160,25 +159,25 @@ TEST_F(BoxSelectTest, TheUserLayoutIsEditedKeptWithTheBoxAndClearedOnRequest) {
   // Area 1, then Down out of its last line into area 2; Up goes back into area 1.
   Term().Type("Plural").Keys({key::kDown, key::kDown, key::kDown, key::kDown});
   Term().Type("Genus").Key(key::kUp).Key(key::kHome).Type("Die ").Key(key::kEsc);
-  EditUserLayout();
-  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
-  EXPECT_EQ(cardbox::BoxLayout.labels[4], "Genus");
+  EditUserLayout(session_);
+  EXPECT_EQ(session_.box.layout.labels[0], "Die Plural");
+  EXPECT_EQ(session_.box.layout.labels[4], "Genus");
   EXPECT_EQ(ScreenRowSlice(7, 3, 14), "Die Plural    ");
   EXPECT_EQ(ScreenRowSlice(12, 3, 14), "Genus         ");
 
-  cardbox::CloseBox();
-  cardbox::BoxLayout = cardbox::LayoutRecord{};
+  cardbox::CloseBox(session_.box);
+  session_.box.layout = cardbox::LayoutRecord{};
   CloseCardForm();
-  ASSERT_TRUE(cardbox::OpenBox());
-  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_EQ(session_.box.layout.labels[0], "Die Plural");
   EXPECT_EQ(ScreenRowSlice(12, 3, 14), "Genus         ");
 
   Term().Type("n");
-  UseStandardLayout();
-  EXPECT_EQ(cardbox::BoxLayout.labels[0], "Die Plural");
+  UseStandardLayout(session_);
+  EXPECT_EQ(session_.box.layout.labels[0], "Die Plural");
   Term().Type("j");
-  UseStandardLayout();
-  for (const std::string& label : cardbox::BoxLayout.labels) EXPECT_EQ(label, "");
+  UseStandardLayout(session_);
+  for (const std::string& label : session_.box.layout.labels) EXPECT_EQ(label, "");
   EXPECT_EQ(ScreenRowSlice(7, 3, 14), std::string(14, ' '));
   EXPECT_EQ(ScreenRowSlice(12, 3, 14), std::string(14, ' '));
   EXPECT_EQ(ScreenRowSlice(6, 3, 14), "Übersetzungen.");

@@ -1,5 +1,5 @@
 // The card commands as scripted runs on a real box in a fresh directory.
-#include "cardbox/cardedit.h"
+#include "cardform/cardedit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "box_fixture.h"
 #include "cardbox/cardbox.h"
 #include "cardbox/dates.h"
-#include "cardbox/paging.h"
-#include "cardbox/statsedit.h"
+#include "cardform/paging.h"
+#include "cardform/statsedit.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "store/recordfile.h"
@@ -22,7 +22,6 @@ namespace cardform {
 namespace {
 
 namespace key = tui::key;
-using cardbox::CurrentCard;
 using tui::testing::ScreenRowSlice;
 
 using CardCommandTest = BoxFixture;
@@ -32,13 +31,13 @@ using CardCommandTest = BoxFixture;
 TEST_F(CardCommandTest, NewCardWritesTheWordAndTheRestOfTheCard) {
   Fill({"Apfel"});
   Term().Type("Häuser").Key(key::kEnter).Type("houses").Key(key::kEsc);
-  EXPECT_EQ(NewCard(), NewCardResult::kWritten);
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(NewCard(session_), NewCardResult::kWritten);
+  EXPECT_EQ(session_.box.files.cardCount, 2);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", Cp("Häuser")}));
   const CardRecord stored = Stored(Cp("Häuser"));
   EXPECT_EQ(stored.Uebersetzung1, "houses");
-  EXPECT_EQ(stored.LetzteAbfrage, TodayAsDDMMYY());
-  EXPECT_EQ(CurrentCard, stored);
+  EXPECT_EQ(stored.LetzteAbfrage, cardbox::TodayAsDDMMYY(Term().Clock()));
+  EXPECT_EQ(session_.card, stored);
   EXPECT_EQ(WordOnForm(), "Häuser" + std::string(54, ' '));
   EXPECT_EQ(ScreenRowSlice(6, 17, 6), "houses");
 }
@@ -52,7 +51,7 @@ TEST_F(CardCommandTest, FullEditGoesFromTheTextToTheShortFieldsColumnByColumn) {
   Term().Type("z1").Key(key::kEnter).Type("z3").Key(key::kEnter);
   Term().Type("z2").Key(key::kUp).Type("Z3").Key(key::kEnter).Type("z2").Key(key::kEnter);
   Term().Type("z4").Key(key::kEnter).Type("BAUM").Key(key::kEnter).Type("BAUMS").Key(key::kEnter);
-  EXPECT_EQ(NewCard(), NewCardResult::kWritten);
+  EXPECT_EQ(NewCard(session_), NewCardResult::kWritten);
   const CardRecord stored = Stored("Baum");
   EXPECT_EQ(stored.Uebersetzung1, "tree");
   EXPECT_EQ(stored.Hilfe5, Cp("Hilfe fünf"));
@@ -67,33 +66,33 @@ TEST_F(CardCommandTest, FullEditGoesFromTheTextToTheShortFieldsColumnByColumn) {
 TEST_F(CardCommandTest, NewCardWithAnExistingWordEditsThatCardAndWritesNothingNew) {
   Fill({"Apfel", "Haus"});
   Term().Type("Haus").Key(key::kEnter);
-  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  const std::string dump = ScreenWhereItWaits([this] { NewCard(session_); });
   EXPECT_TRUE(Contains(dump, "Vokabel bereits vorhanden, Karte kann editiert werden!"));
   EXPECT_EQ(WordOnForm().substr(0, 5), "Haus ");
 
   CloseCardForm();
   Show("Apfel");
   Term().Type("Haus").Key(key::kEnter).Key(key::kEnter).Type("Heim, ").Key(key::kEsc);
-  EXPECT_EQ(NewCard(), NewCardResult::kExisting);
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(NewCard(session_), NewCardResult::kExisting);
+  EXPECT_EQ(session_.box.files.cardCount, 2);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Haus"}));
   EXPECT_EQ(Stored("Haus").Uebersetzung1, "Heim, t-Haus");
   EXPECT_EQ(Stored("Haus").LetzteAbfrage, "010193");
-  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  EXPECT_EQ(session_.card.Vokabel, "Haus");
 }
 
 TEST_F(CardCommandTest, AnEmptyWordIsAskedAgainAndEscGivesThePreviousCardBack) {
   Fill({"Apfel"});
   Term().Type("   ").Key(key::kEnter);
-  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  const std::string dump = ScreenWhereItWaits([this] { NewCard(session_); });
   EXPECT_TRUE(Contains(dump, "Sie müssen eine Vokabel angeben!"));
 
   Show("Apfel");
   Term().Key(key::kEnter).Key(key::kEnter).Key(key::kEsc);
-  EXPECT_EQ(NewCard(), NewCardResult::kCancelled);
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_EQ(NewCard(session_), NewCardResult::kCancelled);
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
   EXPECT_EQ(WordOnForm().substr(0, 6), "Apfel ");
-  EXPECT_EQ(cardbox::CardCount(), 1);
+  EXPECT_EQ(session_.box.files.cardCount, 1);
 }
 
 TEST_F(CardCommandTest, ManyNewCardsEndsAtEscWithThePreviousCardShown) {
@@ -101,9 +100,9 @@ TEST_F(CardCommandTest, ManyNewCardsEndsAtEscWithThePreviousCardShown) {
   Term().Type("Birne").Key(key::kEnter).Key(key::kEsc);
   Term().Type("Zitrone").Key(key::kEnter).Key(key::kEsc);
   Term().Type("halb").Key(key::kEsc);
-  ManyNewCards();
+  ManyNewCards(session_);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne", "Zitrone"}));
-  EXPECT_EQ(CurrentCard.Vokabel, "Zitrone");
+  EXPECT_EQ(session_.card.Vokabel, "Zitrone");
   EXPECT_EQ(WordOnForm().substr(0, 8), "Zitrone ");
   EXPECT_TRUE(Term().ScriptEmpty());
 }
@@ -113,14 +112,14 @@ TEST_F(CardCommandTest, TooLittleDiskSpaceRefusesNewCardsWithTheWarning) {
   platform::FaultFileSystem faulty(platform::Fs());
   faulty.SetFreeSpace(4000);
   platform::SetFs(&faulty);
-  const std::string dump = ScreenWhereItWaits([] { NewCard(); });
+  const std::string dump = ScreenWhereItWaits([this] { NewCard(session_); });
   Term().Key(key::kEnter);
-  EXPECT_EQ(NewCard(), NewCardResult::kRefused);
+  EXPECT_EQ(NewCard(session_), NewCardResult::kRefused);
   platform::SetFs(nullptr);
   EXPECT_TRUE(Contains(dump, "W A R N U N G !"));
   EXPECT_TRUE(Contains(dump, "Auf Ihrem Datenträger sind nur noch 4000 Bytes frei!"));
   EXPECT_TRUE(Contains(dump, "freier Speicherplatz vorhanden ist und arbeiten Sie dann weiter."));
-  EXPECT_EQ(cardbox::CardCount(), 1);
+  EXPECT_EQ(session_.box.files.cardCount, 1);
 }
 
 // ---- Delete and restore ----
@@ -129,33 +128,33 @@ TEST_F(CardCommandTest, DeletingTheLastCardInKeyOrderShowsTheFirst) {
   Fill({"Apfel", "Birne", "Haus"});
   Show("Haus");
   Term().Type("j");
-  EXPECT_TRUE(DeleteCurrentCard());
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
+  EXPECT_TRUE(DeleteCurrentCard(session_));
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
   EXPECT_EQ(WordOnForm().substr(0, 6), "Apfel ");
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
-  EXPECT_EQ(RestoreBuffer().Vokabel, "Haus");
+  EXPECT_EQ(session_.restoreBuffer.Vokabel, "Haus");
 
   Show("Apfel");
   Term().Type("j");
-  EXPECT_TRUE(DeleteCurrentCard());
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
-  EXPECT_EQ(cardbox::CardCount(), 1);
+  EXPECT_TRUE(DeleteCurrentCard(session_));
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
+  EXPECT_EQ(session_.box.files.cardCount, 1);
 }
 
 TEST_F(CardCommandTest, DeletingAMarkedCardRemovesItsMarkAndNoKeepsIt) {
   Fill({"Apfel", "Birne"});
-  ASSERT_TRUE(cardbox::MarkCard("Apfel"));
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Apfel"));
   Show("Apfel");
   Term().Type("n");
-  EXPECT_FALSE(DeleteCurrentCard());
+  EXPECT_FALSE(DeleteCurrentCard(session_));
   Term().Key(key::kEsc);
-  EXPECT_FALSE(DeleteCurrentCard());
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_FALSE(DeleteCurrentCard(session_));
+  EXPECT_EQ(session_.box.files.cardCount, 2);
   Term().Type("j");
-  EXPECT_TRUE(DeleteCurrentCard());
-  EXPECT_FALSE(cardbox::IsMarked("Apfel"));
-  EXPECT_EQ(cardbox::MarkedCount(), 0);
-  EXPECT_EQ(RestoreBuffer().Markierung, " ");
+  EXPECT_TRUE(DeleteCurrentCard(session_));
+  EXPECT_FALSE(cardbox::IsMarked(session_.box.files, "Apfel"));
+  EXPECT_EQ(session_.box.files.markedCount, 0);
+  EXPECT_EQ(session_.restoreBuffer.Markierung, " ");
 }
 
 TEST_F(CardCommandTest, DeletingTheOnlyCardForcesANewFirstCardAndRefusesEsc) {
@@ -163,15 +162,15 @@ TEST_F(CardCommandTest, DeletingTheOnlyCardForcesANewFirstCardAndRefusesEsc) {
   Term().Type("j").Key(key::kEnter);       // question, then the A C H T U N G box
   Term().Key(key::kEsc).Key(key::kEnter);  // Esc at the word is refused with a message
   Term().Type("Neu").Key(key::kEnter).Type("new").Key(key::kEsc);
-  EXPECT_TRUE(DeleteCurrentCard());
+  EXPECT_TRUE(DeleteCurrentCard(session_));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Neu"}));
-  EXPECT_EQ(cardbox::CardCount(), 1);
-  EXPECT_EQ(CurrentCard.Vokabel, "Neu");
-  EXPECT_EQ(CurrentCard.Uebersetzung1, "new");
+  EXPECT_EQ(session_.box.files.cardCount, 1);
+  EXPECT_EQ(session_.card.Vokabel, "Neu");
+  EXPECT_EQ(session_.card.Uebersetzung1, "new");
   EXPECT_TRUE(Term().ScriptEmpty());
 
   Term().Type("j");
-  const std::string dump = ScreenWhereItWaits([] { DeleteCurrentCard(); });
+  const std::string dump = ScreenWhereItWaits([this] { DeleteCurrentCard(session_); });
   EXPECT_TRUE(Contains(dump, "A C H T U N G !"));
   EXPECT_TRUE(Contains(dump, "In der Datei \"TEST\" ist keine Karte"));
   EXPECT_TRUE(Contains(dump, "erfassen, um weiterarbeiten zu können."));
@@ -180,35 +179,35 @@ TEST_F(CardCommandTest, DeletingTheOnlyCardForcesANewFirstCardAndRefusesEsc) {
 
 TEST_F(CardCommandTest, RestoringTwiceSaysTheSecondTimeThatNothingIsLeft) {
   Fill({"Apfel", "Birne"});
-  ASSERT_TRUE(cardbox::MarkCard("Birne"));
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Birne"));
   Show("Birne");
   Term().Type("j");
-  ASSERT_TRUE(DeleteCurrentCard());
-  const std::string first = ScreenWhereItWaits(RestoreCard);
+  ASSERT_TRUE(DeleteCurrentCard(session_));
+  const std::string first = ScreenWhereItWaits([this] { RestoreCard(session_); });
   EXPECT_TRUE(Contains(first, "Karte wurde wieder eingefügt"));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
   EXPECT_EQ(Stored("Birne").Uebersetzung1, "t-Birne");
-  EXPECT_FALSE(cardbox::IsMarked("Birne"));
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
-  const std::string second = ScreenWhereItWaits(RestoreCard);
+  EXPECT_FALSE(cardbox::IsMarked(session_.box.files, "Birne"));
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
+  const std::string second = ScreenWhereItWaits([this] { RestoreCard(session_); });
   EXPECT_TRUE(Contains(second, "Keine Karte zum Wiederherstellen vorhanden"));
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(session_.box.files.cardCount, 2);
 }
 
 TEST_F(CardCommandTest, RestoringAfterTheWordWasEnteredAgainFails) {
   Fill({"Apfel", "Birne"});
   Show("Birne");
   Term().Type("j");
-  ASSERT_TRUE(DeleteCurrentCard());
+  ASSERT_TRUE(DeleteCurrentCard(session_));
   Term().Type("Birne").Key(key::kEnter).Type("neu").Key(key::kEsc);
-  ASSERT_EQ(NewCard(), NewCardResult::kWritten);
+  ASSERT_EQ(NewCard(session_), NewCardResult::kWritten);
   Show("Apfel");
-  const std::string dump = ScreenWhereItWaits(RestoreCard);
+  const std::string dump = ScreenWhereItWaits([this] { RestoreCard(session_); });
   EXPECT_TRUE(Contains(dump, "Karte kann nicht wiederhergestellt werden. Vokabel schon erfaßt!"));
   EXPECT_EQ(Stored("Birne").Uebersetzung1, "neu");
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
-  EXPECT_EQ(cardbox::CardCount(), 2);
-  EXPECT_TRUE(RestoreBuffer().Vokabel.empty());
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
+  EXPECT_EQ(session_.box.files.cardCount, 2);
+  EXPECT_TRUE(session_.restoreBuffer.Vokabel.empty());
 }
 
 // ---- Duplicate, change the word, find ----
@@ -223,24 +222,24 @@ TEST_F(CardCommandTest, CopyWordEndsInACutKopieWithinTheLongestWord) {
 
 TEST_F(CardCommandTest, DuplicateWritesAnUnmarkedCopyUnderTheNewWord) {
   Fill({"Haus"});
-  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Haus"));
   Show("Haus");
   Term().Key(key::kEnter);
-  DuplicateCard();
+  DuplicateCard(session_);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Haus", "Haus(Kopie)"}));
   const CardRecord copy = Stored("Haus(Kopie)");
   EXPECT_EQ(copy.Uebersetzung1, "t-Haus");
   EXPECT_EQ(copy.Markierung, " ");
-  EXPECT_EQ(CurrentCard, copy);
-  EXPECT_TRUE(cardbox::IsMarked("Haus"));
-  EXPECT_EQ(cardbox::CardCount(), 2);
+  EXPECT_EQ(session_.card, copy);
+  EXPECT_TRUE(cardbox::IsMarked(session_.box.files, "Haus"));
+  EXPECT_EQ(session_.box.files.cardCount, 2);
 }
 
 TEST_F(CardCommandTest, DuplicateOfALongWordStartsWithTheCutKopie) {
   const std::string word(57, 'w');
   Fill({word});
   Term().Key(key::kEnter);
-  DuplicateCard();
+  DuplicateCard(session_);
   EXPECT_EQ(Words(), (std::vector<std::string>{word, word + "(Ko"}));
   EXPECT_EQ(WordOnForm(), word + "(Ko");
 }
@@ -249,47 +248,47 @@ TEST_F(CardCommandTest, DuplicateUnderAnExistingWordOrWithEscWritesNothing) {
   Fill({"Apfel", "Haus"});
   Show("Haus");
   Term().Key(key::kCtrlY).Type("Apfel").Key(key::kEnter);
-  const std::string dump = ScreenWhereItWaits(DuplicateCard);
+  const std::string dump = ScreenWhereItWaits([this] { DuplicateCard(session_); });
   EXPECT_TRUE(Contains(dump, "Karte konnte nicht dupliziert werden!"));
   Show("Haus");
   Term().Key(key::kEsc);
-  DuplicateCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  DuplicateCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Haus");
   EXPECT_EQ(WordOnForm().substr(0, 5), "Haus ");
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Haus"}));
 }
 
 TEST_F(CardCommandTest, ChangingTheWordOfAMarkedCardKeepsTheMark) {
   Fill({"Apfel", "Haus"});
-  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Haus"));
   Show("Haus");
   Term().Key(key::kCtrlY).Type("Apfel").Key(key::kEnter).Key(key::kEnter);  // exists
   Term().Key(key::kCtrlY).Key(key::kEnter).Key(key::kEnter);                // empty
   Term().Type("Heim").Key(key::kEnter);
-  ChangeWord();
+  ChangeWord(session_);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Heim"}));
-  EXPECT_TRUE(cardbox::IsMarked("Heim"));
-  EXPECT_FALSE(cardbox::IsMarked("Haus"));
-  EXPECT_EQ(cardbox::MarkedCount(), 1);
-  EXPECT_EQ(cardbox::CardCount(), 2);
-  EXPECT_EQ(CurrentCard.Vokabel, "Heim");
-  EXPECT_EQ(CurrentCard.Markierung, "*");
-  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Haus");
+  EXPECT_TRUE(cardbox::IsMarked(session_.box.files, "Heim"));
+  EXPECT_FALSE(cardbox::IsMarked(session_.box.files, "Haus"));
+  EXPECT_EQ(session_.box.files.markedCount, 1);
+  EXPECT_EQ(session_.box.files.cardCount, 2);
+  EXPECT_EQ(session_.card.Vokabel, "Heim");
+  EXPECT_EQ(session_.card.Markierung, "*");
+  EXPECT_EQ(session_.card.Uebersetzung1, "t-Haus");
   EXPECT_EQ(ScreenRowSlice(4, 3, 1), "*");
   EXPECT_EQ(WordOnForm().substr(0, 5), "Heim ");
 }
 
 TEST_F(CardCommandTest, EscWhileChangingTheWordKeepsTheOldWord) {
   Fill({"Haus"});
-  ASSERT_TRUE(cardbox::MarkCard("Haus"));
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Haus"));
   Show("Haus");
   Term().Key(key::kCtrlY).Type("Heim").Key(key::kEsc);
-  ChangeWord();
+  ChangeWord(session_);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Haus"}));
-  EXPECT_TRUE(cardbox::IsMarked("Haus"));
-  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  EXPECT_TRUE(cardbox::IsMarked(session_.box.files, "Haus"));
+  EXPECT_EQ(session_.card.Vokabel, "Haus");
   Term().Key(key::kCtrlY).Type("Apfel");
-  const std::string dump = ScreenWhereItWaits(ChangeWord);
+  const std::string dump = ScreenWhereItWaits([this] { ChangeWord(session_); });
   EXPECT_TRUE(Contains(dump, "Neue Vokabel"));
   EXPECT_TRUE(Contains(dump, "Neue Vokabel angeben"));
 }
@@ -297,17 +296,17 @@ TEST_F(CardCommandTest, EscWhileChangingTheWordKeepsTheOldWord) {
 TEST_F(CardCommandTest, FindExactWordShowsTheCardOrSaysItIsMissing) {
   Fill({"Apfel", "Haus", "Hausboot"});
   Term().Type("Haus").Key(key::kEnter);
-  const std::string found = ScreenWhereItWaits(FindExactWord);
-  EXPECT_EQ(CurrentCard.Vokabel, "Haus");
+  const std::string found = ScreenWhereItWaits([this] { FindExactWord(session_); });
+  EXPECT_EQ(session_.card.Vokabel, "Haus");
   EXPECT_TRUE(Contains(found, "Suche nach exakter Vokabel erfolgreich!"));
   EXPECT_TRUE(Contains(found, "│ Taste betätigen"));
 
   Show("Apfel");
   Term().Type("Hau").Key(key::kEnter);
-  const std::string missing = ScreenWhereItWaits(FindExactWord);
+  const std::string missing = ScreenWhereItWaits([this] { FindExactWord(session_); });
   EXPECT_TRUE(Contains(missing, "Vokabel nicht vorhanden!"));
-  EXPECT_EQ(CurrentCard.Vokabel, "Apfel");
-  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Apfel");
+  EXPECT_EQ(session_.card.Vokabel, "Apfel");
+  EXPECT_EQ(session_.card.Uebersetzung1, "t-Apfel");
 }
 
 // ---- Field lists, statistics, paging ----
@@ -315,19 +314,18 @@ TEST_F(CardCommandTest, FindExactWordShowsTheCardOrSaysItIsMissing) {
 TEST_F(CardCommandTest, PerFieldCommandsEditOnlyTheirFieldAndPutTheFullListBack) {
   Fill({"Haus"});
   Term().Type("X").Key(key::kEnter);
-  EditSoundblasterName();
+  EditSoundblasterName(session_);
   EXPECT_EQ(Stored("Haus").Soundblaster, "X");
-  EXPECT_EQ(VariableFieldList(), FullEditList());
   Term().Type("Y").Key(key::kEsc);
-  EditVoicemakerName();
+  EditVoicemakerName(session_);
   EXPECT_EQ(Stored("Haus").Voicemaker, "Y");
   Term().Key(key::kDown).Type("zwei").Key(key::kEsc);
-  EditTranslations();
+  EditTranslations(session_);
   EXPECT_EQ(Stored("Haus").Uebersetzung2, "zwei");
   Term().Type("b").Key(key::kEsc);
-  EditDescriptions();
+  EditDescriptions(session_);
   Term().Key(key::kDown).Type("h").Key(key::kEsc);
-  EditHelpTexts();
+  EditHelpTexts(session_);
   const CardRecord stored = Stored("Haus");
   EXPECT_EQ(stored.Beschreibung1, "b");
   EXPECT_EQ(stored.Hilfe2, "h");
@@ -343,7 +341,7 @@ TEST_F(CardCommandTest, StatisticsTakeOnlyRealDatesAndFourDigitCounts) {
   Term().Key(key::kHome).Type("290296").Key(key::kEnter);
   Term().Key(key::kCtrlY).Type("12").Key(key::kEnter);
   Term().Key(key::kCtrlY).Type("9999").Key(key::kEnter);
-  EditCardStatistics();
+  EditCardStatistics(session_);
   const CardRecord stored = Stored("Haus");
   EXPECT_EQ(stored.LetzteAbfrage, "290296");
   EXPECT_EQ(stored.Falsch, 12);
@@ -352,40 +350,40 @@ TEST_F(CardCommandTest, StatisticsTakeOnlyRealDatesAndFourDigitCounts) {
             "  │ Letzte Abfrage 29.02.96 │ **** Abfragen    │   12 f │ 9999 √ │  99% √ │");
 
   Term().Key(key::kCtrlY).Type("000000").Key(key::kUp).Key(key::kEsc);
-  EditCardStatistics();
+  EditCardStatistics(session_);
   EXPECT_EQ(Stored("Haus").LetzteAbfrage, "000000");
   EXPECT_EQ(ScreenRowSlice(4, 22, 8), "__.__.__");
 }
 
 TEST_F(CardCommandTest, PagingStepsInKeyOrderAndRingsAtBothEnds) {
   Fill({Cp("Äpfel"), "Aepfel", "apfel", "Birne"});
-  FirstCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
-  NextCard();
-  EXPECT_EQ(CurrentCard.Vokabel, Cp("Äpfel"));
+  FirstCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Aepfel");
+  NextCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, Cp("Äpfel"));
   EXPECT_EQ(WordOnForm().substr(0, 7), "Äpfel ");
-  PrevCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
-  PrevCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Aepfel");
+  PrevCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Aepfel");
+  PrevCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Aepfel");
   EXPECT_EQ(Term().Bells(), 1);
-  LastCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
-  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Birne");
-  NextCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
-  EXPECT_EQ(CurrentCard.Uebersetzung1, "t-Birne");
+  LastCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
+  EXPECT_EQ(session_.card.Uebersetzung1, "t-Birne");
+  NextCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
+  EXPECT_EQ(session_.card.Uebersetzung1, "t-Birne");
   EXPECT_EQ(Term().Bells(), 2);
 }
 
 TEST_F(CardCommandTest, WithoutACardTheCardCommandsOnlyRing) {
-  ASSERT_EQ(cardbox::CardCount(), 0);
-  DrawCardForm(CurrentCard);
-  EditCurrentCard();
-  ChangeWord();
-  EXPECT_FALSE(DeleteCurrentCard());
-  DuplicateCard();
-  EditCardStatistics();
+  ASSERT_EQ(session_.box.files.cardCount, 0);
+  DrawCardForm(session_);
+  EditCurrentCard(session_);
+  ChangeWord(session_);
+  EXPECT_FALSE(DeleteCurrentCard(session_));
+  DuplicateCard(session_);
+  EditCardStatistics(session_);
   EXPECT_EQ(Term().Bells(), 5);
   EXPECT_TRUE(Words().empty());
 }
@@ -411,8 +409,8 @@ TEST_F(CardCommandTest, ACardDrawnUnderAnOpenMenuLeavesTheMenuWhole) {
   };
   const std::vector<std::string> before = menuArea();
   ASSERT_TRUE(Contains(before[1], "Vorwärts blättern")) << before[1];
-  NextCard();
-  EXPECT_EQ(CurrentCard.Vokabel, "Birne");
+  NextCard(session_);
+  EXPECT_EQ(session_.card.Vokabel, "Birne");
   EXPECT_TRUE(tui::MenuWindowShown());
   EXPECT_EQ(menuArea(), before);
   tui::CloseMenuWindow();

@@ -1,5 +1,5 @@
 // The card form as drawn: fixed texts, values and hot letters at their places.
-#include "cardbox/cardform.h"
+#include "cardform/cardform.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ std::vector<std::string> FormRows() {
 }
 
 TEST_F(CardFormTest, MarkedCardWithStatisticsAndSamplesIsDrawnInPlace) {
-  DrawCardForm(SampleCard());
+  DrawCardForm(SampleCard(), {});
   const std::vector<std::string> expected{
       "┌──┬─────────────────────────┬──────────────────┬────────┬────────┬────────┐",
       "│* │ Letzte Abfrage 24.12.93 │    4 Abfragen    │    1 f │    3 √ │  75% √ │",
@@ -90,7 +90,7 @@ TEST_F(CardFormTest, MarkedCardWithStatisticsAndSamplesIsDrawnInPlace) {
 }
 
 TEST_F(CardFormTest, HotLettersStandInTheHotLetterColour) {
-  DrawCardForm(SampleCard());
+  DrawCardForm(SampleCard(), {});
   const unsigned char hot = tui::Attr(tui::Colors().pullChar, tui::Colors().kartBack);
   const unsigned char card = tui::Attr(tui::Colors().kartFore, tui::Colors().kartBack);
   const struct {
@@ -130,16 +130,16 @@ TEST_F(CardFormTest, HeadingValuesFollowTheCounters) {
     card.Richtig = c.right;
     card.Falsch = c.wrong;
     card.LetzteAbfrage = c.date;
-    DrawCardForm(card);
+    DrawCardForm(card, {});
     EXPECT_EQ(ScreenRowSlice(4, 3, 75), c.heading) << c.right << "/" << c.wrong;
   }
 }
 
 TEST_F(CardFormTest, RedrawingTheOpenFormTakesTheColoursInForce) {
-  DrawCardForm(SampleCard());
+  DrawCardForm(SampleCard(), {});
   tui::Colors().kartFore = 14;
   tui::Colors().kartBack = 1;
-  DrawCardForm(SampleCard());
+  DrawCardForm(SampleCard(), {});
   const unsigned char card = tui::Attr(14, 1);
   EXPECT_EQ(ScreenAttr(2, 3), card);
   EXPECT_EQ(ScreenAttr(40, 12), card);
@@ -148,7 +148,7 @@ TEST_F(CardFormTest, RedrawingTheOpenFormTakesTheColoursInForce) {
 }
 
 TEST_F(CardFormTest, ShowCardDrawsOnlyTheListedFieldsAndBlanksOldValues) {
-  DrawCardForm(SampleCard());
+  DrawCardForm(SampleCard(), {});
   CardRecord other;
   other.Vokabel = "Baum";
   other.Soundblaster = "X";
@@ -165,7 +165,7 @@ TEST_F(CardFormTest, ShowCardDrawsOnlyTheListedFieldsAndBlanksOldValues) {
 }
 
 TEST_F(CardFormTest, LabelAreasStandLeftOfTheirFields) {
-  DrawCardForm(CardRecord{});
+  DrawCardForm(CardRecord{}, {});
   LabelLines labels;
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = "L" + std::to_string(i + 1);
   labels[0] = "ABCDEFGHIJKLMNOPQ";  // longer than an area is wide

@@ -30,14 +30,16 @@ cardbox::CardRecord ChildCard(int n) {
 [[noreturn]] void WriteUntilKilled(int reportFd) {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
-  cardbox::WorkFileName = "TEST";
-  if (!cardbox::OpenBox()) ::_exit(2);
+  cardbox::Box box;
+  cardbox::CardRecord current;
+  box.name = "TEST";
+  if (!cardbox::OpenBox(box, current)) ::_exit(2);
   for (int n = 0; n < kChildCards; ++n) {
-    cardbox::WriteCard(ChildCard(n), ChildWord(n), true);
+    cardbox::WriteCard(box.files, ChildCard(n), ChildWord(n), true);
     if (!store::StoreOK) ::_exit(3);
     if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
   }
-  cardbox::CloseBox();
+  cardbox::CloseBox(box);
   ::_exit(0);
 }
 
@@ -74,10 +76,11 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
     // An earlier session, closed in order, with free records in the chain.
     Open();
     for (int n = 0; n < kEarlierCards; ++n) {
-      cardbox::WriteCard(NumberedCard(EarlierWord(n), n, n % 3), EarlierWord(n), true);
+      cardbox::WriteCard(box_.files, NumberedCard(EarlierWord(n), n, n % 3), EarlierWord(n), true);
     }
-    for (int n = 0; n < kEarlierCards; n += 5) cardbox::DeleteCardRecords(EarlierWord(n), true);
-    cardbox::CloseBox();
+    for (int n = 0; n < kEarlierCards; n += 5)
+      cardbox::DeleteCardRecords(box_.files, EarlierWord(n), true);
+    cardbox::CloseBox(box_);
 
     const int finished = RunAndKill(std::uniform_int_distribution<int>(0, 150)(random),
                                     std::uniform_int_distribution<int>(0, 3000)(random));
@@ -91,7 +94,7 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
       std::string word = EarlierWord(n);
       allowed.insert(word);
       cardbox::CardRecord card;
-      cardbox::ReadCard(card, word, true);
+      cardbox::ReadCard(box_.files, card, word, true);
       ASSERT_TRUE(store::StoreOK) << word;
       EXPECT_EQ(card, NumberedCard(word, n, n % 3)) << word;
     }
@@ -99,7 +102,7 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
       std::string word = ChildWord(n);
       allowed.insert(word);
       cardbox::CardRecord card;
-      cardbox::ReadCard(card, word, true);
+      cardbox::ReadCard(box_.files, card, word, true);
       ASSERT_TRUE(store::StoreOK) << word;
       EXPECT_EQ(card, ChildCard(n)) << word;
     }
@@ -110,7 +113,7 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
     EXPECT_TRUE(IsSortedByKey(walked));
     EXPECT_GE(walked.size(), allowed.size() - 1);
     for (const std::string& word : walked) EXPECT_EQ(allowed.count(word), 1u) << word;
-    cardbox::CloseBox();
+    cardbox::CloseBox(box_);
   }
 }
 

@@ -78,21 +78,21 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   std::vector<std::string> kept;
   for (int n = 0; n < 40; ++n) {
     const std::string word = "Wort" + std::to_string(n);
-    cardbox::WriteCard(NumberedCard(word, n, n % 3), word, true);
+    cardbox::WriteCard(box_.files, NumberedCard(word, n, n % 3), word, true);
     ASSERT_TRUE(store::StoreOK);
-    if (n % 4 == 0) cardbox::MarkCard(word);
+    if (n % 4 == 0) cardbox::MarkCard(box_.files, word);
   }
   for (int n = 0; n < 40; ++n) {
     const std::string word = "Wort" + std::to_string(n);
     if (n % 3 == 1) {
-      cardbox::DeleteCardRecords(word, true);
+      cardbox::DeleteCardRecords(box_.files, word, true);
     } else {
       kept.push_back(word);
     }
   }
-  ASSERT_GT(cardbox::CurrentBox.chunks.Data.FreeCount, 0);
-  cardbox::BoxText.fill('i');
-  cardbox::CloseBox();
+  ASSERT_GT(box_.files.chunks.Data.FreeCount, 0);
+  box_.text.fill('i');
+  cardbox::CloseBox(box_);
   AppendRaw({RawRecord("\x01Steuer  1"), RawRecord("\xFFHoch  1"), RawRecord("\x1F"),
              RawRecord("Zusatz  1",
                        "\x06"
@@ -115,9 +115,9 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   EXPECT_EQ(files.count("TEST.$$$"), 0u);
 
   Open();
-  EXPECT_EQ(cardbox::CardCount(), static_cast<int>(kept.size()));
-  EXPECT_EQ(cardbox::MarkedCount(), 0);
-  EXPECT_EQ(cardbox::CurrentBox.chunks.Data.FreeCount, 0);
+  EXPECT_EQ(box_.files.cardCount, static_cast<int>(kept.size()));
+  EXPECT_EQ(box_.files.markedCount, 0);
+  EXPECT_EQ(box_.files.chunks.Data.FreeCount, 0);
   const std::vector<std::string> walked = Walk();
   EXPECT_TRUE(IsSortedByKey(walked));
   std::vector<std::string> expected = kept;
@@ -129,14 +129,14 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
     if (n % 3 == 1) continue;
     std::string word = "Wort" + std::to_string(n);
     cardbox::CardRecord card;
-    cardbox::ReadCard(card, word, true);
+    cardbox::ReadCard(box_.files, card, word, true);
     ASSERT_TRUE(store::StoreOK) << word;
     cardbox::CardRecord want = NumberedCard(word, n, n % 3);
     EXPECT_EQ(card, want) << word;
   }
   cardbox::CardRecord extra;
   std::string word = "Zusatz";
-  cardbox::ReadCard(extra, word, true);
+  cardbox::ReadCard(box_.files, extra, word, true);
   EXPECT_EQ(extra.Uebersetzung1, "Extra");
 }
 
@@ -144,11 +144,11 @@ TEST_F(RepairTest, ThreeChunkCardGivesThreeChunkEntriesAndOneCardEntry) {
   Open();
   cardbox::CardRecord card = NumberedCard("Haus", 1, 2);
   ASSERT_EQ(cardbox::PackSlots(cardbox::CardToSlots(card)).size(), 3u);
-  cardbox::WriteCard(card, "Haus", true);
+  cardbox::WriteCard(box_.files, card, "Haus", true);
   RunKartfixWith("TEST\n");
   Open();
-  EXPECT_EQ(IndexEntries(cardbox::CurrentBox.chunks.Index), 3);
-  EXPECT_EQ(IndexEntries(cardbox::CurrentBox.cards), 1);
+  EXPECT_EQ(IndexEntries(box_.files.chunks.Index), 3);
+  EXPECT_EQ(IndexEntries(box_.files.cards), 1);
 }
 
 struct EarlyExit {
@@ -161,9 +161,9 @@ class EarlyExitTest : public RepairTest, public testing::WithParamInterface<Earl
 
 TEST_P(EarlyExitTest, ChangesNothingOnDisk) {
   Open();
-  cardbox::WriteCard(NumberedCard("Haus", 1, 1), "Haus", true);
-  cardbox::MarkCard("Haus");
-  cardbox::CloseBox();
+  cardbox::WriteCard(box_.files, NumberedCard("Haus", 1, 1), "Haus", true);
+  cardbox::MarkCard(box_.files, "Haus");
+  cardbox::CloseBox(box_);
   const auto before = DirectoryContents(dir_);
   platform::FaultFileSystem fault(platform::Fs());
   if (GetParam().freeSpaceShort >= 0) {
@@ -194,8 +194,8 @@ class TypedNameTest : public RepairTest, public testing::WithParamInterface<cons
 TEST_P(TypedNameTest, RepairsTheBoxUnderItsUpperCaseNames) {
   fs::create_directories(dir_ / "Sub");
   Open("Sub/TEST");
-  cardbox::WriteCard(NumberedCard("Haus", 1, 0), "Haus", true);
-  cardbox::CloseBox();
+  cardbox::WriteCard(box_.files, NumberedCard("Haus", 1, 0), "Haus", true);
+  cardbox::CloseBox(box_);
   for (const char* ext : {"DAT", "WLX", "VO2", "TAG"}) {
     fs::rename(dir_ / "Sub" / (std::string("TEST.") + ext),
                dir_ / "Sub" / (std::string("test.") + ext));
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedNameTest,
 
 TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndLeavesTheBoxAsItWas) {
   Open();
-  cardbox::WriteCard(NumberedCard("Haus", 1, 2), "Haus", true);
-  cardbox::CloseBox();
+  cardbox::WriteCard(box_.files, NumberedCard("Haus", 1, 2), "Haus", true);
+  cardbox::CloseBox(box_);
   const std::string oldData = DirectoryContents(dir_)["TEST.DAT"];
   EXPECT_EXIT(
       {
@@ -248,13 +248,14 @@ TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {
   EXPECT_TRUE(fs::exists(dir_ / "TEST.WLX"));
   EXPECT_TRUE(fs::exists(dir_ / "TEST.VO2"));
   Open();
-  EXPECT_EQ(cardbox::CardCount(), 0);
+  EXPECT_EQ(box_.files.cardCount, 0);
 }
 
 TEST_F(RepairTest, TerminalGetsColoursAndRunningCounters) {
   Open();
   for (int n = 0; n < 5; ++n) {
-    cardbox::WriteCard(NumberedCard("W" + std::to_string(n), n, 0), "W" + std::to_string(n), true);
+    cardbox::WriteCard(box_.files, NumberedCard("W" + std::to_string(n), n, 0),
+                       "W" + std::to_string(n), true);
   }
   const std::string output = RunKartfixWith("test\n", true);
   EXPECT_NE(output.find(AnsiAttribute(kBannerAttribute) + "Wortlux 2.0 Kartfix"),

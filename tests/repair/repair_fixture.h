@@ -53,7 +53,7 @@ class RepairTest : public testing::Test {
   void SetUp() override { ResetBoxState(); }
 
   void TearDown() override {
-    cardbox::CloseBox();
+    cardbox::CloseBox(box_);
     platform::SetFs(nullptr);
   }
 
@@ -61,20 +61,20 @@ class RepairTest : public testing::Test {
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
     cardbox::Hooks() = cardbox::BoxHooks{};
-    cardbox::WorkFileName = "TEST";
-    cardbox::LastCardWord.clear();
-    cardbox::TextImportPending = true;  // no empty-box procedure in these tests
-    cardbox::CurrentBox = cardbox::BoxFiles{};
+    box_ = cardbox::Box{};
+    box_.name = "TEST";
+    request_.lastCardWord.clear();
+    request_.textImportPending = true;  // no empty-box procedure in these tests
   }
 
   // Opens (or creates) the box base in the current directory.
   static void Open(const std::string& base = "TEST") {
-    cardbox::WorkFileName = base;
-    ASSERT_TRUE(cardbox::OpenBox());
+    box_.name = base;
+    ASSERT_TRUE(cardbox::OpenBox(box_, card_, request_));
   }
 
   static std::string RunKartfixWith(const std::string& input, bool terminal = false) {
-    cardbox::CloseBox();
+    cardbox::CloseBox(box_);
     std::istringstream in(input);
     std::ostringstream out;
     EXPECT_EQ(RunKartfix(in, out, terminal), 0);
@@ -83,7 +83,7 @@ class RepairTest : public testing::Test {
   }
 
   // The words of the open box in walking order.
-  static std::vector<std::string> Walk() { return testsupport::WordsInWalkingOrder(); }
+  static std::vector<std::string> Walk() { return testsupport::WordsInWalkingOrder(box_.files); }
 
   static int IndexEntries(store::IndexFile& index) {
     store::ResetCursor(index);
@@ -101,6 +101,11 @@ class RepairTest : public testing::Test {
       return cardbox::EncodeSortKey(a) < cardbox::EncodeSortKey(b);
     });
   }
+
+  // The box under test, as the program would hold it; static like the helpers above.
+  inline static cardbox::Box box_;
+  inline static cardbox::CardRecord card_;
+  inline static cardbox::OpenRequest request_;
 
   testsupport::ScratchDirectory scratch_{"wl_repair"};
   const fs::path& dir_ = scratch_.Path();

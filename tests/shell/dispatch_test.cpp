@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "cardbox/boxfiles.h"
-#include "cardbox/cardform.h"
+#include "cardform/cardform.h"
+#include "session/statusline.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
 #include "shell_test_support.h"
@@ -36,7 +37,7 @@ TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
 }
 
 TEST(Dispatch, EveryEntryHasACommandAndSeparatorsHaveNone) {
-  shell::BuildMenu();
+  shell::BuildMenu(session::Settings{});
   for (int m = 1; m <= shell::kMenuCount; ++m) {
     EXPECT_EQ(shell::CommandOf(m, 0), nullptr);
     for (int e = 1; e <= shell::MenuEntryCount(m); ++e) {
@@ -51,7 +52,7 @@ TEST(Dispatch, AMissingCommandSaysSo) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Wait(200).Key(key::kEnter);
-    shell::DispatchCommand(entry.menu, entry.entry);
+    shell::DispatchCommand(test.session, entry.menu, entry.entry);
     EXPECT_NE(shelltest::Captured().find("Diese Funktion ist noch nicht verfügbar."),
               std::string::npos)
         << entry.menu << "/" << entry.entry;
@@ -61,12 +62,12 @@ TEST(Dispatch, AMissingCommandSaysSo) {
 
 TEST(Dispatch, EndSetsTheQuitFlag) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(1, 15);
-  EXPECT_TRUE(shell::State().quit);
+  shell::DispatchCommand(test.session, 1, 15);
+  EXPECT_TRUE(test.session.quit);
 }
 
-tui::MenuChoice RunTheMenu() {
-  return tui::RunMenu(shell::MainMenu(), shell::State().quit);
+tui::MenuChoice RunTheMenu(session::Session& session) {
+  return tui::RunMenu(shell::MainMenu(), session.quit);
 }
 
 // The direct keys by their codes and the menu entries whose commands they run.
@@ -93,15 +94,15 @@ TEST(DirectKeys, F3AndF5ChooseTheirEntries) {
   {
     shelltest::ShellScreenTest test;
     test.Term().Key(key::kF3);
-    const tui::MenuChoice choice = RunTheMenu();
+    const tui::MenuChoice choice = RunTheMenu(test.session);
     EXPECT_EQ(choice.menu, 1);
     EXPECT_EQ(choice.entry, 1);
-    EXPECT_FALSE(shell::State().quit);
+    EXPECT_FALSE(test.session.quit);
   }
   {
     shelltest::ShellScreenTest test;
     test.Term().Keys({key::AltLetter('D'), key::kF5});
-    const tui::MenuChoice choice = RunTheMenu();
+    const tui::MenuChoice choice = RunTheMenu(test.session);
     EXPECT_EQ(choice.menu, 6);
     EXPECT_EQ(choice.entry, 1);
   }
@@ -111,8 +112,8 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
   for (unsigned char end : {key::AltLetter('X'), key::kAltF4}) {
     shelltest::ShellScreenTest test;
     test.Term().Keys({key::AltLetter('L'), key::kDown, end});
-    RunTheMenu();
-    EXPECT_TRUE(shell::State().quit);
+    RunTheMenu(test.session);
+    EXPECT_TRUE(test.session.quit);
     EXPECT_TRUE(test.Term().ScriptEmpty());
   }
 }
@@ -124,7 +125,7 @@ TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
-    RunTheMenu();
+    RunTheMenu(test.session);
     EXPECT_NE(shelltest::Captured().find("noch nicht verfügbar"), std::string::npos)
         << static_cast<int>(k);
   }
@@ -136,7 +137,7 @@ TEST(DirectKeys, MarkKeysTakeTheDateiWindowAwayMeanwhile) {
   shelltest::CaptureWhileWaiting();
   test.Term().Keys({key::AltLetter('D')}).Wait(200).Key('+').Wait(200);
   test.Term().Keys({key::kEnter, key::AltLetter('X')});
-  RunTheMenu();
+  RunTheMenu(test.session);
   const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
   ASSERT_FALSE(during.empty()) << shelltest::Captured();
   EXPECT_EQ(during.find("Neue Datei anlegen"), std::string::npos) << during;
@@ -148,7 +149,7 @@ TEST(DirectKeys, MarkKeysLeaveOtherWindowsOpen) {
   shelltest::CaptureWhileWaiting();
   test.Term().Keys({key::AltLetter('S')}).Wait(200).Key('-').Wait(200);
   test.Term().Keys({key::kEnter, key::AltLetter('X')});
-  RunTheMenu();
+  RunTheMenu(test.session);
   const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
   EXPECT_NE(during.find("Nach exakter Vokabel"), std::string::npos) << during;
 }
@@ -157,7 +158,7 @@ TEST(DirectKeys, ShiftF10ShowsTheInformation) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();
   test.Term().Key(key::kShiftF10).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
-  RunTheMenu();
+  RunTheMenu(test.session);
   EXPECT_NE(shelltest::Captured().find("Wortlux 2.01"), std::string::npos);
   EXPECT_NE(shelltest::Captured().find("Mit einer [Taste] bestätigen"), std::string::npos)
       << shelltest::Captured();
@@ -166,23 +167,23 @@ TEST(DirectKeys, ShiftF10ShowsTheInformation) {
 TEST(DirectKeys, QuotesSwitchTheBusyIndicator) {
   shelltest::ShellScreenTest test;
   test.Term().Keys({'"', key::AltLetter('X')});
-  RunTheMenu();
-  EXPECT_FALSE(shell::State().busyIndicator);
+  RunTheMenu(test.session);
+  EXPECT_FALSE(test.session.busy.on);
   test.Term().Keys({'!', key::AltLetter('X')});
-  RunTheMenu();
-  EXPECT_TRUE(shell::State().busyIndicator);
+  RunTheMenu(test.session);
+  EXPECT_TRUE(test.session.busy.on);
 }
 
 TEST(BusyIndicator, MovesEveryTwoThousandCalls) {
   shelltest::ShellScreenTest test;
-  for (int i = 0; i < 1999; ++i) shell::BusyTick();
+  for (int i = 0; i < 1999; ++i) session::BusyTick(test.session);
   EXPECT_EQ(ScreenRowSlice(25, 29, 3), "   ");
-  shell::BusyTick();
+  session::BusyTick(test.session);
   EXPECT_EQ(ScreenRowSlice(25, 29, 3), " ♪♫");
-  for (int i = 0; i < 2000; ++i) shell::BusyTick();
+  for (int i = 0; i < 2000; ++i) session::BusyTick(test.session);
   EXPECT_EQ(ScreenRowSlice(25, 29, 4), "  ♪♫");
-  shell::State().busyIndicator = false;
-  for (int i = 0; i < 4000; ++i) shell::BusyTick();
+  test.session.busy.on = false;
+  for (int i = 0; i < 4000; ++i) session::BusyTick(test.session);
   EXPECT_EQ(ScreenRowSlice(25, 29, 4), "  ♪♫");
 }
 
@@ -190,15 +191,15 @@ TEST(BusyIndicator, MovesEveryTwoThousandCalls) {
 // switch now says, and the desktop under it is the redrawn one.
 TEST(Redraw, TheCardFormShadowFollowsTheSwitch) {
   shelltest::ShellScreenTest test;
-  cardform::DrawCardForm(cardbox::CurrentCard);
+  cardform::DrawCardForm(test.session);
   const auto shadowed = [] {
     return tui::Scr().Get(cardform::kFormRight + 1, 10).attr == tui::kShadowAttr &&
            tui::Scr().Get(40, cardform::kFormBottom + 1).attr == tui::kShadowAttr;
   };
   ASSERT_TRUE(shadowed());
-  shell::ToggleShadows();
+  shell::ToggleShadows(test.session);
   EXPECT_FALSE(shadowed());
-  shell::ToggleShadows();
+  shell::ToggleShadows(test.session);
   EXPECT_TRUE(shadowed());
   const tui::Cell under = tui::Scr().Get(cardform::kFormRight + 1, 10);
   cardform::CloseCardForm();

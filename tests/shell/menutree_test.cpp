@@ -5,9 +5,11 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "session/statusline.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell_test_support.h"
+#include "speech/speech.h"
 #include "store/recordfile.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -45,8 +47,8 @@ tui::MenuChoice OpenAndLeave(tui::testing::ScriptedTerminal& term, int menu, int
 }
 
 TEST(MenuTree, MenusLieInTheirSlots) {
-  shell::Config() = {};
-  shell::BuildMenu();
+  const session::Settings settings;
+  shell::BuildMenu(settings);
   const tui::MenuDefinition& def = shell::MainMenu();
   const char* titles[] = {"\\ Datei ",   "\\ Karte ",  "\\ Suchen ",  "\\ Markieren ",
                           "\\ D|rucken", "\\ Lernen ", "\\ S|prache", "\\ Einst."};
@@ -63,8 +65,8 @@ TEST(MenuTree, MenusLieInTheirSlots) {
 }
 
 TEST(MenuTree, TextsThatCarryValues) {
-  shell::Config() = {};
-  shell::BuildMenu();
+  const session::Settings settings;
+  shell::BuildMenu(settings);
   EXPECT_EQ(MenuEntryText(1, 15), "Ende           Alt-|X");
   EXPECT_EQ(MenuEntryText(6, 16), Cp("Anzahl Lösungsversu|che  3"));
   EXPECT_EQ(MenuEntryText(6, 17), "Zufalls|generator: ASCII  ");
@@ -76,16 +78,17 @@ TEST(MenuTree, TextsThatCarryValues) {
   EXPECT_EQ(MenuEntryText(8, 15), Cp("Kartengröße 24 "));
   EXPECT_EQ(shell::MenuHelpLine(8, 8), "Schalter: gerundete Ecken des sogenannten \"Bio-Designs\"");
   EXPECT_EQ(shell::MenuHelpLine(1, 0), "Dateioperationen");
-  shell::Config().printer = "EPSON";
-  shell::Config().randomPrinciple = 2;
-  shell::UpdateMenuTexts();
+  session::Settings changed;
+  changed.printer = "EPSON";
+  changed.randomPrinciple = 2;
+  shell::UpdateMenuTexts(changed);
   EXPECT_EQ(MenuEntryText(8, 13), "Drucker:EPSON");
   EXPECT_EQ(MenuEntryText(6, 17), "Zufalls|generator: Satznr.");
 }
 
 TEST(MenuTree, CheckMarksFollowTheDefaults) {
-  shell::Config() = {};
-  shell::BuildMenu();
+  const session::Settings settings;
+  shell::BuildMenu(settings);
   struct Case {
     int menu, entry;
     bool on;
@@ -97,7 +100,7 @@ TEST(MenuTree, CheckMarksFollowTheDefaults) {
 }
 
 TEST(MenuTree, HelpLinesFitTheFooter) {
-  shell::BuildMenu();
+  shell::BuildMenu(session::Settings{});
   for (int m = 1; m <= shell::kMenuCount; ++m) {
     for (int e = 0; e <= shell::MenuEntryCount(m); ++e) {
       EXPECT_LE(shell::MenuHelpLine(m, e).size(), 59u) << m << "/" << e;
@@ -139,35 +142,35 @@ TEST(MenuScreen, TheBarShowsTheTitlesAndTheDate) {
   }
   EXPECT_EQ(ScreenRowSlice(1, 2, 6), " Datei");
   EXPECT_EQ(ScreenRowSlice(1, 72, 1), "│");
-  shell::ShowDateOrClock();
+  session::ShowDateOrClock();
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "24.12.24");
 }
 
 TEST(MenuScreen, SwitchesShowAndClearTheirCheckMark) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(6, 4);
+  shell::DispatchCommand(test.session, 6, 4);
   OpenAndLeave(test.Term(), 6, 0);
   EXPECT_NE(ScreenRow(6).find("Nur markierte Vokabeln  √"), std::string::npos) << ScreenRow(6);
   // The next run reopens the same menu and shows the changed definition.
-  shell::DispatchCommand(6, 4);
+  shell::DispatchCommand(test.session, 6, 4);
   test.Term().Key(key::AltLetter('X'));
-  tui::RunMenu(shell::MainMenu(), shell::State().quit);
+  tui::RunMenu(shell::MainMenu(), test.session.quit);
   EXPECT_NE(ScreenRow(6).find("Nur markierte Vokabeln   "), std::string::npos) << ScreenRow(6);
   EXPECT_EQ(ScreenRow(6).find("√"), std::string::npos);
 }
 
 TEST(MenuCommands, OneQueryDirectionStaysOn) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(6, 10);  // the translation query is off: no change
+  shell::DispatchCommand(test.session, 6, 10);  // the translation query is off: no change
   EXPECT_TRUE(HasCheckMark(6, 10));
-  EXPECT_TRUE(shell::Config().Training(shell::kAskWord));
-  shell::DispatchCommand(6, 11);
+  EXPECT_TRUE(test.session.settings.Training(shell::kAskWord));
+  shell::DispatchCommand(test.session, 6, 11);
   EXPECT_TRUE(HasCheckMark(6, 11));
-  shell::DispatchCommand(6, 10);
+  shell::DispatchCommand(test.session, 6, 10);
   EXPECT_FALSE(HasCheckMark(6, 10));
-  shell::DispatchCommand(6, 11);  // now the word query is off
+  shell::DispatchCommand(test.session, 6, 11);  // now the word query is off
   EXPECT_TRUE(HasCheckMark(6, 11));
-  EXPECT_TRUE(shell::Config().Training(shell::kAskTranslation));
+  EXPECT_TRUE(test.session.settings.Training(shell::kAskTranslation));
 }
 
 TEST(MenuCommands, TrainingSwitchesFlipTheirBytes) {
@@ -182,9 +185,9 @@ TEST(MenuCommands, TrainingSwitchesFlipTheirBytes) {
                {7, 9, shell::kSpeakArticles}};
   for (const Case& c : cases) {
     shelltest::ShellScreenTest test;
-    const bool before = shell::Config().Training(c.which);
-    shell::DispatchCommand(c.menu, c.entry);
-    EXPECT_NE(shell::Config().Training(c.which), before) << c.menu << "/" << c.entry;
+    const bool before = test.session.settings.Training(c.which);
+    shell::DispatchCommand(test.session, c.menu, c.entry);
+    EXPECT_NE(test.session.settings.Training(c.which), before) << c.menu << "/" << c.entry;
     EXPECT_EQ(HasCheckMark(c.menu, c.entry), !before) << c.menu << "/" << c.entry;
   }
 }
@@ -192,129 +195,129 @@ TEST(MenuCommands, TrainingSwitchesFlipTheirBytes) {
 TEST(MenuCommands, ZeroAttemptsBecomeOne) {
   shelltest::ShellScreenTest test;
   test.Term().Keys({'0', key::kEnter});
-  shell::DispatchCommand(6, 16);
-  EXPECT_EQ(shell::Config().attempts, 1);
+  shell::DispatchCommand(test.session, 6, 16);
+  EXPECT_EQ(test.session.settings.attempts, 1);
   EXPECT_EQ(MenuEntryText(6, 16).back(), '1');
   test.Term().Keys({'7', key::kEnter});
-  shell::DispatchCommand(6, 16);
+  shell::DispatchCommand(test.session, 6, 16);
   EXPECT_EQ(MenuEntryText(6, 16).back(), '7');
   test.Term().Keys({'2', key::kEsc});
-  shell::DispatchCommand(6, 16);
-  EXPECT_EQ(shell::Config().attempts, 7);
+  shell::DispatchCommand(test.session, 6, 16);
+  EXPECT_EQ(test.session.settings.attempts, 7);
 }
 
 TEST(MenuCommands, CardSizeBelowTwentyBecomesTwenty) {
   shelltest::ShellScreenTest test;
   test.Term().Keys({key::kCtrlY, '5', key::kEnter});
-  shell::DispatchCommand(8, 15);
-  EXPECT_EQ(shell::Config().cardSize, 20);
+  shell::DispatchCommand(test.session, 8, 15);
+  EXPECT_EQ(test.session.settings.cardSize, 20);
   EXPECT_EQ(MenuEntryText(8, 15), Cp("Kartengröße 20 "));
   test.Term().Keys({key::kCtrlY, '6', '6', key::kEnter});
-  shell::DispatchCommand(8, 15);
-  EXPECT_EQ(shell::Config().cardSize, 66);
+  shell::DispatchCommand(test.session, 8, 15);
+  EXPECT_EQ(test.session.settings.cardSize, 66);
 }
 
 TEST(MenuCommands, RandomPrincipleSwitchesBetweenBoth) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(6, 17);
-  EXPECT_EQ(shell::Config().randomPrinciple, 2);
+  shell::DispatchCommand(test.session, 6, 17);
+  EXPECT_EQ(test.session.settings.randomPrinciple, 2);
   EXPECT_EQ(MenuEntryText(6, 17), "Zufalls|generator: Satznr.");
-  shell::DispatchCommand(6, 17);
+  shell::DispatchCommand(test.session, 6, 17);
   EXPECT_EQ(MenuEntryText(6, 17), "Zufalls|generator: ASCII  ");
 }
 
 TEST(MenuCommands, SprCycleNeverLeavesBothOutputsUnused) {
   shelltest::ShellScreenTest test;
-  shell::Config().vocOutput = 0;
-  shell::Config().sprOutput = 1;
+  test.session.settings.vocOutput = 0;
+  test.session.settings.sprOutput = 1;
   for (int i = 0; i < 8; ++i) {
-    shell::DispatchCommand(7, 11);
+    shell::DispatchCommand(test.session, 7, 11);
     EXPECT_NE(MenuEntryText(7, 11), "SPR: nicht verwenden ") << i;
   }
-  shell::Config().sprOutput = 0;
-  shell::Config().vocOutput = 2;
+  test.session.settings.sprOutput = 0;
+  test.session.settings.vocOutput = 2;
   const char* expected[] = {"SPR: PC-Speaker     √", "SPR: VM an LPT1     √",
                             "SPR: VM an LPT2     √", "SPR: nicht verwenden "};
   for (const char* text : expected) {
-    shell::DispatchCommand(7, 11);
+    shell::DispatchCommand(test.session, 7, 11);
     EXPECT_EQ(MenuEntryText(7, 11), Cp(text));
   }
 }
 
 TEST(MenuCommands, VocCycleSkipsNoOutputWhileSprIsUnused) {
   shelltest::ShellScreenTest test;  // VOC 2, SPR 0
-  shell::DispatchCommand(7, 12);
+  shell::DispatchCommand(test.session, 7, 12);
   EXPECT_EQ(MenuEntryText(7, 12), Cp("VOC: PC-Speaker     √"));
-  shell::DispatchCommand(7, 12);
+  shell::DispatchCommand(test.session, 7, 12);
   EXPECT_EQ(MenuEntryText(7, 12), Cp("VOC: Soundblaster   √"));
-  shell::Config().sprOutput = 1;
-  shell::DispatchCommand(7, 12);
+  test.session.settings.sprOutput = 1;
+  shell::DispatchCommand(test.session, 7, 12);
   EXPECT_EQ(MenuEntryText(7, 12), "VOC: nicht verwenden ");
 }
 
 TEST(MenuCommands, SampleSpeedTypedOrCalibrated) {
   shelltest::ShellScreenTest test;
   test.Term().Keys({'n'}).Keys({key::kCtrlY, '3', '0', '0', key::kEnter});
-  shell::DispatchCommand(7, 10);
-  EXPECT_EQ(shell::Config().sampleSpeed, 255);
+  shell::DispatchCommand(test.session, 7, 10);
+  EXPECT_EQ(test.session.settings.sampleSpeed, 255);
   EXPECT_EQ(MenuEntryText(7, 10), "SPR-|Rate (255)...");
   test.Term().Keys({key::kEsc});
-  shell::DispatchCommand(7, 10);
-  EXPECT_EQ(shell::Config().sampleSpeed, 255);
+  shell::DispatchCommand(test.session, 7, 10);
+  EXPECT_EQ(test.session.settings.sampleSpeed, 255);
   test.Term().Keys({'j', key::kEnter});
-  shell::DispatchCommand(7, 10);
-  EXPECT_EQ(shell::Config().sampleSpeed, shell::CalibratedSampleSpeed());
-  EXPECT_GE(shell::CalibratedSampleSpeed(), 1);
-  EXPECT_LE(shell::CalibratedSampleSpeed(), 255);
+  shell::DispatchCommand(test.session, 7, 10);
+  EXPECT_EQ(test.session.settings.sampleSpeed, speech::CalibratedSampleSpeed());
+  EXPECT_GE(speech::CalibratedSampleSpeed(), 1);
+  EXPECT_LE(speech::CalibratedSampleSpeed(), 255);
 }
 
 TEST(MenuCommands, RecordRateTypedOrStandard) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();
   test.Term().Keys({'j'}).Wait(200).Keys({key::kCtrlY}).Type("50000").Key(key::kEnter);
-  shell::DispatchCommand(7, 13);
-  EXPECT_EQ(shell::Config().recordRate, 44100);
+  shell::DispatchCommand(test.session, 7, 13);
+  EXPECT_EQ(test.session.settings.recordRate, 44100);
   EXPECT_EQ(MenuEntryText(7, 13), "V|OC-Rate (44100Hz)...");
   EXPECT_NE(shelltest::Captured().find("Sinnvoller Wert für Sprache  11.000 Hz"), std::string::npos)
       << shelltest::Captured();
   test.Term().Keys({key::kEsc});
-  shell::DispatchCommand(7, 13);
-  EXPECT_EQ(shell::Config().recordRate, 44100);
+  shell::DispatchCommand(test.session, 7, 13);
+  EXPECT_EQ(test.session.settings.recordRate, 44100);
   test.Term().Keys({'n'});
-  shell::DispatchCommand(7, 13);
-  EXPECT_EQ(shell::Config().recordRate, 11000);
+  shell::DispatchCommand(test.session, 7, 13);
+  EXPECT_EQ(test.session.settings.recordRate, 11000);
 }
 
 TEST(MenuCommands, EinstSwitchesReachTheirModules) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(8, 8);
+  shell::DispatchCommand(test.session, 8, 8);
   EXPECT_TRUE(test.Term().RoundedCorners());
   EXPECT_TRUE(HasCheckMark(8, 8));
-  shell::DispatchCommand(8, 5);
+  shell::DispatchCommand(test.session, 8, 5);
   EXPECT_FALSE(tui::ShadowsOn());
   EXPECT_FALSE(HasCheckMark(8, 5));
-  shell::DispatchCommand(8, 11);
+  shell::DispatchCommand(test.session, 8, 11);
   EXPECT_TRUE(store::StoreFlush());
   EXPECT_FALSE(HasCheckMark(8, 11));
-  shell::DispatchCommand(8, 11);
+  shell::DispatchCommand(test.session, 8, 11);
   EXPECT_FALSE(store::StoreFlush());
-  shell::DispatchCommand(8, 7);
-  EXPECT_FALSE(shell::Config().screenSaverAuto);
-  shell::DispatchCommand(8, 3);
+  shell::DispatchCommand(test.session, 8, 7);
+  EXPECT_FALSE(test.session.settings.screenSaverAuto);
+  shell::DispatchCommand(test.session, 8, 3);
   EXPECT_NE(test.Term().Palette()[1].b, platform::StandardPalette()[1].b);
-  shell::DispatchCommand(8, 3);
+  shell::DispatchCommand(test.session, 8, 3);
   EXPECT_EQ(test.Term().Palette()[1].b, platform::StandardPalette()[1].b);
 }
 
 TEST(MenuCommands, ClockSwitchRunsTheClock) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(8, 6);
+  shell::DispatchCommand(test.session, 8, 6);
   EXPECT_TRUE(HasCheckMark(8, 6));
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "10:00:00");
   test.Term().Wait(5000).Key(key::kEnter);
   tui::Keys().ReadKey();
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "10:00:05");
-  shell::DispatchCommand(8, 6);
+  shell::DispatchCommand(test.session, 8, 6);
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "24.12.24");
 }
 
@@ -322,9 +325,9 @@ TEST(MenuCommands, KeyClickIsRefusedOnATerminal) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();
   test.Term().Wait(200).Key(key::kEnter);
-  shell::DispatchCommand(8, 10);
+  shell::DispatchCommand(test.session, 8, 10);
   EXPECT_NE(shelltest::Captured().find("Nur bei AT möglich!"), std::string::npos);
-  EXPECT_FALSE(shell::Config().keyClick);
+  EXPECT_FALSE(test.session.settings.keyClick);
   EXPECT_FALSE(HasCheckMark(8, 10));
 }
 

@@ -71,7 +71,7 @@ TEST(ProfileFormat, OptionalTextsAndChangedValuesStandWhereTheyBelong) {
   s.printer = "EPSON";
   s.cardKey = "Haus";
   s.clock = true;
-  s.SetTraining(shell::kOnlyMarked, true);
+  s.SetTraining(session::kOnlyMarked, true);
   s.attempts = 9;
   ColorSettings c;
   c.pullFore = 14;
@@ -95,7 +95,7 @@ TEST(ProfileRead, AReadWriteCycleChangesNothing) {
   s.printer = "NEC";
   s.cardKey = "la maison";
   s.narrowFilePicker = true;
-  s.training[shell::kMatchUmlauts] = 1;
+  s.training[session::kMatchUmlauts] = 1;
   s.recordRate = 22050;
   ColorSettings c;
   c.kartBack = 12;
@@ -163,7 +163,7 @@ TEST(ProfileRead, AMissingTrainingLineKeepsTheDefaults) {
   Settings s;
   ColorSettings c;
   ParseProfile("Wortlux 2.01 Profildatei\r\n\r\n.VERSUCHE:5\r\n", s, c);
-  EXPECT_EQ(s.training, shell::kDefaultTraining);
+  EXPECT_EQ(s.training, session::kDefaultTraining);
   EXPECT_EQ(s.attempts, 5);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/settings.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "tui/colors.h"
 #include "tui/keyreader.h"
@@ -43,15 +43,15 @@ inline std::string CapturedScreenWith(const std::string& text) {
   return all.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-// A screen test with the program's menu set up from default settings.
+// A screen test with a fresh run and the program's menu set up from default settings.
 class ShellScreenTest : public tui::testing::ScreenTest {
  public:
   ShellScreenTest() {
-    shell::Config() = shell::Settings{};
     tui::Colors() = tui::ColorSettings{};
-    shell::State() = shell::RunState{};
-    shell::SetUpMenu();
+    shell::SetUpMenu(session);
   }
+
+  session::Session session;
 };
 
 }  // namespace shelltest

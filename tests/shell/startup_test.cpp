@@ -13,6 +13,7 @@
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
+#include "session/statusline.h"
 #include "shell/menutree.h"
 #include "shell/profile.h"
 #include "shell_test_support.h"
@@ -48,17 +49,17 @@ std::string DefaultTrainingLine() {
 
 TEST(StatusLine, ShowsTextWorkFileAndCounts) {
   shelltest::ShellScreenTest test;
-  shell::Config().workFile = "~/Vokabeln/VOKABELN";
-  cardbox::CurrentBox.cardCount = 123;
-  cardbox::CurrentBox.markedCount = 7;
-  shell::ShowStatus("Hallo", true);
+  test.session.settings.workFile = "~/Vokabeln/VOKABELN";
+  test.session.box.files.cardCount = 123;
+  test.session.box.files.markedCount = 7;
+  session::ShowStatus(test.session, "Hallo", true);
   EXPECT_EQ(ScreenRow(25),
             " Hallo                                       │ ESC=Abbruch │ VOKABELN 123/7     ");
-  cardbox::CurrentBox.cardCount = 12345;
-  shell::ShowStatus("", false);
+  test.session.box.files.cardCount = 12345;
+  session::ShowStatus(test.session, "", false);
   EXPECT_EQ(ScreenRowSlice(25, 46, 35), "              │ VOKABELN 12345     ");
-  cardbox::CurrentBox.cardCount = 0;
-  cardbox::CurrentBox.markedCount = 0;
+  test.session.box.files.cardCount = 0;
+  test.session.box.files.markedCount = 0;
   EXPECT_EQ(tui::testing::ScreenAttr(1, 25), tui::Attr(0, 7));
 }
 
@@ -74,7 +75,7 @@ TEST(StatusLine, TheItemHookShowsTheHelpLineAndAltItsHints) {
   test.Term().Keys({key::AltLetter('S')}).Hold(true, false).Wait(300).Hold(false, false);
   test.Term().Wait(300).Key(key::AltLetter('X'));
   shelltest::CaptureWhileWaiting();
-  tui::RunMenu(shell::MainMenu(), shell::State().quit);
+  tui::RunMenu(shell::MainMenu(), test.session.quit);
   EXPECT_NE(shelltest::Captured().find(" Alt ║Menü=DKSMRLPE"), std::string::npos)
       << shelltest::Captured();
   EXPECT_EQ(ScreenRowSlice(25, 1, 47), " Suchen einer Vokabel nach exakter Schreibweise");
@@ -82,7 +83,7 @@ TEST(StatusLine, TheItemHookShowsTheHelpLineAndAltItsHints) {
 
 TEST(ProgramHooks, TheStoreReportIsShownInWindows) {
   shelltest::ShellScreenTest test;
-  shell::InstallProgramHooks();
+  shell::InstallProgramHooks(test.session);
   shelltest::CaptureWhileWaiting();
   test.Term().Wait(200).Key(key::kEnter);
   store::StoreFatalDisplay(101);
@@ -98,7 +99,7 @@ TEST(ProgramHooks, TheStoreReportIsShownInWindows) {
 
 TEST(ProgramHooks, NoticesComeAndGoWithTheStatusLine) {
   shelltest::ShellScreenTest test;
-  shell::InstallProgramHooks();
+  shell::InstallProgramHooks(test.session);
   const std::string before = tui::testing::ScreenDump();
   cardbox::Hooks().beginNotice(Cp("Moment bitte..."), Cp("Ich zähle die Karten"));
   EXPECT_NE(tui::testing::ScreenDump().find("Ich zähle die Karten"), std::string::npos);
@@ -112,22 +113,22 @@ TEST(ProgramHooks, NoticesComeAndGoWithTheStatusLine) {
 
 TEST_F(InEmptyDirectory, ProfileFileIsWrittenAndReadBack) {
   shelltest::ShellScreenTest test;
-  shell::Config().attempts = 5;
-  shell::Config().cardKey = "Tisch";
-  ASSERT_TRUE(shell::WriteProfile());
+  test.session.settings.attempts = 5;
+  test.session.settings.cardKey = "Tisch";
+  ASSERT_TRUE(shell::WriteProfile(test.session.settings));
   const std::string written = ReadFile("WORTLUX.PRO");
-  EXPECT_EQ(written, shell::FormatProfile(shell::Config(), tui::Colors()));
-  shell::Config() = {};
-  ASSERT_TRUE(shell::ReadProfile());
-  EXPECT_EQ(shell::Config().attempts, 5);
-  EXPECT_EQ(shell::Config().cardKey, "Tisch");
+  EXPECT_EQ(written, shell::FormatProfile(test.session.settings, tui::Colors()));
+  test.session.settings = {};
+  ASSERT_TRUE(shell::ReadProfile(test.session.settings));
+  EXPECT_EQ(test.session.settings.attempts, 5);
+  EXPECT_EQ(test.session.settings.cardKey, "Tisch");
 }
 
 TEST_F(InEmptyDirectory, AMissingProfileKeepsTheDefaults) {
   shelltest::ShellScreenTest test;
-  shell::Config().attempts = 4;
-  EXPECT_TRUE(shell::ReadProfile());
-  EXPECT_EQ(shell::Config().attempts, 4);
+  test.session.settings.attempts = 4;
+  EXPECT_TRUE(shell::ReadProfile(test.session.settings));
+  EXPECT_EQ(test.session.settings.attempts, 4);
 }
 
 TEST_F(InEmptyDirectory, AProfileWriteErrorIsReported) {
@@ -137,7 +138,7 @@ TEST_F(InEmptyDirectory, AProfileWriteErrorIsReported) {
   faults.FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kNoSpace);
   shelltest::CaptureWhileWaiting();
   test.Term().Wait(200).Key(key::kEnter);
-  EXPECT_FALSE(shell::WriteProfile());
+  EXPECT_FALSE(shell::WriteProfile(test.session.settings));
   platform::SetFs(nullptr);
   EXPECT_NE(shelltest::Captured().find("Fehler beim Schreiben der Profildatei"), std::string::npos);
 }
@@ -152,11 +153,11 @@ TEST_F(InEmptyDirectory, AProfileReadErrorIsReportedAndKeepsWholeLinesRead) {
   faults.FailNth(platform::FaultOp::kRead, 1, platform::FaultKind::kShort);
   shelltest::CaptureWhileWaiting();
   test.Term().Wait(200).Key(key::kEnter);
-  EXPECT_FALSE(shell::ReadProfile());
+  EXPECT_FALSE(shell::ReadProfile(test.session.settings));
   platform::SetFs(nullptr);
   EXPECT_NE(shelltest::Captured().find("Fehler beim Lesen der Profildatei"), std::string::npos);
-  EXPECT_EQ(shell::Config().attempts, 6);
-  EXPECT_EQ(shell::Config().cardSize, 24);
+  EXPECT_EQ(test.session.settings.attempts, 6);
+  EXPECT_EQ(test.session.settings.cardSize, 24);
 }
 
 // The whole program from start to Alt-X in an empty directory: the new box asks for
@@ -167,7 +168,8 @@ TEST_F(InEmptyDirectory, AFirstRunWritesTheDefaultProfile) {
   test.Term().Wait(200).Key(key::kEnter);  // the information window
   test.Term().Key(key::kEnter).Type("Haus").Keys({key::kEnter, key::kF10});
   test.Term().Keys({key::AltLetter('L')}).Keys({key::AltLetter('X')});
-  EXPECT_EQ(shell::RunShell({}), 0);
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {}), 0);
   EXPECT_NE(shelltest::Captured().find("Wortlux 2.01"), std::string::npos);
   const std::string profile = ReadFile("WORTLUX.PRO");
   EXPECT_EQ(
@@ -184,7 +186,8 @@ TEST_F(InEmptyDirectory, ADamagedBoxEndsTheStartWithoutTouchingTheProfile) {
   tui::testing::ScreenTest test;
   shelltest::CaptureWhileWaiting();
   test.Term().Key(key::kEnter).Wait(200).Key(key::kEnter);
-  EXPECT_EQ(shell::RunShell({}), 0);
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {}), 0);
   EXPECT_NE(shelltest::Captured().find("Kartfix"), std::string::npos) << shelltest::Captured();
   EXPECT_FALSE(std::filesystem::exists("WORTLUX.PRO"));
   EXPECT_FALSE(std::filesystem::exists("WORTLUX.WLX"));
@@ -196,9 +199,10 @@ TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
             "Wortlux 2.01 Profildatei\r\n\r\n.GETFILET:1\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
   tui::testing::ScreenTest test;
   test.Term().Key(key::kEnter).Keys({key::AltLetter('X')});
-  EXPECT_EQ(shell::RunShell({"verben.txt"}), 0);
-  EXPECT_TRUE(shell::State().importAtStart);
-  EXPECT_EQ(shell::State().importFile, "VERBEN.TXT");
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {"verben.txt"}), 0);
+  EXPECT_TRUE(run.importAtStart);
+  EXPECT_EQ(run.importFile, "VERBEN.TXT");
   EXPECT_TRUE(std::filesystem::exists("VERBEN.DAT"));
   const std::string profile = ReadFile("WORTLUX.PRO");
   EXPECT_NE(profile.find(".WORKFILE:VERBEN\r\n"), std::string::npos);
@@ -240,14 +244,16 @@ TEST_F(InEmptyDirectory, AHaltFromOutsideClosesTheBox) {
       {
         store::StoreInit();
         cardbox::InstallSortKeyHooks();
-        shell::InstallProgramHooks();
-        cardbox::WorkFileName = "HALT";
-        cardbox::TextImportPending = true;  // no first-card dialog without a screen
-        if (!cardbox::OpenBox()) std::_Exit(1);
+        session::Session run;
+        shell::InstallProgramHooks(run);
+        run.box.name = "HALT";
+        cardbox::OpenRequest request;
+        request.textImportPending = true;  // no first-card dialog without a screen
+        if (!cardbox::OpenBox(run.box, run.card, request)) std::_Exit(1);
         cardbox::CardRecord card;
         card.Vokabel = "Haus";
         card.Uebersetzung1 = "house";
-        cardbox::WriteCard(card, card.Vokabel, true);
+        cardbox::WriteCard(run.box.files, card, card.Vokabel, true);
         platform::Halt(0);
       },
       ::testing::ExitedWithCode(0), "");

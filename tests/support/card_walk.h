@@ -1,4 +1,4 @@
-// The words of the current box in walking order, as PgDn pages through them.
+// The words of a box in walking order, as PgDn pages through them.
 #pragma once
 
 #include <string>
@@ -9,12 +9,12 @@
 
 namespace testsupport {
 
-inline std::vector<std::string> WordsInWalkingOrder() {
+inline std::vector<std::string> WordsInWalkingOrder(cardbox::BoxFiles& box) {
   std::vector<std::string> words;
   cardbox::CardRecord card;
   std::string word;
   for (;;) {
-    cardbox::NextCard(card, word);
+    cardbox::NextCard(box, card, word);
     if (!store::StoreOK) break;
     words.push_back(word);
   }

@@ -1,12 +1,11 @@
-#include "cardbox/userlayout.h"
+#include "cardform/userlayout.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "cardbox/boxfiles.h"
-#include "cardbox/cardedit.h"
-#include "cardbox/cardform.h"
+#include "cardform/cardedit.h"
+#include "cardform/cardform.h"
 #include "platform/cp437.h"
 #include "tui/dialogs.h"
 
@@ -17,8 +16,7 @@ namespace {
 constexpr int kLabelWidth = static_cast<int>(cardbox::kLabelWidth);
 
 // Edits one area; the result says where to go next: -1 back, +1 on, 0 stop.
-int EditArea(const LabelArea& area) {
-  auto& labels = cardbox::BoxLayout.labels;
+int EditArea(LabelLines& labels, const LabelArea& area) {
   std::vector<std::string> lines;
   for (int i = 0; i < area.lines; ++i) {
     lines.push_back(PadTo(labels[static_cast<std::size_t>(area.first + i)], kLabelWidth));
@@ -47,26 +45,26 @@ int EditArea(const LabelArea& area) {
 
 }  // namespace
 
-void EditUserLayout() {
+void EditUserLayout(Session& session) {
   MenuHidden hidden;
   tui::PushFooter(tui::EditorFooterText());
-  RedrawCurrentCard();
+  RedrawCurrentCard(session);
   const auto& areas = LabelAreas();
   int index = 0;
   while (index < static_cast<int>(areas.size())) {
-    const int step = EditArea(areas[static_cast<std::size_t>(index)]);
+    const int step = EditArea(session.box.layout.labels, areas[static_cast<std::size_t>(index)]);
     if (step == 0) break;
     index = std::max(0, index + step);
   }
   tui::PopFooter();
 }
 
-void UseStandardLayout() {
+void UseStandardLayout(Session& session) {
   MenuHidden hidden;
   if (tui::AskYesNo(Cp("ACHTUNG: Benutzerlayout durch Standardlayout ersetzen?")) != 1) return;
   if (tui::Cancelled()) return;
-  for (std::string& label : cardbox::BoxLayout.labels) label.clear();
-  DrawCardForm(cardbox::CurrentCard);
+  for (std::string& label : session.box.layout.labels) label.clear();
+  DrawCardForm(session);
 }
 
 }  // namespace cardform

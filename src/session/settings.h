@@ -1,12 +1,12 @@
 // Every user setting that the profile keeps between runs, besides the colours (those
-// live in tui::Colors()). Other modules read them here.
+// live in tui::Colors(), beside the screen they colour).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace session {
 
 // Positions in the 18 training switch bytes (0-based).
 enum TrainingSwitch : int {
@@ -67,7 +67,4 @@ struct Settings {
   void SetTraining(TrainingSwitch which, bool on) { training[which] = on ? 1 : 0; }
 };
 
-// The settings in force.
-Settings& Config();
-
-}  // namespace shell
+}  // namespace session

@@ -3,18 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/keyreader.h"
-#include "tui/testing/scripted_terminal.h"
+#include "platform/clock.h"
 
-namespace cardform {
+namespace cardbox {
 namespace {
 
 TEST(DatesTest, TodayComesFromTheProgramClockAsDDMMYY) {
-  tui::testing::ScreenTest screen;
-  screen.Term().Clock().SetNow({1993, 12, 24, 10, 0, 0});
-  EXPECT_EQ(TodayAsDDMMYY(), "241293");
-  screen.Term().Clock().SetNow({2026, 3, 7, 23, 59, 0});
-  EXPECT_EQ(TodayAsDDMMYY(), "070326");
+  platform::FakeClock clock;
+  clock.SetNow({1993, 12, 24, 10, 0, 0});
+  EXPECT_EQ(TodayAsDDMMYY(clock), "241293");
+  clock.SetNow({2026, 3, 7, 23, 59, 0});
+  EXPECT_EQ(TodayAsDDMMYY(clock), "070326");
 }
 
 TEST(DatesTest, FormatDateShowsPointsOrTheNeverPlaceholder) {
@@ -49,4 +48,4 @@ TEST(DatesTest, ValidDatesFollowTheCalendar) {
 }
 
 }  // namespace
-}  // namespace cardform
+}  // namespace cardbox

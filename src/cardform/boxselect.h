@@ -5,19 +5,28 @@
 
 #include <string>
 
+#include "session/session.h"
+
 namespace cardform {
+
+using session::Session;
 
 // Installs the card form into the box hooks (label areas and title line after the
 // layout was read, the title of an empty box, the empty-box procedure, the screen
-// redraw, the disk space check). Call once at start-up, before the box is opened.
-void InstallCardFormHooks();
+// redraw, the disk space check) for the session's box. Call once at start-up, before
+// the box is opened.
+void InstallCardFormHooks(Session& session);
+
+// Opens the box session.box.name as the current box, its first card or the profile's
+// last card current (cardbox::OpenBox); false when it is damaged.
+bool OpenCurrentBox(Session& session);
 
 // "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.
 // Esc or the current box itself changes nothing.
-void SelectBox();
+void SelectBox(Session& session);
 // "Neue Datei anlegen...": asks the name (AskNewBoxName) and opens the new box, which is
 // created empty and leads the user to enter its first card.
-void NewBox();
+void NewBox(Session& session);
 
 // Asks the name of a new box ("Name der neuen Datei", up to 8 letters and digits) and
 // gives it upper-cased; "" when cancelled, refused by the disk space check, or when a

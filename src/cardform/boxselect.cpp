@@ -1,12 +1,14 @@
-#include "cardbox/boxselect.h"
+#include "cardform/boxselect.h"
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
-#include "cardbox/cardedit.h"
-#include "cardbox/cardform.h"
+#include "cardform/cardedit.h"
+#include "cardform/cardform.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
+#include "session/desktop.h"
+#include "session/statusline.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
@@ -17,16 +19,10 @@ namespace {
 
 constexpr std::size_t kBoxNameLength = 8;
 
-void ShowStatus(const char* utf8) {
-  if (cardbox::Hooks().showStatus) cardbox::Hooks().showStatus(Cp(utf8));
-}
-
 // The desktop without the card form, as before a box is opened.
 void ResetScreen() {
   CloseCardForm();
-  const tui::ColorSettings& colors = tui::Colors();
-  tui::Scr().Fill(1, 2, tui::kCols, tui::kRows - 1, Cp("░")[0],
-                  tui::Attr(colors.backFore, colors.backBack));
+  session::FillDesktop(2);
 }
 
 std::string Upper(const std::string& name) {
@@ -39,22 +35,22 @@ std::string Upper(const std::string& name) {
 // one when empty): the old box is closed where it was opened, so its layout file stays
 // beside its other files. A box that cannot be opened (the damage was reported by
 // OpenBox) gives way to the box that was open before.
-void SwitchToBox(const std::string& name, const std::string& directory, const char* status,
-                 const char* notice) {
+void SwitchToBox(Session& session, const std::string& name, const std::string& directory,
+                 const char* status, const char* notice) {
   platform::FileSystem& fs = platform::Fs();
-  const std::string previous = cardbox::WorkFileName;
+  const std::string previous = session.box.name;
   const std::string previousDirectory = fs.CurrentDirectory();
-  cardbox::CloseBox();
+  cardbox::CloseBox(session.box);
   if (!directory.empty()) fs.ChangeDirectory(directory);
-  if (status != nullptr) ShowStatus(status);
-  cardbox::WorkFileName = name;
+  if (status != nullptr) session::ShowStatus(session, Cp(status));
+  session.box.name = name;
   if (notice != nullptr) tui::ShowMessage(Cp(notice));
   ResetScreen();
-  if (cardbox::OpenBox()) return;
+  if (OpenCurrentBox(session)) return;
   fs.ChangeDirectory(previousDirectory);
-  cardbox::WorkFileName = previous;
+  session.box.name = previous;
   ResetScreen();
-  cardbox::OpenBox();
+  OpenCurrentBox(session);
 }
 
 void WriteEmptyBoxTitle(const std::string& title) {
@@ -62,24 +58,29 @@ void WriteEmptyBoxTitle(const std::string& title) {
   tui::Scr().Write(30, 1, title, tui::Attr(colors.pullFore, colors.pullBack));
 }
 
-void RedrawLabelAreas() {
-  if (CardFormOpen()) DrawLabelAreas(cardbox::BoxLayout.labels);
-}
-
 }  // namespace
 
-void InstallCardFormHooks() {
+void InstallCardFormHooks(Session& session) {
   cardbox::BoxHooks& hooks = cardbox::Hooks();
-  hooks.layoutRestored = RedrawLabelAreas;
+  hooks.layoutRestored = [&session] {
+    if (CardFormOpen()) DrawLabelAreas(session.box.layout.labels);
+  };
   hooks.showEmptyBoxTitle = WriteEmptyBoxTitle;
-  hooks.runEmptyBoxProcedure = RunEmptyBoxProcedure;
-  hooks.redrawScreen = [] { DrawCardForm(cardbox::CurrentCard); };
+  hooks.runEmptyBoxProcedure = [&session] { RunEmptyBoxProcedure(session); };
+  hooks.redrawScreen = [&session] { DrawCardForm(session); };
   hooks.checkDiskSpace = CheckDiskSpace;
+}
+
+bool OpenCurrentBox(Session& session) {
+  cardbox::OpenRequest request;
+  request.lastCardWord = session.settings.cardKey;
+  request.textImportPending = session.importAtStart;
+  return cardbox::OpenBox(session.box, session.card, request);
 }
 
 // The picker may change into another directory; the program then works there, as it
 // would after a change of directory, but only once a box there was chosen.
-void SelectBox() {
+void SelectBox(Session& session) {
   MenuHidden hidden;
   platform::FileSystem& fs = platform::Fs();
   const std::string before = fs.CurrentDirectory();
@@ -95,8 +96,8 @@ void SelectBox() {
   if (picked.empty() || picked == tui::kPickCancelled) return;
   const std::string name =
       cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
-  if (name.empty() || (!moved && Upper(name) == Upper(cardbox::WorkFileName))) return;
-  SwitchToBox(name, moved ? after : "", "Öffnen der Datei...", nullptr);
+  if (name.empty() || (!moved && Upper(name) == Upper(session.box.name))) return;
+  SwitchToBox(session, name, moved ? after : "", "Öffnen der Datei...", nullptr);
 }
 
 std::string AskNewBoxName() {
@@ -117,14 +118,14 @@ std::string AskNewBoxName() {
   return name;
 }
 
-void NewBox() {
+void NewBox(Session& session) {
   MenuHidden hidden;
   const std::string name = AskNewBoxName();
   if (name.empty()) return;
   platform::FileSystem& fs = platform::Fs();
   const bool exists =
       fs.Exists(cardbox::BoxFile(name, ".WLX")) && fs.Exists(cardbox::BoxFile(name, ".DAT"));
-  SwitchToBox(name, "", nullptr,
+  SwitchToBox(session, name, "", nullptr,
               exists ? "Datei bereits vorhanden. Öffne vorhandene Datei!" : nullptr);
 }
 

@@ -12,10 +12,12 @@
 
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
+#include "session/session.h"
 
 namespace cardform {
 
 using cardbox::CardRecord;
+using LabelLines = std::array<std::string, cardbox::kLabelCount>;
 
 // One code per area of the form. Codes without an entry of their own (3, 4, 6, 7, 8,
 // 10, 14, 15, 18, 23, 25) stand in some lists and are skipped.
@@ -61,9 +63,11 @@ unsigned char CardAttr();
 unsigned char HotLetterAttr();
 
 // Opens the form window (or redraws it when it is open), writes the fixed texts and the
-// label areas of the current box (cardbox::BoxLayout), and draws the card with the
-// all-fields list.
-void DrawCardForm(const CardRecord& card);
+// label areas, and draws the card with the all-fields list. The form window is the one
+// window of the one screen, so it is kept here.
+void DrawCardForm(const CardRecord& card, const LabelLines& labels);
+// The same with the session's card and the label areas of its box.
+void DrawCardForm(const session::Session& session);
 // Draws the listed fields of the card in the form, in the card colours.
 void ShowCard(const CardRecord& card, const FieldList& fields);
 // How a card form edit ended: after its last field, with Esc, or with F10.
@@ -103,7 +107,6 @@ void ClearCard(CardRecord& card);
 // characters: four lines beside translations 2..5, four beside descriptions 2..5, three
 // beside help lines 3..5, two left of additional fields 1 and 3, two left of fields 2
 // and 4. Empty lines show blank.
-using LabelLines = std::array<std::string, cardbox::kLabelCount>;
 struct LabelArea {
   int col, row;  // window position of the first line
   int lines;

@@ -4,18 +4,22 @@
 // and a word are cardbox::NextCard and cardbox::PrevCard.
 #pragma once
 
+#include "session/session.h"
+
 namespace cardform {
 
+using session::Session;
+
 // The first / last card in key order becomes current; the caller redraws.
-void FirstCard();
-void LastCard();
+void FirstCard(Session& session);
+void LastCard(Session& session);
 // The menu entries "Erste Karte" and "Letzte Karte": FirstCard / LastCard, then the
 // card is drawn.
-void ShowFirstCard();
-void ShowLastCard();
+void ShowFirstCard(Session& session);
+void ShowLastCard(Session& session);
 // The next / previous card becomes current and is drawn; at the end (beginning) of the
 // box the bell sounds and the current card is read again.
-void NextCard();
-void PrevCard();
+void NextCard(Session& session);
+void PrevCard(Session& session);
 
 }  // namespace cardform

@@ -1,11 +1,14 @@
-// The commands that change one card at a time, all on the current card
-// (cardbox::CurrentCard, always the card on screen), and the guard before commands that
-// add data. Commands that ask hide an open pull-down menu while they run.
+// The commands that change one card at a time, all on the session's current card
+// (always the card on screen), and the guard before commands that add data. Commands
+// that ask hide an open pull-down menu while they run.
 #pragma once
 
-#include "cardbox/cardform.h"
+#include "cardform/cardform.h"
+#include "session/session.h"
 
 namespace cardform {
+
+using session::Session;
 
 // True when the current file system has at least kilobytes KB free. Otherwise shows the
 // warning "W A R N U N G !" with the free byte count and returns false.
@@ -13,11 +16,7 @@ bool CheckDiskSpace(int kilobytes);
 
 // Draws the current card with all its fields and the mark sign (opens the form first
 // when it is not shown).
-void RedrawCurrentCard();
-
-// The field list "Editieren" works through: normally the full-edit list; the per-field
-// commands put their own list in for one run.
-FieldList& VariableFieldList();
+void RedrawCurrentCard(Session& session);
 
 // What a run of NewCard ended with.
 enum class NewCardResult {
@@ -29,40 +28,37 @@ enum class NewCardResult {
 
 // "Neu" (Ins, F4): asks the word, then the rest of the card, and writes it as a new card.
 // mandatory (a box without cards): Esc is not accepted, a word must be given.
-NewCardResult NewCard(bool mandatory = false);
-// NewCard and DeleteCurrentCard as menu commands (no arguments, no result).
-void NewCardCommand();
-void DeleteCardCommand();
+NewCardResult NewCard(Session& session, bool mandatory = false);
+// NewCard and DeleteCurrentCard as menu commands (no result).
+void NewCardCommand(Session& session);
+void DeleteCardCommand(Session& session);
 // "Viele Karten erfassen": NewCard again and again until Esc at a word (or a refusal).
-void ManyNewCards();
-// "Editieren" (F2): edits the current card with the variable field list and replaces it.
-void EditCurrentCard();
+void ManyNewCards(Session& session);
+// "Editieren" (F2): edits the current card with the full-edit list and replaces it.
+void EditCurrentCard(Session& session);
 // Alt-T, Alt-B, Alt-H, Alt-N, Alt-I: "Editieren" with one field list.
-void EditTranslations();
-void EditDescriptions();
-void EditHelpTexts();
-void EditSoundblasterName();
-void EditVoicemakerName();
+void EditTranslations(Session& session);
+void EditDescriptions(Session& session);
+void EditHelpTexts(Session& session);
+void EditSoundblasterName(Session& session);
+void EditVoicemakerName(Session& session);
 // Alt-V: gives the current card a new word; a marked card stays marked.
-void ChangeWord();
+void ChangeWord(Session& session);
 // "Löschen" (Del, F8): deletes the current card after the question "Karte löschen ?" and
 // keeps it for RestoreCard; the next card in key order (or the first) becomes current.
 // Deleting the last card of a box leads the user to enter a new first card. redraw is
 // false for the card list, which draws by itself. Returns whether the card was deleted.
-bool DeleteCurrentCard(bool redraw = true);
+bool DeleteCurrentCard(Session& session, bool redraw = true);
 // "Wiederherstellen": writes the card deleted last back, once.
-void RestoreCard();
+void RestoreCard(Session& session);
 // "Duplizieren": writes a copy of the current card under a new word.
-void DuplicateCard();
+void DuplicateCard(Session& session);
 // "Suchen", "Nach exakter Vokabel...": makes the card of one exact word current.
-void FindExactWord();
-
-// The card deleted last (empty word: none); lives for the whole run.
-CardRecord& RestoreBuffer();
+void FindExactWord(Session& session);
 
 // The procedure for a box without cards: the message, a placeholder card under the
 // empty word, a mandatory new card, the placeholder removed again.
-void RunEmptyBoxProcedure();
+void RunEmptyBoxProcedure(Session& session);
 
 // The word a duplicate starts with: the first 64 characters of word followed by
 // "(Kopie)", cut to the longest word a box holds (kMaxWordLength).
@@ -70,6 +66,6 @@ std::string CopyWord(const std::string& word);
 
 // Whether a card is current. A box can be left without cards (while a text import into
 // it waits); the commands that change the current card then only sound the bell.
-bool CardOnScreen();
+bool CardOnScreen(const Session& session);
 
 }  // namespace cardform

@@ -1,10 +1,10 @@
-#include "cardbox/cardform.h"
+#include "cardform/cardform.h"
 
-#include "cardbox/boxfiles.h"
 #include "cardbox/dates.h"
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/keyreader.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
 #include "tui/window.h"
@@ -95,7 +95,7 @@ void DrawField(const CardRecord& card, int code) {
       DrawLine(40, 19, card.Zusatz4, 10);
       break;
     case kDateField:
-      DrawLine(20, 1, FormatDate(card.LetzteAbfrage), 8);
+      DrawLine(20, 1, cardbox::FormatDate(card.LetzteAbfrage), 8);
       break;
     case kRightField:
     case kWrongField:
@@ -195,7 +195,7 @@ const std::string& Mask(int width) {
 Step EditDate(CardRecord& card) {
   const std::string shown = card.LetzteAbfrage.empty() || card.LetzteAbfrage == "000000"
                                 ? "00.00.00"
-                                : FormatDate(card.LetzteAbfrage);
+                                : cardbox::FormatDate(card.LetzteAbfrage);
   while (true) {
     std::string value = shown;
     const Step step = EditLine(20, 1, value, "99.99.99");
@@ -204,7 +204,7 @@ Step EditDate(CardRecord& card) {
     for (char c : value) {
       if (c != '.') digits += c;
     }
-    if (IsValidDate(digits)) {
+    if (cardbox::IsValidDate(digits)) {
       card.LetzteAbfrage = digits;
       return step;
     }
@@ -369,7 +369,11 @@ MenuHidden::~MenuHidden() {
   if (active_) tui::ShowMenuAgain();
 }
 
-void DrawCardForm(const CardRecord& card) {
+void DrawCardForm(const session::Session& session) {
+  DrawCardForm(session.card, session.box.layout.labels);
+}
+
+void DrawCardForm(const CardRecord& card, const LabelLines& labels) {
   MenuHidden hidden;
   tui::Window& window = FormWindow();
   if (window.IsOpen()) {
@@ -390,7 +394,7 @@ void DrawCardForm(const CardRecord& card) {
     window.Open(spec);
   }
   WriteFixedTexts();
-  DrawLabelAreas(cardbox::BoxLayout.labels);
+  DrawLabelAreas(labels);
   ShowCard(card, AllFieldsList());
 }
 
@@ -408,7 +412,7 @@ bool CardFormOpen() {
 
 void ClearCard(CardRecord& card) {
   card.Clear();
-  card.LetzteAbfrage = TodayAsDDMMYY();
+  card.LetzteAbfrage = cardbox::TodayAsDDMMYY(tui::Keys().Clock());
 }
 
 const std::array<LabelArea, 5>& LabelAreas() {

@@ -1,0 +1,9 @@
+#include "print/print.h"
+
+namespace print {
+
+bool LoadPrinterDriver(const std::string&) {
+  return true;
+}
+
+}  // namespace print

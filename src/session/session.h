@@ -1,0 +1,83 @@
+// The state of one run of the program: the settings, the current box and the card on
+// screen, and what the commands need to know of the run. Every command receives it; a
+// test builds a fresh one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cardbox/boxfiles.h"
+#include "cardbox/cardrecord.h"
+#include "session/settings.h"
+
+namespace session {
+
+// The menus of the menu bar, as commands name an entry (menu, entry).
+enum MenuNumber : int {
+  kDatei = 1,
+  kKarte = 2,
+  kSuchen = 3,
+  kMarkieren = 4,
+  kDrucken = 5,
+  kLernen = 6,
+  kSprache = 7,
+  kEinst = 8,
+};
+
+struct Session;
+
+// What the floor needs of the modules above it, installed by the shell at start: the
+// card form draws the card, the menu tree knows the help lines, the dispatch table runs
+// a menu entry's command. Each may stay empty; it then does nothing.
+struct Services {
+  // Closes the card form; true when it was open.
+  std::function<bool()> closeCardForm;
+  // Draws the card form with the session's card.
+  std::function<void(Session&)> drawCardForm;
+  // The help line of the highlighted menu entry, shown in the footer between commands.
+  std::function<std::string()> highlightedHelp;
+  // Runs the command of a menu entry, as if it had been chosen in the menu.
+  std::function<void(Session&, int menu, int entry)> runEntry;
+};
+
+// The ♪♫ that long sorting and index loops move along the footer.
+struct BusyIndicator {
+  bool on = true;  // "!" and """ on the desktop switch it
+  int calls = 0;
+  int position = 0;
+};
+
+struct Session {
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
+  Settings settings;
+  // The current box; its files stay open from its opening to the end of the run.
+  cardbox::Box box;
+  // The card on screen, one record for the whole run.
+  cardbox::CardRecord card;
+  // The card deleted last, for "Wiederherstellen" (empty word: none).
+  cardbox::CardRecord restoreBuffer;
+
+  bool quit = false;               // set by Ende, Alt-X, Alt-F4
+  bool importAtStart = false;      // the argument named a ".TXT" file
+  std::string importFile;          // that file, imported into the box of its base name
+  bool printerStatusCheck = true;  // "/NOSTAT" switches the parallel port check off
+  BusyIndicator busy;
+
+  Services services;
+};
+
+// The run whose box the paths that end the process (the store's error report, a halt
+// from outside) close: they end the program from wherever it is, so they reach the run
+// through here. A run that ends is forgotten here.
+void SetRunForFatalPaths(Session* session);
+Session* RunForFatalPaths();
+
+// The command of another menu entry, for commands that call one (a sample played from
+// the list, a card edited during training).
+void RunMenuEntry(Session& session, int menu, int entry);
+
+}  // namespace session
