@@ -25,21 +25,45 @@ std::string BoxPath() {
   return fuzz::ScratchPath("BOX");
 }
 
+// The box as the program holds its current box, and the card on screen.
+struct Run {
+  cardbox::Box box;
+  cardbox::CardRecord card;
+  cardbox::OpenRequest request;
+};
+
+Run& TheRun() {
+  static Run run;
+  return run;
+}
+
+cardbox::BoxFiles& Files() {
+  return TheRun().box.files;
+}
+
 void ResetCardBoxState() {
-  cardbox::CurrentBox = cardbox::BoxFiles{};
-  cardbox::WorkFileName = BoxPath();
-  cardbox::CurrentCard.Clear();
-  cardbox::LastCardWord.clear();
-  cardbox::TextImportPending = false;
-  cardbox::BoxLayout = cardbox::LayoutRecord{};
-  cardbox::BoxText.fill(' ');
+  Run& run = TheRun();
+  run.box = cardbox::Box{};
+  run.box.name = BoxPath();
+  run.card.Clear();
+  run.request = cardbox::OpenRequest{};
+  run.box.text.fill(' ');
+}
+
+bool OpenTheBox() {
+  Run& run = TheRun();
+  return cardbox::OpenBox(run.box, run.card, run.request);
+}
+
+void CloseTheBox() {
+  cardbox::CloseBox(TheRun().box);
 }
 
 void InstallProgramHooks() {
   cardbox::Hooks() = cardbox::BoxHooks{};
   // No disk check against the real disk: the scratch files are small.
   cardbox::Hooks().checkDiskSpace = [](int) { return true; };
-  store::StoreErrorHook = cardbox::StoreFailure;
+  store::StoreErrorHook = [] { cardbox::StoreFailure(TheRun().box); };
 }
 
 // The number of entries an index of this many pages can hand out in one walk, with
@@ -55,12 +79,12 @@ std::int64_t WalkLimit(const store::IndexFile& index) {
 void WalkAllCards(bool forward = true) {
   std::string word;
   cardbox::CardRecord card;
-  const std::int64_t limit = WalkLimit(cardbox::CurrentBox.cards);
+  const std::int64_t limit = WalkLimit(Files().cards);
   for (std::int64_t steps = 0;; ++steps) {
     if (forward) {
-      cardbox::NextCard(card, word);
+      cardbox::NextCard(Files(), card, word);
     } else {
-      cardbox::PrevCard(card, word);
+      cardbox::PrevCard(Files(), card, word);
     }
     if (!store::StoreOK) return;
     if (steps > limit) {
@@ -83,34 +107,34 @@ void RunScript(fuzz::Script& script) {
   for (int op = 0; op < kMaxScriptOps && !script.Done(); ++op) {
     const int what = script.Byte() % 11;
     std::string word = script.Text(cardbox::kMaxWordLength);
-    cardbox::CardRecord& card = cardbox::CurrentCard;
+    cardbox::CardRecord& card = TheRun().card;
     switch (what) {
       case 0:
-        cardbox::NextCard(card, word);
+        cardbox::NextCard(Files(), card, word);
         break;
       case 1:
-        cardbox::PrevCard(card, word);
+        cardbox::PrevCard(Files(), card, word);
         break;
       case 2:
-        cardbox::ReadCard(card, word, true);
+        cardbox::ReadCard(Files(), card, word, true);
         break;
       case 3:
-        cardbox::ReadCard(card, word, false);
+        cardbox::ReadCard(Files(), card, word, false);
         break;
       case 4:
-        cardbox::WriteCard(CardFromScript(script), word, true);
+        cardbox::WriteCard(Files(), CardFromScript(script), word, true);
         break;
       case 5:
-        if (!fuzz::Avoided("remove")) cardbox::ReplaceCard(CardFromScript(script), word);
+        if (!fuzz::Avoided("remove")) cardbox::ReplaceCard(Files(), CardFromScript(script), word);
         break;
       case 6:
-        if (!fuzz::Avoided("remove")) cardbox::DeleteCardRecords(word, true);
+        if (!fuzz::Avoided("remove")) cardbox::DeleteCardRecords(Files(), word, true);
         break;
       case 7:
-        cardbox::MarkCard(word);
+        cardbox::MarkCard(Files(), word);
         break;
       case 8:
-        if (!fuzz::Avoided("remove")) cardbox::UnmarkCard(word);
+        if (!fuzz::Avoided("remove")) cardbox::UnmarkCard(Files(), word);
         break;
       case 9:
         WalkAllCards();
@@ -123,16 +147,16 @@ void RunScript(fuzz::Script& script) {
 }
 
 void RunOnBox(fuzz::Script& script) {
-  cardbox::LastCardWord = script.Text(cardbox::kMaxWordLength);
-  if (!cardbox::OpenBox()) return;
+  TheRun().request.lastCardWord = script.Text(cardbox::kMaxWordLength);
+  if (!OpenTheBox()) return;
   WalkAllCards();
   RunScript(script);
-  cardbox::CloseBox();
+  CloseTheBox();
   // What the box wrote at its close opens again as far as the input allows.
-  cardbox::WorkFileName = BoxPath();
-  if (!cardbox::OpenBox()) return;
+  TheRun().box.name = BoxPath();
+  if (!OpenTheBox()) return;
   WalkAllCards();
-  cardbox::CloseBox();
+  CloseTheBox();
 }
 
 // ---- Seeds: boxes written by the card box itself ----
@@ -153,7 +177,7 @@ std::string BoxSeed(const std::vector<std::string>& words, bool longFields, std:
   fuzz::BeginRun();
   ResetCardBoxState();
   InstallProgramHooks();
-  cardbox::OpenBox();
+  OpenTheBox();
   for (std::size_t i = 0; i < words.size(); ++i) {
     cardbox::CardRecord card = SeedCard(static_cast<int>(i));
     if (longFields) {
@@ -161,10 +185,10 @@ std::string BoxSeed(const std::vector<std::string>& words, bool longFields, std:
       card.Beschreibung5 = std::string(60, 'e');
       card.Hilfe2 = std::string(60, 'h');
     }
-    cardbox::WriteCard(card, words[i], true);
-    if (i % 3 == 0) cardbox::MarkCard(words[i]);
+    cardbox::WriteCard(Files(), card, words[i], true);
+    if (i % 3 == 0) cardbox::MarkCard(Files(), words[i]);
   }
-  cardbox::CloseBox();
+  CloseTheBox();
   fuzz::EndRun();
   std::vector<std::string> parts;
   for (const char* extension : kExtensions) {
