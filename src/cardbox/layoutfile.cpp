@@ -10,10 +10,41 @@ namespace cardbox {
 namespace {
 
 constexpr std::size_t kLabelSlot = kLabelWidth + 1;
-constexpr std::size_t kTailOffset = kTextBlockOffset + kTextBlockSize;
+constexpr std::size_t kArticleSlot = kArticleWidth + 1;
+static_assert(kTextBlockOffset + kTextBlockSize == kArticleListOffset);
+static_assert(kArticleListOffset + kArticleCount * kArticleSlot == kGradeTableOffset);
+static_assert(kGradeTableOffset + 2 * kGradeCount == kLayoutRecordSize);
 
 void CheckOs(int error) {
   if (error != platform::kOk) RuntimeError(error);
+}
+
+// A length-prefixed string of up to width characters at offset.
+void PutString(std::vector<unsigned char>& bytes, std::size_t offset, const std::string& text,
+               std::size_t width) {
+  const std::size_t length = std::min(text.size(), width);
+  bytes[offset] = static_cast<unsigned char>(length);
+  std::copy_n(text.begin(), length, bytes.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
+}
+
+std::string GetString(const std::vector<unsigned char>& bytes, std::size_t offset,
+                      std::size_t width) {
+  const std::size_t length = std::min<std::size_t>(bytes[offset], width);
+  const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(offset) + 1;
+  return std::string(begin, begin + static_cast<std::ptrdiff_t>(length));
+}
+
+// An all-zero table is one that was never written: a grade table of zeros would give
+// every run the best grade.
+GradeTable GetGrades(const std::vector<unsigned char>& bytes) {
+  GradeTable grades{};
+  bool written = false;
+  for (std::size_t i = 0; i < kGradeCount; ++i) {
+    const std::size_t at = kGradeTableOffset + 2 * i;
+    grades[i] = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    written = written || grades[i] != 0;
+  }
+  return written ? grades : kDefaultGradeTable;
 }
 
 }  // namespace
@@ -21,15 +52,16 @@ void CheckOs(int error) {
 std::vector<unsigned char> EncodeLayoutRecord(const LayoutRecord& layout, const TextBlock& text) {
   std::vector<unsigned char> bytes(kLayoutRecordSize, 0);
   for (std::size_t i = 0; i < kLabelCount; ++i) {
-    const std::string& label = layout.labels[i];
-    const std::size_t length = std::min(label.size(), kLabelWidth);
-    bytes[i * kLabelSlot] = static_cast<unsigned char>(length);
-    std::copy_n(label.begin(), length,
-                bytes.begin() + static_cast<std::ptrdiff_t>(i * kLabelSlot) + 1);
+    PutString(bytes, i * kLabelSlot, layout.labels[i], kLabelWidth);
   }
   std::copy(text.begin(), text.end(), bytes.begin() + kTextBlockOffset);
-  const std::size_t tail = std::min(layout.tail.size(), kLayoutRecordSize - kTailOffset);
-  std::copy_n(layout.tail.begin(), tail, bytes.begin() + kTailOffset);
+  for (std::size_t i = 0; i < kArticleCount; ++i) {
+    PutString(bytes, kArticleListOffset + i * kArticleSlot, layout.articles[i], kArticleWidth);
+  }
+  for (std::size_t i = 0; i < kGradeCount; ++i) {
+    bytes[kGradeTableOffset + 2 * i] = static_cast<unsigned char>(layout.grades[i] & 0xFF);
+    bytes[kGradeTableOffset + 2 * i + 1] = static_cast<unsigned char>(layout.grades[i] >> 8);
+  }
   return bytes;
 }
 
@@ -37,12 +69,13 @@ bool DecodeLayoutRecord(const std::vector<unsigned char>& bytes, LayoutRecord& l
                         TextBlock& text) {
   if (bytes.size() < kLayoutRecordSize) return false;
   for (std::size_t i = 0; i < kLabelCount; ++i) {
-    const std::size_t length = std::min<std::size_t>(bytes[i * kLabelSlot], kLabelWidth);
-    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(i * kLabelSlot) + 1;
-    layout.labels[i].assign(begin, begin + static_cast<std::ptrdiff_t>(length));
+    layout.labels[i] = GetString(bytes, i * kLabelSlot, kLabelWidth);
   }
   std::copy_n(bytes.begin() + kTextBlockOffset, kTextBlockSize, text.begin());
-  layout.tail.assign(bytes.begin() + kTailOffset, bytes.begin() + kLayoutRecordSize);
+  for (std::size_t i = 0; i < kArticleCount; ++i) {
+    layout.articles[i] = GetString(bytes, kArticleListOffset + i * kArticleSlot, kArticleWidth);
+  }
+  layout.grades = GetGrades(bytes);
   return true;
 }
 

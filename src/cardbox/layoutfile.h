@@ -1,8 +1,16 @@
 // The layout record of a box (NAME.INF): the texts of the five label areas at the left of
-// the card form and the box's free text block.
+// the card form, the box's free text block, and the trainer's per-box settings (the words
+// the answer comparison leaves out and the grade table).
+//
+// Record layout, 1296 bytes: 15 labels as length-prefixed strings of 14 characters
+// (offsets 0..224), the text block (225..884), 19 listed words as length-prefixed strings
+// of 20 characters (885..1283), six grade thresholds as little-endian uint16 (1284..1295).
+// A box written before the trainer's part existed has zeros there: it reads as an empty
+// word list and the default grade table.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +21,22 @@ constexpr std::size_t kLabelCount = 15;  // 4 + 4 + 3 + 2 + 2 lines
 constexpr std::size_t kLabelWidth = 14;
 constexpr std::size_t kTextBlockOffset = 225;
 constexpr std::size_t kTextBlockSize = 660;
+constexpr std::size_t kArticleListOffset = 885;
+constexpr std::size_t kArticleCount = 19;
+constexpr std::size_t kArticleWidth = 20;
+constexpr std::size_t kGradeTableOffset = 1284;
+constexpr std::size_t kGradeCount = 6;
+
+// Words (articles, infinitive particles) the answer comparison may leave out.
+using ArticleList = std::array<std::string, kArticleCount>;  // each up to 20 characters
+// Lowest percentage of right answers for the grades 1..6.
+using GradeTable = std::array<std::uint16_t, kGradeCount>;
+constexpr GradeTable kDefaultGradeTable = {92, 80, 70, 60, 50, 36};
 
 struct LayoutRecord {
   std::array<std::string, kLabelCount> labels;  // each up to 14 characters
-  // Bytes after the text block carry no meaning; what was read is written back unchanged.
-  std::vector<unsigned char> tail =
-      std::vector<unsigned char>(kLayoutRecordSize - kTextBlockOffset - kTextBlockSize, 0);
+  ArticleList articles;
+  GradeTable grades = kDefaultGradeTable;
 };
 
 // The text block edited with the editor, exactly 660 bytes.

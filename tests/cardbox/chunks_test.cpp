@@ -159,11 +159,11 @@ TEST(ChunkRecord, BytesOfOneChunk) {
   EXPECT_FALSE(IsFirstChunkKey("Haus 11", nullptr));
 }
 
-TEST(LayoutRecord, FieldsAtTheirOffsetsAndTailKept) {
+TEST(LayoutRecord, FieldsAtTheirOffsets) {
   LayoutRecord layout;
   layout.labels[0] = "Substantiv";
   layout.labels[14] = "sehr langes Label";
-  layout.tail[3] = 0x5A;
+  layout.articles[0] = "der ";
   TextBlock text{};
   text.fill('t');
   const std::vector<unsigned char> bytes = EncodeLayoutRecord(layout, text);
@@ -173,7 +173,8 @@ TEST(LayoutRecord, FieldsAtTheirOffsetsAndTailKept) {
   EXPECT_EQ(bytes[14 * 15], 14) << "labels are cut to 14 characters";
   EXPECT_EQ(bytes[225], 't');
   EXPECT_EQ(bytes[884], 't');
-  EXPECT_EQ(bytes[885 + 3], 0x5A);
+  EXPECT_EQ(bytes[885], 4);
+  EXPECT_EQ(bytes[885 + 1], 'd');
 
   LayoutRecord back;
   TextBlock backText{};
@@ -181,7 +182,8 @@ TEST(LayoutRecord, FieldsAtTheirOffsetsAndTailKept) {
   EXPECT_EQ(back.labels[0], "Substantiv");
   EXPECT_EQ(back.labels[14], "sehr langes La");
   EXPECT_EQ(backText, text);
-  EXPECT_EQ(back.tail, layout.tail);
+  EXPECT_EQ(back.articles, layout.articles);
+  EXPECT_EQ(back.grades, kDefaultGradeTable);
 }
 
 }  // namespace
