@@ -55,11 +55,13 @@ fs::path BenchDir() {
   return dir;
 }
 
+cardbox::Box box;
+cardbox::CardRecord current;
+
 // The box is written once; every phase opens it afresh.
 void OpenBenchBox() {
-  cardbox::WorkFileName = (BenchDir() / "BENCH").string();
-  cardbox::TextImportPending = true;
-  cardbox::OpenBox();
+  box.name = (BenchDir() / "BENCH").string();
+  cardbox::OpenBox(box, current, {.lastCardWord = {}, .textImportPending = true});
 }
 
 void WriteBenchBox() {
@@ -74,16 +76,16 @@ void WriteBenchBox() {
     card.Vokabel = MakeWord(random, n);
     card.Uebersetzung1 = "translation " + std::to_string(n);
     card.LetzteAbfrage = "311226";
-    cardbox::WriteCard(card, card.Vokabel, true);
+    cardbox::WriteCard(box.files, card, card.Vokabel, true);
   }
-  cardbox::CloseBox();
+  cardbox::CloseBox(box);
 }
 
 void Start(benchmark::State& state, trainer::RandomMode mode, const char* phase) {
   for (auto _ : state) {
     OpenBenchBox();
     trainer::RandomSource random(7);
-    trainer::TrainingPool pool(cardbox::CurrentBox, random);
+    trainer::TrainingPool pool(box.files, random);
     const auto start = std::chrono::steady_clock::now();
     bool ready = pool.Open(false, mode);
     if (ready && mode == trainer::RandomMode::kRecordNumber) {
@@ -92,7 +94,7 @@ void Start(benchmark::State& state, trainer::RandomMode mode, const char* phase)
     Keep(phase, Since(start));
     if (!ready || pool.Remaining() != kCards) state.SkipWithError("pool incomplete");
     pool.Close();
-    cardbox::CloseBox();
+    cardbox::CloseBox(box);
   }
 }
 
@@ -100,7 +102,7 @@ void Picks(benchmark::State& state, trainer::RandomMode mode, const char* phase)
   for (auto _ : state) {
     OpenBenchBox();
     trainer::RandomSource random(11);
-    trainer::TrainingPool pool(cardbox::CurrentBox, random);
+    trainer::TrainingPool pool(box.files, random);
     pool.Open(false, mode);
     if (mode == trainer::RandomMode::kRecordNumber) pool.PrepareNumberFile(nullptr);
     cardbox::CardRecord card;
@@ -113,7 +115,7 @@ void Picks(benchmark::State& state, trainer::RandomMode mode, const char* phase)
     }
     Keep(phase, Since(start) / kDraws);
     pool.Close();
-    cardbox::CloseBox();
+    cardbox::CloseBox(box);
   }
 }
 

@@ -24,23 +24,22 @@ class BoxFixture : public testing::Test {
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
     cardbox::Hooks() = cardbox::BoxHooks{};
-    cardbox::WorkFileName = "TEST";
-    cardbox::LastCardWord.clear();
-    cardbox::TextImportPending = true;
-    cardbox::BoxLayout = cardbox::LayoutRecord{};
-    cardbox::BoxText.fill(' ');
-    cardbox::CurrentBox = cardbox::BoxFiles{};
-    ASSERT_TRUE(cardbox::OpenBox());
+    box_.name = "TEST";
+    ASSERT_TRUE(OpenTheBox());
   }
 
-  void TearDown() override { cardbox::CloseBox(); }
+  void TearDown() override { cardbox::CloseBox(box_); }
+
+  bool OpenTheBox() {
+    return cardbox::OpenBox(box_, current_, {.lastCardWord = {}, .textImportPending = true});
+  }
 
   void AddCards(const std::vector<std::string>& words) {
     for (const std::string& word : words) {
       cardbox::CardRecord card;
       card.Vokabel = word;
       card.Uebersetzung1 = "t-" + word;
-      cardbox::WriteCard(card, word, true);
+      cardbox::WriteCard(box_.files, card, word, true);
       ASSERT_TRUE(store::StoreOK) << word;
     }
   }
@@ -53,6 +52,8 @@ class BoxFixture : public testing::Test {
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.Path() / name); }
 
   testsupport::ScratchDirectory dir_;
+  cardbox::Box box_;
+  cardbox::CardRecord current_;
 };
 
 }  // namespace trainer

@@ -8,19 +8,18 @@
 namespace trainer {
 namespace {
 
-using cardbox::BoxLayout;
 using cardbox::kLayoutRecordSize;
 
 class TrainerLayoutTest : public BoxFixture {};
 
 TEST_F(TrainerLayoutTest, ListAndGradeTableAreWrittenAfterTheTextBlock) {
-  BoxLayout.labels[0] = "Nomen";
-  cardbox::BoxText.fill('t');
-  BoxLayout.articles[0] = "der ";
-  BoxLayout.articles[1] = Cp("l'été ");
-  BoxLayout.articles[18] = std::string(25, 'x');  // cut to 20
-  BoxLayout.grades = {95, 85, 75, 65, 55, 300};
-  cardbox::CloseBox();
+  box_.layout.labels[0] = "Nomen";
+  box_.text.fill('t');
+  box_.layout.articles[0] = "der ";
+  box_.layout.articles[1] = Cp("l'été ");
+  box_.layout.articles[18] = std::string(25, 'x');  // cut to 20
+  box_.layout.grades = {95, 85, 75, 65, 55, 300};
+  cardbox::CloseBox(box_);
 
   const std::string bytes = FileBytes("TEST.INF");
   ASSERT_EQ(bytes.size(), kLayoutRecordSize);
@@ -39,17 +38,17 @@ TEST_F(TrainerLayoutTest, ListAndGradeTableAreWrittenAfterTheTextBlock) {
         << "offset " << i;
   }
 
-  BoxLayout = cardbox::LayoutRecord{};
-  ASSERT_TRUE(cardbox::OpenBox());
-  EXPECT_EQ(BoxLayout.articles[0], "der ");
-  EXPECT_EQ(BoxLayout.articles[1], Cp("l'été "));
-  EXPECT_EQ(BoxLayout.articles[18], std::string(20, 'x'));
-  EXPECT_EQ(BoxLayout.articles[2], "");
-  EXPECT_EQ(BoxLayout.grades, (cardbox::GradeTable{95, 85, 75, 65, 55, 300}));
+  box_.layout = cardbox::LayoutRecord{};
+  ASSERT_TRUE(OpenTheBox());
+  EXPECT_EQ(box_.layout.articles[0], "der ");
+  EXPECT_EQ(box_.layout.articles[1], Cp("l'été "));
+  EXPECT_EQ(box_.layout.articles[18], std::string(20, 'x'));
+  EXPECT_EQ(box_.layout.articles[2], "");
+  EXPECT_EQ(box_.layout.grades, (cardbox::GradeTable{95, 85, 75, 65, 55, 300}));
 }
 
 TEST_F(TrainerLayoutTest, BoxWrittenBeforeOpensWithEmptyListAndDefaultGrades) {
-  cardbox::CloseBox();
+  cardbox::CloseBox(box_);
   // A record of the old kind: labels and text block, zeros behind them.
   std::string old(kLayoutRecordSize, '\0');
   old.replace(0, 4,
@@ -58,13 +57,13 @@ TEST_F(TrainerLayoutTest, BoxWrittenBeforeOpensWithEmptyListAndDefaultGrades) {
   old.replace(225, 660, std::string(660, 'o'));
   std::ofstream(dir_.Path() / "TEST.INF", std::ios::binary) << old;
 
-  BoxLayout.articles[0] = "vom vorigen Kasten";
-  BoxLayout.grades = {1, 2, 3, 4, 5, 6};
-  ASSERT_TRUE(cardbox::OpenBox());
-  EXPECT_EQ(BoxLayout.labels[0], "Alt");
-  EXPECT_EQ(cardbox::BoxText[0], 'o');
-  EXPECT_EQ(BoxLayout.articles, cardbox::ArticleList{});
-  EXPECT_EQ(BoxLayout.grades, cardbox::kDefaultGradeTable);
+  box_.layout.articles[0] = "vom vorigen Kasten";
+  box_.layout.grades = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(OpenTheBox());
+  EXPECT_EQ(box_.layout.labels[0], "Alt");
+  EXPECT_EQ(box_.text[0], 'o');
+  EXPECT_EQ(box_.layout.articles, cardbox::ArticleList{});
+  EXPECT_EQ(box_.layout.grades, cardbox::kDefaultGradeTable);
 }
 
 TEST_F(TrainerLayoutTest, ZeroGradeTableReadsAsDefaultsBesideAList) {

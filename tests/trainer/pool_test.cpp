@@ -14,8 +14,6 @@
 namespace trainer {
 namespace {
 
-using cardbox::CurrentBox;
-
 const std::vector<std::string> kWords = {"Apfel", "Birne",   "Dattel", "Feige",  "Kirsche",
                                          "Mango", "Pflaume", "Quitte", "Traube", "Zitrone"};
 
@@ -51,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, PoolTest,
 TEST_P(PoolTest, AsksEveryCardOnceAndLeavesNoFileBehind) {
   std::vector<std::string> asked;
   {
-    TrainingPool pool(CurrentBox, random_);
+    TrainingPool pool(box_.files, random_);
     OpenPool(pool);
     EXPECT_TRUE(Exists("TEST.ABF"));
     EXPECT_EQ(Exists("WL2TEMP.$$$"), GetParam() == RandomMode::kRecordNumber);
@@ -64,7 +62,7 @@ TEST_P(PoolTest, AsksEveryCardOnceAndLeavesNoFileBehind) {
       EXPECT_EQ(card.Uebersetzung1, "t-" + word);
       // What the run writes to the box does not change the pool.
       card.Richtig = 1;
-      cardbox::ReplaceCard(card, word);
+      cardbox::ReplaceCard(box_.files, card, word);
       asked.push_back(word);
       EXPECT_TRUE(pool.DropFromPool(word));
       EXPECT_EQ(pool.Remaining(), 10 - static_cast<int>(asked.size()));
@@ -75,7 +73,7 @@ TEST_P(PoolTest, AsksEveryCardOnceAndLeavesNoFileBehind) {
   EXPECT_EQ(asked, kWords);
   EXPECT_FALSE(Exists("TEST.ABF"));
   EXPECT_FALSE(Exists("WL2TEMP.$$$"));
-  EXPECT_EQ(cardbox::CardCount(), 10);
+  EXPECT_EQ(box_.files.cardCount, 10);
 }
 
 TEST_P(PoolTest, DrawsAreSpreadAndRepeatableWithTheSameSeed) {
@@ -83,7 +81,7 @@ TEST_P(PoolTest, DrawsAreSpreadAndRepeatableWithTheSameSeed) {
   std::vector<std::string> first;
   for (int run = 0; run < 2; ++run) {
     RandomSource random(7);
-    TrainingPool pool(CurrentBox, random);
+    TrainingPool pool(box_.files, random);
     OpenPool(pool);
     std::vector<std::string> words;
     for (int i = 0; i < 200; ++i) {
@@ -100,7 +98,7 @@ TEST_P(PoolTest, DrawsAreSpreadAndRepeatableWithTheSameSeed) {
 }
 
 TEST_P(PoolTest, LastWrongWordIsAvoidedWhileOthersRemain) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   OpenPool(pool);
   for (int i = 0; i < 300; ++i) {
     cardbox::CardRecord card;
@@ -118,10 +116,11 @@ TEST_P(PoolTest, LastWrongWordIsAvoidedWhileOthersRemain) {
 }
 
 TEST_P(PoolTest, OnlyMarkedCardsAndMarksWithoutCards) {
-  for (const char* word : {"Birne", "Mango", "Quitte"}) ASSERT_TRUE(cardbox::MarkCard(word));
+  for (const char* word : {"Birne", "Mango", "Quitte"})
+    ASSERT_TRUE(cardbox::MarkCard(box_.files, word));
   // A mark whose card has gone: nothing to ask, so the pool passes over it.
-  cardbox::DeleteCardRecords("Quitte", true);
-  TrainingPool pool(CurrentBox, random_);
+  cardbox::DeleteCardRecords(box_.files, "Quitte", true);
+  TrainingPool pool(box_.files, random_);
   OpenPool(pool, true);
   EXPECT_EQ(pool.Remaining(), 3);
   std::set<std::string> asked;
@@ -135,12 +134,12 @@ TEST_P(PoolTest, OnlyMarkedCardsAndMarksWithoutCards) {
   EXPECT_EQ(asked, (std::set<std::string>{"Birne", "Mango"}));
   EXPECT_EQ(pool.Remaining(), 0);
   // The marks themselves are untouched by the pool.
-  EXPECT_TRUE(cardbox::IsMarked("Mango"));
-  EXPECT_EQ(cardbox::MarkedCount(), 3);
+  EXPECT_TRUE(cardbox::IsMarked(box_.files, "Mango"));
+  EXPECT_EQ(box_.files.markedCount, 3);
 }
 
 TEST_P(PoolTest, HaltOfTheProgramRemovesTheFiles) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   OpenPool(pool);
   platform::RunCleanups();
   EXPECT_FALSE(pool.IsOpen());
@@ -151,7 +150,7 @@ TEST_P(PoolTest, HaltOfTheProgramRemovesTheFiles) {
 using NumberFileTest = CardsFixture;
 
 TEST_F(NumberFileTest, RecordsOfTheWordsAndTheLastMovedIntoADroppedOne) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   ASSERT_TRUE(pool.Open(false, RandomMode::kRecordNumber));
   const NumberFileResult numbers = pool.PrepareNumberFile(nullptr);
   EXPECT_EQ(numbers.count, 10);
@@ -177,7 +176,7 @@ TEST_F(NumberFileTest, RecordsOfTheWordsAndTheLastMovedIntoADroppedOne) {
 }
 
 TEST_F(NumberFileTest, StoppedPreparationKeepsWhatWasWritten) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   ASSERT_TRUE(pool.Open(false, RandomMode::kRecordNumber));
   const NumberFileResult numbers =
       pool.PrepareNumberFile([](std::int32_t written) { return written < 3; });
@@ -212,17 +211,17 @@ class PoolFaultTest : public CardsFixture {
 };
 
 TEST_F(PoolFaultTest, FailedCopyLeavesNoPoolAndTheBoxWorking) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   faults_.FailNth(platform::FaultOp::kOpen, 2, platform::FaultKind::kError);  // the copy
   EXPECT_FALSE(pool.Open(false, RandomMode::kAscii));
   EXPECT_FALSE(pool.IsOpen());
   EXPECT_FALSE(Exists("TEST.ABF"));
   cardbox::CardRecord card;
   std::string word = "Mango";
-  cardbox::ReadCard(card, word, true);
+  cardbox::ReadCard(box_.files, card, word, true);
   EXPECT_TRUE(store::StoreOK);
-  cardbox::CountCards();
-  EXPECT_EQ(cardbox::CardCount(), 10);
+  cardbox::CountCards(box_.files);
+  EXPECT_EQ(box_.files.cardCount, 10);
 }
 
 TEST_F(PoolFaultTest, ShortWriteDuringTheCopyRemovesThePartOfTheFile) {
@@ -241,7 +240,7 @@ TEST_F(PoolFaultTest, ShortWriteDuringTheCopyRemovesThePartOfTheFile) {
 }
 
 TEST_F(PoolFaultTest, NumberFileThatCannotBeWritten) {
-  TrainingPool pool(CurrentBox, random_);
+  TrainingPool pool(box_.files, random_);
   ASSERT_TRUE(pool.Open(false, RandomMode::kRecordNumber));
   faults_.FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kNoSpace);
   const NumberFileResult numbers = pool.PrepareNumberFile(nullptr);
