@@ -1,6 +1,7 @@
 // A damaged record file or index file, opened and worked on by a script of store calls.
 // The store may end in its fatal report (caught here); it must not crash, corrupt memory
-// or walk without end.
+// or walk without end. An index that the integrity check finds sound must stay sound and
+// must never end in the fatal report.
 //
 // Input: config #WL# file bytes #WL# script.
 //   config[0] bit 0: 0 = data file, 1 = index file; config[1]: item size (data file,
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/cp437.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
 
@@ -140,37 +142,79 @@ void RunOnDataFile(const Config& config, fuzz::Script& script) {
   if (store::StoreOK) store::CloseRecordFile(file);
 }
 
-void RunOnIndexFile(const Config& config, fuzz::Script& script) {
+// A sound index must stay sound whatever the script does with it, and no call on it may
+// end in the store's fatal report: that only fits damaged files.
+void ExpectSound(store::IndexFile& index, const char* after) {
+  const store::IndexCheck check = store::CheckIndexFile(index, 1);
+  if (check.Errors == 0) return;
+  const std::string what = std::string("a sound index damaged after ") + after + ": " +
+                           platform::cp437::ToUtf8(check.Messages.front());
+  fuzz::Finding(what.c_str());
+}
+
+void WorkOnIndexFile(const Config& config, fuzz::Script& script, bool& sound) {
   store::IndexFile index;
   const std::string name = fuzz::ScratchPath(kFileName);
   store::OpenIndexFile(index, name, config.keyLength, config.duplicates);
   if (!store::StoreOK) return;
+  sound = store::CheckIndexFile(index).Errors == 0;
   RunIndexScript(index, script);
   Walk(index, true);
+  if (sound) ExpectSound(index, "the script");
   store::CloseIndexFile(index);
   store::OpenIndexFile(index, name, config.keyLength, config.duplicates);
   if (!store::StoreOK) return;
+  if (sound) ExpectSound(index, "closing and opening");
   Walk(index, true);
   Walk(index, false);
   store::CloseIndexFile(index);
 }
 
+void RunOnIndexFile(const Config& config, fuzz::Script& script) {
+  bool sound = false;
+  try {
+    WorkOnIndexFile(config, script, sound);
+  } catch (const fuzz::ProgramHalted&) {
+    if (sound) fuzz::Finding("the store's fatal report on a sound index");
+    throw;
+  }
+}
+
 // ---- Seeds: real files made by the store ----
 
-std::string IndexSeed(int keyLength, bool duplicates, int keys) {
+std::string SeedKey(int i) {
+  return "K" + std::to_string((i * 7919) % 1000);
+}
+
+// Look-ups, inserts, removals and both walks.
+const std::string kMixedScript("\x00\x02K7\x04\x02K1\x05\x05\x03K14\x06\x00\x07\x00", 17);
+
+// Removals of every third of the keys, as many as a script holds: leaves fall below half
+// full and are refilled or merged.
+std::string RemovalScript() {
+  std::string script;
+  for (int i = 0; i < 3 * kMaxScriptOps; i += 3) {
+    const std::string key = SeedKey(i);
+    script += '\x05';
+    script += static_cast<char>(key.size());
+    script += key;
+  }
+  return script;
+}
+
+std::string IndexSeed(int keyLength, bool duplicates, int keys,
+                      const std::string& script = kMixedScript) {
   fuzz::BeginRun();
   store::IndexFile index;
   const std::string name = fuzz::ScratchPath(kFileName);
   store::MakeIndexFile(index, name, keyLength, duplicates);
   for (int i = 0; i < keys; ++i) {
-    std::string key = "K" + std::to_string((i * 7919) % 1000);
+    std::string key = SeedKey(i);
     store::InsertKey(index, i, key);
   }
   store::CloseIndexFile(index);
   fuzz::EndRun();
   const std::string config{'\x01', static_cast<char>(keyLength - 1), duplicates ? '\x01' : '\x00'};
-  // Look-ups, inserts, removals and both walks.
-  const std::string script = std::string("\x00\x02K7\x04\x02K1\x05\x05\x03K14\x06\x00\x07\x00", 17);
   return fuzz::JoinParts({config, fuzz::ReadScratchFile(kFileName), script});
 }
 
@@ -190,8 +234,13 @@ std::string DataSeed(std::uint16_t itemSize, int records) {
 }
 
 std::vector<std::string> MakeSeeds() {
-  return {IndexSeed(71, false, 15), IndexSeed(71, false, 300), IndexSeed(68, false, 60),
-          IndexSeed(10, true, 45),  IndexSeed(1, false, 5),    DataSeed(200, 6),
+  return {IndexSeed(71, false, 15),
+          IndexSeed(71, false, 300),
+          IndexSeed(71, false, 300, RemovalScript()),
+          IndexSeed(68, false, 60),
+          IndexSeed(10, true, 45),
+          IndexSeed(1, false, 5),
+          DataSeed(200, 6),
           DataSeed(14, 20)};
 }
 

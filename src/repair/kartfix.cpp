@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kMaxAnswerLength = 255;
 constexpr std::size_t kReadBatchRecords = 256;
 constexpr long kFlushEvery = 512;
+constexpr int kShownDamage = 10;
 
 // The console of the run, for the store's fatal display.
 Console* activeConsole = nullptr;
@@ -264,6 +265,48 @@ void CloseFiles(Console& console, store::RecordFile& data, store::IndexFile& chu
   console.Line(Cp("ok"));
 }
 
+void PrintDamage(Console& console, const std::string& name, const store::IndexCheck& check) {
+  console.Write(Cp("FEHLER: Die neue Indexdatei "));
+  console.WriteVerbatim(name);
+  console.Line(Cp(" ist fehlerhaft!"));
+  for (const std::string& message : check.Messages) console.Line(Cp("        ") + message);
+  const int unshown = check.Errors - static_cast<int>(check.Messages.size());
+  if (unshown > 0) {
+    console.Line(Cp("        ... und ") + std::to_string(unshown) + Cp(" weitere Fehler"));
+  }
+}
+
+// The rebuilt indexes as they lie on disk, walked by the store's integrity check: a fault
+// of the store or the disk must not pass for a repaired box. False after the report when
+// one of them is damaged.
+bool RebuiltIndexesSound(Console& console, const std::string& base) {
+  const struct {
+    const char* extension;
+    int keyLength;
+  } indexes[] = {{".WLX", cardbox::kChunkKeyLength}, {".VO2", cardbox::kCardKeyLength}};
+  bool sound = true;
+  for (const auto& [extension, keyLength] : indexes) {
+    const std::string name = cardbox::BoxFile(base, extension);
+    store::IndexFile index;
+    store::OpenIndexFile(index, name, keyLength, false);
+    if (!store::StoreOK) RuntimeFileError(console, store::StoreStatus);
+    const store::IndexCheck check = store::CheckIndexFile(index, kShownDamage);
+    store::CloseIndexFile(index);
+    if (check.Errors == 0) continue;
+    PrintDamage(console, name, check);
+    sound = false;
+  }
+  return sound;
+}
+
+// After a damaged rebuild the old data file is the one copy to rely on.
+void PrintBackupKept(Console& console, const std::string& base) {
+  console.Write(Cp("        Die alte Datendatei bleibt als "));
+  console.WriteVerbatim(cardbox::BoxFile(base, ".BAK"));
+  console.Line(Cp(" erhalten."));
+  console.Line();
+}
+
 void PrintClosing(Console& console, const std::string& base) {
   console.Line();
   console.Line(Cp("ACHTUNG:"), kWarningAttribute);
@@ -339,7 +382,11 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
   const std::string base = BaseNameFromAnswer(answer);
   if (MayRepair(console, base)) {
     Repair(console, base);
-    PrintClosing(console, base);
+    if (RebuiltIndexesSound(console, base)) {
+      PrintClosing(console, base);
+    } else {
+      PrintBackupKept(console, base);
+    }
   }
   console.Flush();
   store::StoreFatalDisplay = previousDisplay;

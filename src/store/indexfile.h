@@ -6,11 +6,28 @@
 // LeftPage (int32), then 20 items of K + 9 bytes: RecordRef (int32), ChildPage (int32),
 // key (length byte + K characters). Record 0 is the record-file header; its UserValue
 // holds the root page, written only at close.
+//
+// Invariants of a sound index (CheckIndexFile checks each of them), for a file of R
+// records:
+//  1. Every page 1..R-1 is reached exactly once: from the root through LeftPage and the
+//     ChildPages, or along the free chain from FreeHead, which ends in -1. No reference
+//     leads outside 1..R-1.
+//  2. The free chain holds FreeCount pages.
+//  3. Root 0 is the empty tree. The root holds 1..20 items, every other page 10..20.
+//  4. A leaf has LeftPage and every ChildPage 0; an inner page has none of them 0.
+//  5. Every leaf lies on the same level, and the tree has at most 7 levels (the root's
+//     counted), as many as the cursor path holds.
+//  6. No key's length byte exceeds K.
+//  7. Taken in the order of a walk (the LeftPage subtree, item 1, item 1's ChildPage
+//     subtree, item 2, ...) the keys ascend strictly: in byte order, with duplicates by
+//     key and then data reference. So the items of a page ascend, and every subtree lies
+//     between the items on either side of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/recordfile.h"
 
@@ -84,5 +101,23 @@ void InsertKey(IndexFile& index, std::int32_t ref, std::string& key);
 // Removes the key (with duplicates: key and ref) and gives its reference back in ref;
 // false when absent. Resets the cursor.
 void RemoveKey(IndexFile& index, std::int32_t& ref, std::string& key);
+
+// What CheckIndexFile found. The messages are CP437, one a piece of damage, each naming
+// the page (and item) where it lies, for example "Seite 7: Anzahl der Einträge 4, erlaubt
+// sind 10 bis 20".
+struct IndexCheck {
+  int Errors = 0;                     // every piece of damage found
+  std::vector<std::string> Messages;  // the first maxMessages of them, in the order found
+  int Depth = 0;                      // levels from the root to the first leaf; 0 = empty
+  std::int64_t Items = 0;             // items met in the tree
+};
+
+// Checks the invariants above on an open index as its file will hold it: the index's
+// changed pages are written back first, and the root, free chain and record count are
+// taken from the descriptor. Every page is read from the file and taken apart by the
+// check itself, so damage never ends the program (a disk error does, as everywhere in
+// the store). Each page is walked once at the most, so the check ends on any file. The
+// cursor and StoreOK are left as they are.
+IndexCheck CheckIndexFile(IndexFile& index, int maxMessages = 100);
 
 }  // namespace store

@@ -151,6 +151,102 @@ TEST_F(RepairTest, ThreeChunkCardGivesThreeChunkEntriesAndOneCardEntry) {
   EXPECT_EQ(IndexEntries(box_.files.cards), 1);
 }
 
+// Writes through to another file system, but every header written to one file passes a
+// damage first, as a fault of the disk or of the store could leave it.
+class HeaderDamage final : public platform::FileSystem {
+ public:
+  using Damage = void (*)(std::uint8_t* header);
+  HeaderDamage(platform::FileSystem& inner, std::string name, Damage damage)
+      : inner_(inner), name_(std::move(name)), damage_(damage) {}
+
+  int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
+    const int error = inner_.Open(path, mode, out);
+    if (error == platform::kOk && path == name_) damaged_ = out;
+    return error;
+  }
+  int Close(platform::FileHandle h) override {
+    if (h == damaged_) damaged_ = platform::kNoHandle;
+    return inner_.Close(h);
+  }
+  platform::IoResult WriteAt(platform::FileHandle h, std::int64_t offset, const void* buffer,
+                             std::size_t count) override {
+    if (h != damaged_ || offset != 0 || count < kHeaderFields) {
+      return inner_.WriteAt(h, offset, buffer, count);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<const std::uint8_t*>(buffer),
+                                    static_cast<const std::uint8_t*>(buffer) + count);
+    damage_(bytes.data());
+    return inner_.WriteAt(h, offset, bytes.data(), count);
+  }
+
+  int Seek(platform::FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
+  platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
+    return inner_.Read(h, buffer, count);
+  }
+  platform::IoResult Write(platform::FileHandle h, const void* buffer, std::size_t count) override {
+    return inner_.Write(h, buffer, count);
+  }
+  platform::IoResult ReadAt(platform::FileHandle h, std::int64_t offset, void* buffer,
+                            std::size_t count) override {
+    return inner_.ReadAt(h, offset, buffer, count);
+  }
+  std::int64_t Length(platform::FileHandle h) override { return inner_.Length(h); }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
+  int Remove(const std::string& path) override { return inner_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return inner_.Rename(from, to);
+  }
+  std::vector<platform::DirEntry> List(const std::string& directory, const std::string& mask,
+                                       bool withDirectories) override {
+    return inner_.List(directory, mask, withDirectories);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
+  std::uint64_t FreeSpace() override { return inner_.FreeSpace(); }
+  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+
+ private:
+  static constexpr std::size_t kHeaderFields = 14;
+
+  platform::FileSystem& inner_;
+  std::string name_;
+  Damage damage_;
+  platform::FileHandle damaged_ = platform::kNoHandle;
+};
+
+// Every rebuilt index is walked by the integrity check. A damaged one is reported with
+// its first damages, and the closing text, which calls NAME.BAK useless, is left out.
+TEST_F(RepairTest, DamagedRebuiltIndexIsReportedInsteadOfTheClosingText) {
+  Open();
+  for (int n = 0; n < 400; ++n) {
+    const std::string word = "Wort" + std::to_string(n);
+    cardbox::WriteCard(box_.files, NumberedCard(word, n, 0), word, true);
+  }
+  cardbox::CloseBox(box_);
+  HeaderDamage rootLost(platform::Fs(), "TEST.WLX", [](std::uint8_t* header) {
+    std::fill(header + 8, header + 12, 0);  // UserValue: the root
+  });
+  platform::SetFs(&rootLost);
+  const std::string output = RunKartfixWith("test\n");
+  platform::SetFs(nullptr);
+
+  const std::string steps(kRepairSteps, std::string_view(kRepairSteps).find("\nACHTUNG:"));
+  const auto pages = static_cast<int>(fs::file_size(dir_ / "TEST.WLX") /
+                                      store::PageSize(cardbox::kChunkKeyLength)) -
+                     1;
+  ASSERT_GT(pages, 10);
+  std::string expected =
+      std::string(kIntroduction) + steps + "FEHLER: Die neue Indexdatei TEST.WLX ist fehlerhaft!\n";
+  for (int page = 1; page <= 10; ++page) {
+    expected += "        Seite " + std::to_string(page) + ": weder im Baum noch in der Freikette\n";
+  }
+  expected += "        ... und " + std::to_string(pages - 10) + " weitere Fehler\n" +
+              "        Die alte Datendatei bleibt als TEST.BAK erhalten.\n\n";
+  EXPECT_EQ(output, expected);
+}
+
 struct EarlyExit {
   const char* answer;
   std::int64_t freeSpaceShort;  // bytes below the data file's size; -1 = real free space

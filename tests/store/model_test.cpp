@@ -32,66 +32,15 @@ struct ModelCase {
   Files files;
 };
 
-// Checks every invariant of the tree on disk and returns its items in order.
-class TreeChecker {
- public:
-  TreeChecker(const storetest::RawIndex& disk, int keyLength)
-      : disk_(disk), keyLength_(keyLength), seen_(disk.pages(), false) {}
-
-  std::vector<Entry> Check() {
-    EXPECT_EQ(disk_.size() % (20 * keyLength_ + 185), 0u);
-    const storetest::Header header = disk_.header();
-    if (header.userValue != 0) Walk(header.userValue, 1, true);
-    int freeCount = 0;
-    for (std::int32_t page = header.freeHead; page != -1; page = disk_.nextFree(page)) {
-      if (!Visit(page)) break;
-      ++freeCount;
-    }
-    EXPECT_EQ(freeCount, header.freeCount);
-    for (std::int32_t page = 1; page < disk_.pages(); ++page) {
-      EXPECT_TRUE(seen_[page]) << "page " << page << " is neither in the tree nor free";
-    }
-    return items_;
+// The items of a sound tree in order, read straight from its bytes.
+void CollectItems(const storetest::RawIndex& disk, std::int32_t number, std::vector<Entry>& items) {
+  const storetest::RawPage page = disk.page(number);
+  if (page.left != 0) CollectItems(disk, page.left, items);
+  for (const storetest::RawItem& item : page.items) {
+    items.push_back({item.key, item.ref});
+    if (item.child != 0) CollectItems(disk, item.child, items);
   }
-  int depth() const { return leafDepth_; }
-
- private:
-  bool Visit(std::int32_t page) {
-    if (page < 1 || page >= disk_.pages() || seen_[page]) {
-      ADD_FAILURE() << "page " << page << " out of range or reached twice";
-      return false;
-    }
-    seen_[page] = true;
-    return true;
-  }
-
-  void Walk(std::int32_t number, int depth, bool isRoot) {
-    if (!Visit(number)) return;
-    const storetest::RawPage page = disk_.page(number);
-    const int count = static_cast<int>(page.items.size());
-    EXPECT_LE(count, 20);
-    EXPECT_GE(count, isRoot ? 1 : 10) << "page " << number;
-    const bool leaf = page.left == 0;
-    if (leaf) {
-      if (leafDepth_ == 0) leafDepth_ = depth;
-      EXPECT_EQ(depth, leafDepth_) << "leaves at different depths";
-    } else {
-      Walk(page.left, depth + 1, false);
-    }
-    for (const storetest::RawItem& item : page.items) {
-      EXPECT_LE(item.key.size(), static_cast<std::size_t>(keyLength_));
-      EXPECT_EQ(item.child == 0, leaf) << "page " << number;
-      items_.push_back({item.key, item.ref});
-      if (!leaf) Walk(item.child, depth + 1, false);
-    }
-  }
-
-  const storetest::RawIndex& disk_;
-  int keyLength_;
-  std::vector<bool> seen_;
-  std::vector<Entry> items_;
-  int leafDepth_ = 0;
-};
+}
 
 class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterface<ModelCase> {
  protected:
@@ -258,16 +207,24 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
     store::SetStoreFlush(GetParam().flush);
   }
 
+  // The tree is checked twice: open, as its file will hold it with the pages still
+  // cached, and from the file alone after a close; then its items are compared with the
+  // model.
   void CheckOnDisk() {
+    const store::IndexCheck whileOpen = store::CheckIndexFile(index_);
+    ASSERT_EQ(whileOpen.Errors, 0) << storetest::Describe(whileOpen);
     store::CloseIndexFile(index_);
     const storetest::RawIndex disk("M.WLX", GetParam().keyLength);
-    TreeChecker checker(disk, GetParam().keyLength);
-    const std::vector<Entry> items = checker.Check();
-    maxDepth_ = std::max(maxDepth_, checker.depth());
-    EXPECT_TRUE(std::equal(items.begin(), items.end(), model_.begin(), model_.end()))
-        << "tree holds " << items.size() << " items, model " << model_.size();
+    EXPECT_EQ(disk.size() % store::PageSize(GetParam().keyLength), 0u);
     store::OpenIndexFile(index_, "M.WLX", GetParam().keyLength, GetParam().duplicates);
     ASSERT_TRUE(store::StoreOK);
+    const store::IndexCheck fromFile = store::CheckIndexFile(index_);
+    ASSERT_EQ(fromFile.Errors, 0) << storetest::Describe(fromFile);
+    maxDepth_ = std::max(maxDepth_, fromFile.Depth);
+    std::vector<Entry> items;
+    if (disk.header().userValue != 0) CollectItems(disk, disk.header().userValue, items);
+    EXPECT_TRUE(std::equal(items.begin(), items.end(), model_.begin(), model_.end()))
+        << "tree holds " << items.size() << " items, model " << model_.size();
   }
 
   std::unique_ptr<platform::FileSystem> posix_ = platform::MakePosixFileSystem();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
@@ -87,7 +88,6 @@ class RawIndex {
       : bytes_(std::move(bytes)), keyLength_(keyLength), pageSize_(20 * keyLength + 185) {}
 
   Header header() const { return HeaderOf(bytes_); }
-  std::int32_t pages() const { return static_cast<std::int32_t>(bytes_.size() / pageSize_); }
   std::size_t size() const { return bytes_.size(); }
 
   RawPage page(std::int32_t number) const {
@@ -103,12 +103,20 @@ class RawIndex {
     return p;
   }
   int itemCount(std::int32_t number) const { return bytes_[number * pageSize_]; }
-  std::int32_t nextFree(std::int32_t number) const { return Int32At(bytes_, number * pageSize_); }
 
  private:
   std::vector<std::uint8_t> bytes_;
   int keyLength_;
   int pageSize_;
 };
+
+// What an integrity check found, one message a line, for a failing expectation.
+inline std::string Describe(const store::IndexCheck& check) {
+  std::string text = std::to_string(check.Errors) + " damaged:";
+  for (const std::string& message : check.Messages) {
+    text += "\n  " + platform::cp437::ToUtf8(message);
+  }
+  return text;
+}
 
 }  // namespace storetest
