@@ -14,6 +14,8 @@ constexpr int kToneLevel = 48;
 constexpr int kToneGraceMs = 250;
 constexpr int kPollMs = 5;
 
+AudioDevice* installed = nullptr;
+
 class NullAudioDevice final : public AudioDevice {
  public:
   using AudioDevice::AudioDevice;
@@ -148,6 +150,16 @@ void AudioDevice::PlayTone(int frequency, int ms) {
 
 std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock) {
   return std::make_unique<NullAudioDevice>(clock);
+}
+
+AudioDevice& Audio() {
+  static const std::unique_ptr<Clock> clock = MakeSystemClock();
+  static const std::unique_ptr<AudioDevice> silent = MakeNullAudioDevice(*clock);
+  return installed ? *installed : *silent;
+}
+
+void SetAudio(AudioDevice* device) {
+  installed = device;
 }
 
 }  // namespace platform

@@ -79,6 +79,11 @@ class AudioDevice {
 // Plays nothing and records nothing.
 std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock);
 
+// The device the program uses: the null device (on the system clock) until one is
+// installed. Installing nullptr returns to it; the caller keeps ownership.
+AudioDevice& Audio();
+void SetAudio(AudioDevice* device);
+
 // Writes every sound played into directory as the next numbered WAV file
 // ("0001.wav", "0002.wav", ... after the highest number already there). A sound counts
 // as playing for its duration on the clock. Recording reads directory + "/input.wav",
