@@ -87,6 +87,11 @@ std::string SampleBaseName(const std::string& cardName) {
   return cardName.substr(first, cardName.find_last_not_of(' ') - first + 1);
 }
 
+void ShowBadSampleName(const std::string& name) {
+  tui::ShowMessage(Cp("Sample-Name ") + Quoted(name) +
+                   Cp(" ist kein Dateiname im akt. Verzeichnis"));
+}
+
 bool ChooseCardSample(const cardbox::CardRecord& card, const SpeechSettings& settings,
                       std::string& name, SampleType& type) {
   if (settings.sprOutput != 0 && !SampleBaseName(card.Voicemaker).empty()) {
@@ -107,8 +112,7 @@ void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, Sa
   const std::string base = SampleBaseName(name);
   const std::string file = base + Extension(type);
   if (!SafeSampleName(base)) {
-    tui::ShowMessage(Cp("Sample-Name ") + Quoted(base) +
-                     Cp(" ist kein Dateiname im akt. Verzeichnis"));
+    ShowBadSampleName(base);
     return;
   }
   const SampleKind kind = KindFor(type, settings);

@@ -55,4 +55,7 @@ void ShowDriverBox();
 // A card's sample name as a file name: blanks at the ends dropped.
 std::string SampleBaseName(const std::string& cardName);
 
+// The message for a sample name that would leave the current directory.
+void ShowBadSampleName(const std::string& name);
+
 }  // namespace speech
