@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/filesystem.h"
+
 namespace platform {
 
 namespace {
@@ -12,9 +14,29 @@ bool IsDirectory(const std::filesystem::path& path) {
   return std::filesystem::is_directory(path, ignored);
 }
 
+std::string& DataDirectoryOverride() {
+  static std::string directory;
+  return directory;
+}
+
+std::string FoundIn(const std::string& path) {
+  const std::string found = Fs().Resolve(path);
+  return found.empty() || Fs().IsDirectory(found) ? std::string() : found;
+}
+
 }  // namespace
 
+void SetProgramDataDirectory(std::string directory) {
+  DataDirectoryOverride() = std::move(directory);
+}
+
+std::string FindShippedFile(const std::string& name) {
+  const std::string here = FoundIn(name);
+  return here.empty() ? FoundIn(ProgramDataDirectory() + "/" + name) : here;
+}
+
 std::string ProgramDataDirectory() {
+  if (!DataDirectoryOverride().empty()) return DataDirectoryOverride();
   std::error_code failed;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
   if (!failed) {
