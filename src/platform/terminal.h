@@ -73,8 +73,9 @@ class Terminal {
   virtual void Bell() = 0;
   virtual Modifiers HeldModifiers() = 0;
 
-  // Colours 0..15 are shown with these values where the terminal can set colours.
-  virtual void SetPalette(const std::array<Rgb, 16>& palette) = 0;
+  // Colours 0..15 are shown with these values where the terminal can set colours; false
+  // where it cannot (it then keeps showing its own colours).
+  virtual bool SetPalette(const std::array<Rgb, 16>& palette) = 0;
   // Frame corners shown rounded (the cells keep their codes).
   virtual void SetRoundedCorners(bool on) = 0;
   // Shows a picture in place of the text screen until the next Present; false when the

@@ -240,7 +240,7 @@ class NcursesTerminal final : public Terminal {
     if (started_) Send(bell_);
   }
   Modifiers HeldModifiers() override;
-  void SetPalette(const std::array<Rgb, 16>& palette) override;
+  bool SetPalette(const std::array<Rgb, 16>& palette) override;
   void SetRoundedCorners(bool on) override;
   bool ShowPicture(const Picture& picture) override;
 
@@ -655,13 +655,15 @@ Modifiers NcursesTerminal::HeldModifiers() {
   return decoder_.HeldModifiers();
 }
 
-void NcursesTerminal::SetPalette(const std::array<Rgb, 16>& palette) {
+bool NcursesTerminal::SetPalette(const std::array<Rgb, 16>& palette) {
   palette_ = palette;
-  if (!started_) return;
+  if (!started_) return false;
   Send(DefinePalette());
   BuildAttributes();
   needFull_ = true;
   Service();
+  // Colours are redefined, sent as RGB, or taken from the nearest of 256.
+  return definable_ || trueColour_ || colours_ >= 256;
 }
 
 void NcursesTerminal::SetRoundedCorners(bool on) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "extras/extras.h"
 #include "platform/cp437.h"
 #include "session/desktop.h"
 #include "session/statusline.h"
@@ -12,7 +13,10 @@
 #include "tui/dialogs.h"
 #include "tui/footer.h"
 #include "tui/keyreader.h"
+#include "tui/macroeditor.h"
 #include "tui/menu.h"
+#include "tui/palettes.h"
+#include "tui/screensaver.h"
 
 namespace shell {
 
@@ -125,16 +129,39 @@ void AdjustRecordRate(Session& session) {
   UpdateMenuTexts(s);
 }
 
-void TogglePastel(Session& session) {
-  Toggle(session, session.settings.pastel);
-  UpdateMenuTexts(session.settings);
-}
-
-void ToggleShadows(Session& session) {
-  Toggle(session, session.settings.shadows);
+void RebuildScreen(Session& session) {
+  ApplySettings(session.settings);
   UpdateMenuTexts(session.settings);
   tui::CloseMenuWindow();
   session::RedrawScreen(session);
+}
+
+void ChoosePalette(Session& session) {
+  tui::RunPaletteList([&session] { RebuildScreen(session); });
+}
+
+void ChooseScreenColours(Session& session) {
+  tui::RunScreenColourList([&session] { RebuildScreen(session); });
+}
+
+void TogglePastel(Session& session) {
+  Settings& s = session.settings;
+  s.pastel = !s.pastel;
+  if (!ShowColourSet(s) && s.pastel) {
+    s.pastel = false;
+    ShowColourSet(s);
+    tui::ShowMessage(Cp("Pastellfarben sind auf diesem Terminal nicht möglich!"));
+  }
+  UpdateMenuTexts(s);
+}
+
+void EditMacros(Session&) {
+  tui::EditMacros();
+}
+
+void ToggleShadows(Session& session) {
+  session.settings.shadows = !session.settings.shadows;
+  RebuildScreen(session);
 }
 
 void ToggleClock(Session& session) {
@@ -194,6 +221,19 @@ void ShowInfo(Session& session) {
        Cp("Arbeitsdatei: ") + session.settings.workFile},
       Cp(" Info "));
   tui::PopFooter();
+}
+
+void PlayNovaTris(Session&) {
+  // The game has a window and a footer of its own and gives both back.
+  extras::PlayNovaTris();
+}
+
+void ShowCalendar(Session&) {
+  extras::ShowCalendar();
+}
+
+void RunScreenSaver(Session&) {
+  tui::RunScreenSaver();
 }
 
 void EndProgram(Session& session) {

@@ -32,16 +32,16 @@ constexpr CommandEntry kCommands[] = {
     // Datei
     {kDatei, 1, cardform::SelectBox},
     {kDatei, 2, cardform::NewBox},
-    {kDatei, 3, NotYetAvailable},   // directory display
-    {kDatei, 4, NotYetAvailable},   // delete a box
-    {kDatei, 5, NotYetAvailable},   // rename the current box
-    {kDatei, 6, NotYetAvailable},   // merge another box into this one
-    {kDatei, 7, NotYetAvailable},   // ImportTextFile
-    {kDatei, 8, NotYetAvailable},   // ExportTextFile
-    {kDatei, 9, NotYetAvailable},   // clear the statistics of all cards
-    {kDatei, 11, NotYetAvailable},  // NovaTris
-    {kDatei, 12, NotYetAvailable},  // calendar
-    {kDatei, 13, NotYetAvailable},  // screen saver
+    {kDatei, 3, NotYetAvailable},  // directory display
+    {kDatei, 4, NotYetAvailable},  // delete a box
+    {kDatei, 5, NotYetAvailable},  // rename the current box
+    {kDatei, 6, NotYetAvailable},  // merge another box into this one
+    {kDatei, 7, NotYetAvailable},  // ImportTextFile
+    {kDatei, 8, NotYetAvailable},  // ExportTextFile
+    {kDatei, 9, NotYetAvailable},  // clear the statistics of all cards
+    {kDatei, 11, PlayNovaTris},
+    {kDatei, 12, ShowCalendar},
+    {kDatei, 13, RunScreenSaver},
     {kDatei, 15, EndProgram},
     // Karte
     {kKarte, 1, cardform::EditCurrentCard},
@@ -123,10 +123,10 @@ constexpr CommandEntry kCommands[] = {
     {kSprache, 12, CycleVocOutput},
     {kSprache, 13, AdjustRecordRate},
     // Einst.
-    {kEinst, 1, NotYetAvailable},  // ChoosePalette
-    {kEinst, 2, NotYetAvailable},  // ChooseScreenColours
+    {kEinst, 1, ChoosePalette},
+    {kEinst, 2, ChooseScreenColours},
     {kEinst, 3, TogglePastel},
-    {kEinst, 4, NotYetAvailable},  // EditMacros
+    {kEinst, 4, EditMacros},
     {kEinst, 5, ToggleShadows},
     {kEinst, 6, ToggleClock},
     {kEinst, 7, ToggleScreenSaver},

@@ -32,6 +32,14 @@ StartArgument ParseStartArguments(const std::vector<std::string>& args);
 // The settings applied to the screen, menu, store and key reader (after the profile was
 // read and after a switch changed).
 void ApplySettings(Settings& settings);
+// Sends the standard or, with the pastel switch on, the pastel colours to the terminal;
+// false when the terminal cannot show other colour values than its own.
+bool ShowColourSet(const Settings& settings);
+
+// The keys the key reader handles everywhere: the ASCII and special-character pickers
+// (Ctrl-A, Ctrl-S), the screen saver (Ctrl-X and after a minute without a key) and the
+// calendar (Ctrl-F6). Part of the start-up.
+void InstallGlobalKeys();
 
 // What the card box and the record store show goes through windows and the footer:
 // status lines, notices, the damaged-box report, the store's fatal report, run-time

@@ -11,6 +11,7 @@
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
 #include "exchange/exchange.h"
+#include "extras/calendar.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
@@ -29,6 +30,7 @@
 #include "tui/keyreader.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
+#include "tui/screensaver.h"
 
 namespace shell {
 
@@ -127,7 +129,7 @@ void InitialiseModules(Session& session) {
   InstallProgramHooks(session);
   cardform::InstallCardFormHooks(session);
   InstallServices(session);
-  tui::InstallPickers();
+  InstallGlobalKeys();
   tui::Keys().Macros() = {};
 }
 
@@ -307,9 +309,22 @@ void ApplySettings(Settings& s) {
   tui::KeyReader& keys = tui::Keys();
   keys.SetScreenSaverAuto(s.screenSaverAuto);
   keys.Terminal().SetRoundedCorners(s.bioDesign);
-  keys.Terminal().SetPalette(s.pastel ? PastelPalette() : platform::StandardPalette());
+  // A terminal that cannot show pastel colours keeps the switch: the profile may be used
+  // on another one.
+  ShowColourSet(s);
   // A terminal cannot click; the switch stays off.
   s.keyClick = false;
+}
+
+bool ShowColourSet(const Settings& settings) {
+  return tui::Keys().Terminal().SetPalette(settings.pastel ? PastelPalette()
+                                                           : platform::StandardPalette());
+}
+
+void InstallGlobalKeys() {
+  tui::InstallPickers();
+  tui::InstallScreenSaver();
+  tui::Keys().SetCalendar(extras::ShowCalendar);
 }
 
 int RunShell(Session& session, const std::vector<std::string>& args) {

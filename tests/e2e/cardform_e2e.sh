@@ -12,11 +12,6 @@ fail_fast=1
 box="$work/box"
 mkdir "$box"
 
-# Esc alone: wait so that the next key is not taken for an Alt combination.
-escape() {
-  keys Escape
-  sleep 0.5
-}
 # Types a line of the card text at its start, then goes down the given number of lines.
 line() {
   keys Home

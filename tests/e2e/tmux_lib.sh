@@ -36,6 +36,11 @@ screen_escapes() { tm capture-pane -e -p -t "$session"; }
 screen_and_history() { tm capture-pane -p -S -50 -t "$session"; }
 keys() { tm send-keys -t "$session" "$@"; }
 text() { tm send-keys -t "$session" -l -- "$1"; }
+# Esc alone: waits so that the next key is not taken for an Alt combination.
+escape() {
+  keys Escape
+  sleep 0.5
+}
 
 # Starts the pane with a shell command line.
 start_pane() {

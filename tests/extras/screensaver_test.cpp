@@ -81,7 +81,7 @@ class RecordingTerminal final : public platform::Terminal {
   }
   void Bell() override {}
   platform::Modifiers HeldModifiers() override { return {}; }
-  void SetPalette(const std::array<platform::Rgb, 16>&) override {}
+  bool SetPalette(const std::array<platform::Rgb, 16>&) override { return true; }
   void SetRoundedCorners(bool) override {}
   bool ShowPicture(const platform::Picture&) override { return false; }
 

@@ -277,10 +277,23 @@ TEST_F(PtyTest, DefinesVgaColoursWhereTheTerminalCan) {
   EXPECT_THAT(setUp, HasSubstr("\x1b]Pc5555ff"));  // DOS 9 in ANSI slot 12
   std::array<Rgb, 16> pastel = StandardPalette();
   pastel[1] = {0x80, 0x80, 0xFF};
-  terminal_->SetPalette(pastel);
+  EXPECT_TRUE(terminal_->SetPalette(pastel));
   EXPECT_THAT(Output(), HasSubstr("\x1b]P48080ff"));
   terminal_.reset();
   EXPECT_THAT(Output(), HasSubstr("\x1b]R"));  // the console's palette back
+}
+
+TEST_F(PtyTest, SaysWhereItCannotShowOtherColourValues) {
+  std::array<Rgb, 16> pastel = StandardPalette();
+  pastel[1] = {0x80, 0x80, 0xFF};
+  Open("xterm");  // eight fixed colours
+  EXPECT_FALSE(terminal_->SetPalette(pastel));
+  terminal_.reset();
+  Open("tmux-256color");  // the nearest of 256
+  EXPECT_TRUE(terminal_->SetPalette(pastel));
+  terminal_.reset();
+  Open("xterm", "truecolor");
+  EXPECT_TRUE(terminal_->SetPalette(pastel));
 }
 
 TEST_F(PtyTest, DecodesInput) {

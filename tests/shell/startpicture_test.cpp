@@ -34,7 +34,7 @@ class PictureTerminal final : public platform::Terminal {
   }
   void Bell() override {}
   platform::Modifiers HeldModifiers() override { return {}; }
-  void SetPalette(const std::array<platform::Rgb, 16>&) override {}
+  bool SetPalette(const std::array<platform::Rgb, 16>&) override { return true; }
   void SetRoundedCorners(bool) override {}
   bool ShowPicture(const platform::Picture& picture) override {
     shownAtMs_.push_back(clock_.NowMs());

@@ -49,7 +49,12 @@ class ScriptedTerminal final : public platform::Terminal {
   bool Poll(int timeoutMs, platform::InputEvent& event) override;
   void Bell() override { ++bells_; }
   platform::Modifiers HeldModifiers() override { return modifiers_; }
-  void SetPalette(const std::array<platform::Rgb, 16>& palette) override { palette_ = palette; }
+  bool SetPalette(const std::array<platform::Rgb, 16>& palette) override {
+    palette_ = palette;
+    return paletteShown_;
+  }
+  // Whether the terminal shows palettes it is given (default yes).
+  void SetPaletteShown(bool shown) { paletteShown_ = shown; }
   void SetRoundedCorners(bool on) override { rounded_ = on; }
   bool ShowPicture(const platform::Picture&) override { return false; }
 
@@ -67,6 +72,7 @@ class ScriptedTerminal final : public platform::Terminal {
   int bells_ = 0;
   int presents_ = 0;
   bool rounded_ = false;
+  bool paletteShown_ = true;
 };
 
 // The program's screen as text: one row (1-based) in UTF-8, or all 25 rows.
