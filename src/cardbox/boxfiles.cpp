@@ -386,7 +386,10 @@ bool IsMarked(BoxFiles& box, const std::string& word) {
 }
 
 bool MarkCard(BoxFiles& box, const std::string& word) {
-  if (!CheckDiskSpace(kMarkDiskSpaceKb)) return false;
+  return CheckDiskSpace(kMarkDiskSpaceKb) && AddMark(box, word);
+}
+
+bool AddMark(BoxFiles& box, const std::string& word) {
   if (IsMarked(box, word)) return true;
   if (!box.marksOpen) return false;
   const bool saved = store::StoreOK;

@@ -122,6 +122,9 @@ bool IsMarked(BoxFiles& box, const std::string& word);
 // Marks word after the disk space check (10 KB); true when the word is marked afterwards.
 // StoreOK stays as it was.
 bool MarkCard(BoxFiles& box, const std::string& word);
+// The same without the disk space check, which the caller makes: a walk that marks many
+// cards checks once for a batch of them.
+bool AddMark(BoxFiles& box, const std::string& word);
 // Removes the mark of word when there is one; StoreOK stays as it was.
 void UnmarkCard(BoxFiles& box, const std::string& word);
 
