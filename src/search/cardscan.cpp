@@ -1,0 +1,172 @@
+#include "search/cardscan.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cardbox/chunks.h"
+#include "store/recordfile.h"
+
+namespace search {
+
+namespace {
+
+using cardbox::ChunkRecordBytes;
+using cardbox::SlotViews;
+
+constexpr std::size_t kChunkNumberWidth = 3;
+
+struct ChunkPlace {
+  std::uint64_t wordHash;
+  std::int32_t chunk;
+  std::int32_t record;
+  bool operator<(const ChunkPlace& other) const {
+    if (wordHash != other.wordHash) return wordHash < other.wordHash;
+    return chunk != other.chunk ? chunk < other.chunk : record < other.record;
+  }
+};
+
+std::uint64_t HashOf(std::string_view word) {
+  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return hash;
+}
+
+std::string_view ChunkKeyOf(const ChunkRecordBytes& record) {
+  const std::size_t length = std::min<std::size_t>(record[0], cardbox::kChunkKeyLength);
+  return {reinterpret_cast<const char*>(record.data()) + 1, length};
+}
+
+// The word and chunk number of a chunk key ("Haus  1"); false for anything else, such as
+// the zero records a killed program leaves behind the last one.
+bool SplitChunkKey(std::string_view key, std::string_view& word, std::int32_t& chunk) {
+  if (key.size() < kChunkNumberWidth) return false;
+  chunk = 0;
+  for (char c : key.substr(key.size() - kChunkNumberWidth)) {
+    if (c == ' ' && chunk == 0) continue;
+    if (c < '0' || c > '9') return false;
+    chunk = chunk * 10 + (c - '0');
+  }
+  word = key.substr(0, key.size() - kChunkNumberWidth);
+  return chunk > 0;
+}
+
+// The records on the free chain. A chain that runs out of the file or in a circle ends
+// where it does so.
+std::vector<bool> FreeRecords(store::RecordFile& data) {
+  std::vector<bool> free(static_cast<std::size_t>(std::max(data.RecordCount, 1)), false);
+  ChunkRecordBytes record{};
+  std::int32_t number = data.FreeHead;
+  for (std::int32_t n = 0; n < data.FreeCount && number > 0 && number < data.RecordCount; ++n) {
+    if (free[number]) break;
+    free[number] = true;
+    store::GetRecord(data, number, record.data());
+    number = static_cast<std::int32_t>(record[0] | record[1] << 8 | record[2] << 16 |
+                                       static_cast<std::uint32_t>(record[3]) << 24);
+  }
+  return free;
+}
+
+// Appends the fields of a chunk to the slots from `next` on; returns the next free slot.
+int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next) {
+  cardbox::ForEachChunkField(cardbox::ChunkBody(record), [&](std::string_view text) {
+    if (next > cardbox::kSlotCount) return;
+    slots[next - 1] = text.substr(0, static_cast<std::size_t>(cardbox::SlotWidth(next)));
+    ++next;
+  });
+  return next;
+}
+
+class Scanner {
+ public:
+  Scanner(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink)
+      : data_(box.chunks.Data), lastSlot_(lastSlot), sink_(sink) {}
+
+  ScanResult Run() {
+    if (!FirstPass()) return {true, result_.cards};
+    std::sort(later_.begin(), later_.end());
+    for (const ChunkPlace& first : open_) {
+      Gather(first);
+      if (!sink_.Next()) return {true, result_.cards};
+    }
+    return result_;
+  }
+
+ private:
+  // Cards whose first chunk holds every slot asked for go to the sink at once; the
+  // others wait for their further chunks.
+  bool FirstPass() {
+    const std::vector<bool> free = FreeRecords(data_);
+    ChunkRecordBytes record{};
+    for (std::int32_t number = 1; number < data_.RecordCount; ++number) {
+      if (free[number]) continue;
+      store::GetRecord(data_, number, record.data());
+      std::string_view word;
+      std::int32_t chunk = 0;
+      if (!SplitChunkKey(ChunkKeyOf(record), word, chunk)) continue;
+      if (chunk > 1) {
+        later_.push_back({HashOf(word), chunk, number});
+        continue;
+      }
+      ++result_.cards;
+      SlotViews slots{};
+      if (TakeFields(record, slots, 1) > lastSlot_) {
+        sink_.Card(word, slots);
+        if (!sink_.Next()) return false;
+      } else {
+        open_.push_back({HashOf(word), 1, number});
+      }
+    }
+    return true;
+  }
+
+  // Puts a card together from its first chunk and the chunks 2, 3, ... that follow it
+  // without a gap, as a read of the card does.
+  void Gather(const ChunkPlace& first) {
+    records_.resize(1);
+    store::GetRecord(data_, first.record, records_[0].data());
+    std::string_view key;
+    std::int32_t chunk = 0;
+    SplitChunkKey(ChunkKeyOf(records_[0]), key, chunk);
+    word_.assign(key);
+    const auto [begin, end] =
+        std::equal_range(later_.begin(), later_.end(), first,
+                         [](const auto& a, const auto& b) { return a.wordHash < b.wordHash; });
+    std::int32_t wanted = 2;
+    ChunkRecordBytes record{};
+    for (auto place = begin; place != end; ++place) {
+      store::GetRecord(data_, place->record, record.data());
+      std::string_view otherWord;
+      SplitChunkKey(ChunkKeyOf(record), otherWord, chunk);
+      if (otherWord != word_) continue;  // another word with the same hash
+      if (chunk < wanted) {
+        sink_.Unsure(word_);
+        return;
+      }
+      if (chunk > wanted) break;  // a read of the card stops before a gap, too
+      records_.push_back(record);
+      ++wanted;
+    }
+    SlotViews slots{};
+    int next = 1;
+    for (const ChunkRecordBytes& taken : records_) next = TakeFields(taken, slots, next);
+    sink_.Card(word_, slots);
+  }
+
+  store::RecordFile& data_;
+  int lastSlot_;
+  ScanSink& sink_;
+  ScanResult result_;
+  std::vector<ChunkPlace> later_;          // chunks 2.. of all cards
+  std::vector<ChunkPlace> open_;           // first chunks of cards that go on
+  std::vector<ChunkRecordBytes> records_;  // the chunks of the card being gathered
+  std::string word_;
+};
+
+}  // namespace
+
+ScanResult ScanCards(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink) {
+  return Scanner(box, lastSlot, sink).Run();
+}
+
+}  // namespace search

@@ -1,0 +1,287 @@
+#include "search/marks.h"
+
+#include <vector>
+
+#include "cardbox/boxhooks.h"
+#include "cardbox/boxnames.h"
+#include "cardbox/chunks.h"
+#include "cardbox/sortkey.h"
+#include "platform/filesystem.h"
+#include "store/indexfile.h"
+#include "store/recordfile.h"
+
+namespace search {
+
+namespace {
+
+constexpr int kMarkSpaceKb = 10;
+// A mark adds one key of 77 bytes to the mark index and, with the page splits it causes,
+// never 320 bytes in all: 32 marks fit into the 10 KB of one check.
+constexpr int kMarksPerCheck = 32;
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+using cardbox::BoxFile;
+using cardbox::BoxFiles;
+
+// While it lives, keys pass into and out of every index in their stored form: a walk that
+// copies keys from one index to another need not decode and encode each, and keys that
+// lost their ending to the length cut are copied as they are.
+class StoredKeys {
+ public:
+  StoredKeys() : encode_(store::KeyEncodeHook), decode_(store::KeyDecodeHook) {
+    store::KeyEncodeHook = store::IdentityKey;
+    store::KeyDecodeHook = store::IdentityKey;
+  }
+  ~StoredKeys() {
+    store::KeyEncodeHook = encode_;
+    store::KeyDecodeHook = decode_;
+  }
+  StoredKeys(const StoredKeys&) = delete;
+  StoredKeys& operator=(const StoredKeys&) = delete;
+
+ private:
+  store::KeyHookFn encode_;
+  store::KeyHookFn decode_;
+};
+
+bool Step(store::IndexFile& index, std::string& key) {
+  std::int32_t ref = 0;
+  store::StepForward(index, ref, key);
+  return store::StoreOK;
+}
+
+std::string MarkIndexName(const BoxFiles& box) {
+  return BoxFile(box.baseName, ".TAG");
+}
+
+std::string CardListName(const BoxFiles& box) {
+  return BoxFile(box.baseName, ".VO2");
+}
+
+// The mark index is built under this name and then put in the place of the old one.
+std::string NewMarkIndexName(const BoxFiles& box) {
+  return BoxFile(box.baseName, ".TA$");
+}
+
+std::int64_t CardListBytes(const BoxFiles& box) {
+  return std::int64_t{box.cards.File.RecordCount} * box.cards.File.RecordSize;
+}
+
+int KilobytesOf(std::int64_t bytes) {
+  return static_cast<int>((bytes + 1023) / 1024);
+}
+
+// Copies a file; false, with no copy left, when it could not be made whole.
+bool CopyFile(const std::string& from, const std::string& to) {
+  platform::FileSystem& fs = platform::Fs();
+  platform::FileHandle in = platform::kNoHandle;
+  platform::FileHandle out = platform::kNoHandle;
+  if (fs.Open(from, platform::OpenMode::kRead, in) != platform::kOk) return false;
+  bool whole = fs.Open(to, platform::OpenMode::kCreate, out) == platform::kOk;
+  std::vector<char> buffer(kCopyBlock);
+  for (std::int64_t offset = 0; whole;) {
+    const platform::IoResult read = fs.ReadAt(in, offset, buffer.data(), buffer.size());
+    if (read.error != platform::kOk || read.bytes == 0) {
+      whole = read.error == platform::kOk;
+      break;
+    }
+    const platform::IoResult written = fs.WriteAt(out, offset, buffer.data(), read.bytes);
+    whole = written.error == platform::kOk && written.bytes == read.bytes;
+    offset += static_cast<std::int64_t>(read.bytes);
+  }
+  if (out != platform::kNoHandle) whole = fs.Close(out) == platform::kOk && whole;
+  fs.Close(in);
+  if (!whole) fs.Remove(to);
+  return whole;
+}
+
+// Puts the index file built under the new name in the place of the mark index.
+void ReplaceMarkIndex(BoxFiles& box, std::int32_t marks) {
+  const std::string name = MarkIndexName(box);
+  cardbox::CloseMarkIndex(box);
+  platform::Fs().Remove(name);
+  const bool moved = platform::Fs().Rename(NewMarkIndexName(box), name) == platform::kOk;
+  cardbox::OpenMarkIndex(box, name);
+  box.markedCount = moved ? marks : 0;
+}
+
+void ReopenCardList(BoxFiles& box) {
+  store::OpenIndexFile(box.cards, CardListName(box), cardbox::kCardKeyLength, false);
+  // The file was closed a moment ago; failing to open it again is a fault of the system.
+  if (!store::StoreOK) cardbox::RuntimeError(store::StoreStatus);
+}
+
+bool StepMarked(BoxFiles& box, cardbox::CardRecord& card, std::string& word, bool forward) {
+  std::int32_t ref = 0;
+  std::string key = word;
+  if (forward) {
+    store::FindAtLeast(box.marks, ref, key);
+    if (store::StoreOK && key == word) store::StepForward(box.marks, ref, key);
+  } else {
+    store::FindExact(box.marks, ref, key);
+    store::StepBackward(box.marks, ref, key);
+  }
+  // A mark whose card is gone is passed over.
+  while (store::StoreOK) {
+    std::string found = key;
+    cardbox::CardRecord read;
+    cardbox::ReadCard(box, read, found, true);
+    if (store::StoreOK) {
+      card = std::move(read);
+      word = found;
+      return true;
+    }
+    std::string again = key;
+    store::FindExact(box.marks, ref, again);
+    (forward ? store::StepForward : store::StepBackward)(box.marks, ref, key);
+  }
+  cardbox::ReadCard(box, card, word, true);
+  return false;
+}
+
+}  // namespace
+
+bool MarkSpace::Allows() {
+  if (left_ == 0) {
+    if (!cardbox::CheckDiskSpace(kMarkSpaceKb)) return false;
+    left_ = kMarksPerCheck;
+  }
+  --left_;
+  return true;
+}
+
+bool ApplyMark(BoxFiles& box, const std::string& word, MarkAction action, MarkSpace& space) {
+  const bool marked = cardbox::IsMarked(box, word);
+  const bool wanted = action == MarkAction::kSet || (action == MarkAction::kToggle && !marked);
+  if (marked == wanted) return true;
+  if (!wanted) {
+    cardbox::RemoveMark(box, word);
+    return true;
+  }
+  return space.Allows() && cardbox::AddMark(box, word);
+}
+
+WalkEnd MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkProgress& progress) {
+  CardFinder finder(box, test, progress);
+  MarkSpace space;
+  cardbox::CardRecord card;
+  std::string word;
+  for (;;) {
+    switch (finder.Next(card, word)) {
+      case CardFinder::Result::kEnd:
+        return WalkEnd::kComplete;
+      case CardFinder::Result::kStopped:
+        return WalkEnd::kStopped;
+      case CardFinder::Result::kFound:
+        if (!ApplyMark(box, word, action, space)) return WalkEnd::kNoSpace;
+        break;
+    }
+  }
+}
+
+bool MarkAllFits(BoxFiles& box) {
+  return cardbox::CheckDiskSpace(KilobytesOf(CardListBytes(box)) + 1);
+}
+
+bool MarkAll(BoxFiles& box) {
+  // Closed, the card list has its pages and its root in the file.
+  store::CloseIndexFile(box.cards);
+  const bool copied = CopyFile(CardListName(box), NewMarkIndexName(box));
+  ReopenCardList(box);
+  if (!copied) return false;
+  ReplaceMarkIndex(box, box.cardCount);
+  return true;
+}
+
+WalkEnd InvertMarks(BoxFiles& box, WalkProgress& progress) {
+  if (box.markedCount >= box.cardCount) {
+    cardbox::ClearMarks(box);
+    return WalkEnd::kComplete;
+  }
+  if (box.markedCount == 0) {
+    if (!MarkAllFits(box)) return WalkEnd::kNoSpace;
+    return MarkAll(box) ? WalkEnd::kComplete : WalkEnd::kFileError;
+  }
+  // The inverted marks go into a new index in key order. Built that way its pages are
+  // half full, so it may take half as much room again as the card list.
+  if (!cardbox::CheckDiskSpace(KilobytesOf(CardListBytes(box) * 3 / 2) + 1)) {
+    return WalkEnd::kNoSpace;
+  }
+  store::IndexFile inverted;
+  store::MakeIndexFile(inverted, NewMarkIndexName(box), cardbox::kCardKeyLength, false);
+  std::int32_t count = 0;
+  const auto keep = [&](std::string& key) {
+    store::InsertKey(inverted, 0, key);
+    ++count;
+  };
+  store::ResetCursor(box.cards);
+  store::ResetCursor(box.marks);
+  std::string card;
+  std::string mark;
+  bool haveMark = false;
+  {
+    StoredKeys stored;
+    haveMark = Step(box.marks, mark);
+  }
+  const std::int32_t total = box.cardCount;
+  bool stopped = false;
+  for (std::int32_t done = 1; !stopped; ++done) {
+    {
+      StoredKeys stored;
+      if (!Step(box.cards, card)) break;
+      // A mark whose card is gone is never reached by a walk over the cards: it stays.
+      while (haveMark && mark < card) {
+        keep(mark);
+        haveMark = Step(box.marks, mark);
+      }
+      if (haveMark && mark == card) {
+        haveMark = Step(box.marks, mark);
+      } else {
+        keep(card);
+      }
+    }
+    stopped = !progress.Step(std::min(done, total), total);
+  }
+  {
+    StoredKeys stored;
+    for (; haveMark; haveMark = Step(box.marks, mark)) keep(mark);
+  }
+  store::CloseIndexFile(inverted);
+  store::ResetCursor(box.cards);
+  ReplaceMarkIndex(box, count);
+  return stopped ? WalkEnd::kStopped : WalkEnd::kComplete;
+}
+
+WalkEnd DeleteMarkedCards(BoxFiles& box, WalkProgress& progress) {
+  const std::int32_t total = box.markedCount;
+  for (std::int32_t done = 1;; ++done) {
+    std::string stored;
+    {
+      // Taken off in its stored form, the first mark goes whatever word it holds.
+      StoredKeys keys;
+      store::ResetCursor(box.marks);
+      if (!Step(box.marks, stored)) break;
+      std::int32_t ref = 0;
+      std::string removed = stored;
+      store::RemoveKey(box.marks, ref, removed);
+    }
+    --box.markedCount;
+    std::string word = cardbox::DecodeSortKey(stored);
+    cardbox::CardRecord card;
+    cardbox::ReadCard(box, card, word, true);
+    if (store::StoreOK) cardbox::DeleteCardRecords(box, word, true);
+    if (!progress.Step(std::min(done, total), total)) return WalkEnd::kStopped;
+  }
+  store::StoreOK = true;
+  return WalkEnd::kComplete;
+}
+
+bool NextMarkedCard(BoxFiles& box, cardbox::CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, true);
+}
+
+bool PrevMarkedCard(BoxFiles& box, cardbox::CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, false);
+}
+
+}  // namespace search

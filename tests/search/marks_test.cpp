@@ -1,0 +1,203 @@
+#include "search/marks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "search/criteria.h"
+#include "search/search_fixture.h"
+
+namespace search {
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+class MarksTest : public SearchBoxTest {};
+
+TEST_F(MarksTest, MarkingAMarkedCardLeavesTheCount) {
+  WriteAll({"Abend", "Haben"});
+  MarkSpace space;
+  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kSet, space));
+  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kSet, space));
+  EXPECT_EQ(Box().markedCount, 1);
+  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kToggle, space));
+  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kToggle, space));
+  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kClear, space));
+  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kClear, space));
+  EXPECT_EQ(Box().markedCount, 0);
+  EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(MarksTest, WordPartMarksAbendAndHaben) {
+  WriteAll({"Abend", "Haben", "Tag", "abgeben"});
+  RecordingProgress progress;
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kComplete);
+  EXPECT_EQ(Marked(), (Words{"Abend", "abgeben", "Haben"}));
+  EXPECT_EQ(Box().markedCount, 3);
+  EXPECT_EQ(progress.LastDone(), 4) << "every card is dealt with and reported";
+
+  RecordingProgress again;
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("AB"), MarkAction::kToggle, again), WalkEnd::kComplete);
+  EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(MarksTest, StoppedWalkKeepsTheMarksOfTheCardsBeforeTheStop) {
+  WriteAll({"d-ab", "a-ab", "c-ab", "b-ab", "e-ab"});
+  RecordingProgress progress(3);
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kStopped);
+  EXPECT_EQ(Marked(), (Words{"a-ab", "b-ab", "c-ab"})) << "the first three in key order";
+}
+
+TEST_F(MarksTest, RefusedDiskSpaceEndsTheWalkBeforeAnyMark) {
+  WriteAll({"Abend", "Haben"});
+  diskHasSpace_ = false;
+  RecordingProgress progress;
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kNoSpace);
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_EQ(spaceAsked_, std::vector<int>{10});
+}
+
+TEST_F(MarksTest, OneSpaceCheckStandsForABatchOfMarks) {
+  std::vector<std::string> words;
+  for (int n = 0; n < 70; ++n) words.push_back("w" + std::to_string(100 + n));
+  WriteAll(words);
+  RecordingProgress progress;
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("w"), MarkAction::kSet, progress), WalkEnd::kComplete);
+  EXPECT_EQ(Box().markedCount, 70);
+  EXPECT_EQ(spaceAsked_, (std::vector<int>{10, 10, 10}));
+}
+
+TEST_F(MarksTest, ClearAllMarksLeavesAnEmptyMarkIndex) {
+  WriteAll({"a", "b"});
+  Mark({"a", "b"});
+  cardbox::ClearMarks(Box());
+  EXPECT_EQ(Box().markedCount, 0);
+  Reopen();
+  EXPECT_EQ(Box().markedCount, 0);
+  EXPECT_FALSE(cardbox::IsMarked(Box(), "a"));
+}
+
+TEST_F(MarksTest, MarkAllCopiesTheCardListAndLastsOverReopen) {
+  WriteAll({"eins", "zwei", "drei"});
+  Mark({"zwei"});
+  spaceAsked_.clear();
+  ASSERT_TRUE(MarkAllFits(Box()));
+  const std::int64_t listBytes = std::int64_t{Box().cards.File.RecordCount} * store::PageSize(68);
+  EXPECT_EQ(spaceAsked_, std::vector<int>{static_cast<int>((listBytes + 1023) / 1024 + 1)});
+  ASSERT_TRUE(MarkAll(Box()));
+  EXPECT_EQ(Box().markedCount, 3);
+  EXPECT_EQ(Marked(), (Words{"drei", "eins", "zwei"}));
+  EXPECT_FALSE(fs::exists("TEST.TA$"));
+  EXPECT_EQ(WalkWords(), (Words{"drei", "eins", "zwei"})) << "the card list is open again";
+  Reopen();
+  EXPECT_EQ(Box().markedCount, 3);
+  cardbox::CardRecord card;
+  std::string word = "eins";
+  cardbox::ReadCard(Box(), card, word, true);
+  EXPECT_EQ(card.Markierung, "*");
+}
+
+struct InvertCase {
+  const char* name;
+  Words marked;
+  Words inverted;
+};
+
+class InvertTest : public SearchBoxTest, public testing::WithParamInterface<InvertCase> {};
+
+TEST_P(InvertTest, EveryMarkTurnsOver) {
+  WriteAll({"a", "b", "c", "d", "e"});
+  Mark(GetParam().marked);
+  RecordingProgress progress;
+  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(Marked(), GetParam().inverted);
+  EXPECT_EQ(Box().markedCount, static_cast<std::int32_t>(GetParam().inverted.size()));
+  EXPECT_FALSE(fs::exists("TEST.TA$"));
+  Reopen();
+  EXPECT_EQ(Marked(), GetParam().inverted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InvertTest,
+    testing::Values(InvertCase{"Some", {"b", "d"}, {"a", "c", "e"}},
+                    InvertCase{"AllButOne", {"a", "b", "d", "e"}, {"c"}},
+                    InvertCase{"AllMarkedClears", {"a", "b", "c", "d", "e"}, {}},
+                    InvertCase{"NoneMarkedMarksAll", {}, {"a", "b", "c", "d", "e"}}),
+    [](const testing::TestParamInfo<InvertCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MarksTest, StoppedInversionLeavesTheLaterCardsAsTheyWere) {
+  WriteAll({"a", "b", "c", "d", "e"});
+  Mark({"a", "d"});
+  RecordingProgress progress(2);
+  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kStopped);
+  EXPECT_EQ(Marked(), (Words{"b", "d"}));
+  EXPECT_EQ(Box().markedCount, 2);
+}
+
+TEST_F(MarksTest, InversionKeepsMarksWithoutACard) {
+  WriteAll({"b", "d", "f", "g"});
+  Mark({"a", "b", "z"});
+  RecordingProgress progress;
+  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(Marked(), (Words{"a", "d", "f", "g", "z"}));
+}
+
+TEST_F(MarksTest, DeleteMarkedCardsTakesOnlyTheMarkedOnes) {
+  WriteAll({"a", "b", "c", "d"});
+  Mark({"b", "d", "gone"});
+  RecordingProgress progress;
+  EXPECT_EQ(DeleteMarkedCards(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(WalkWords(), (Words{"a", "c"}));
+  EXPECT_EQ(Box().cardCount, 2) << "a mark without a card takes no card from the count";
+  EXPECT_EQ(Box().markedCount, 0);
+  EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(MarksTest, StoppedDeletionKeepsTheRest) {
+  WriteAll({"a", "b", "c", "d"});
+  Mark({"b", "c", "d"});
+  RecordingProgress progress(1);
+  EXPECT_EQ(DeleteMarkedCards(Box(), progress), WalkEnd::kStopped);
+  EXPECT_EQ(WalkWords(), (Words{"a", "c", "d"}));
+  EXPECT_EQ(Marked(), (Words{"c", "d"}));
+  EXPECT_EQ(Box().cardCount, 3);
+}
+
+TEST_F(MarksTest, NextAndPreviousMarkedCardFromAnyCard) {
+  WriteAll({"a", "b", "c", "d", "e"});
+  Mark({"b", "d", "dd"});  // "dd" has no card and is passed over
+  cardbox::CardRecord card;
+  std::string word = "a";
+  ASSERT_TRUE(NextMarkedCard(Box(), card, word));
+  EXPECT_EQ(word, "b");
+  EXPECT_EQ(card.Vokabel, "b");
+  EXPECT_EQ(card.Markierung, "*");
+  word = "c";
+  ASSERT_TRUE(NextMarkedCard(Box(), card, word)) << "from an unmarked card";
+  EXPECT_EQ(word, "d");
+  EXPECT_FALSE(NextMarkedCard(Box(), card, word));
+  EXPECT_EQ(word, "d");
+  EXPECT_EQ(card.Uebersetzung1, "t-d") << "the card is read again";
+
+  word = "e";
+  ASSERT_TRUE(PrevMarkedCard(Box(), card, word));
+  EXPECT_EQ(word, "d");
+  word = "c";
+  ASSERT_TRUE(PrevMarkedCard(Box(), card, word));
+  EXPECT_EQ(word, "b");
+  EXPECT_FALSE(PrevMarkedCard(Box(), card, word));
+  EXPECT_EQ(card.Vokabel, "b");
+}
+
+TEST_F(MarksTest, NoMarkedCardNoStep) {
+  WriteAll({"a"});
+  cardbox::CardRecord card;
+  std::string word = "a";
+  EXPECT_FALSE(NextMarkedCard(Box(), card, word));
+  EXPECT_FALSE(PrevMarkedCard(Box(), card, word));
+  EXPECT_EQ(card.Vokabel, "a");
+}
+
+}  // namespace
+}  // namespace search
