@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cardbox/chunks.h"
+#include "store/indexfile.h"
 #include "store/recordfile.h"
 
 namespace search {
@@ -67,24 +68,56 @@ std::vector<bool> FreeRecords(store::RecordFile& data) {
   return free;
 }
 
-// Appends the fields of a chunk to the slots from `next` on; returns the next free slot.
-int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next) {
-  cardbox::ForEachChunkField(cardbox::ChunkBody(record), [&](std::string_view text) {
-    if (next > cardbox::kSlotCount) return;
+// Appends the fields of a chunk to the slots from `next` on, as far as slot `last`, each
+// without its trailing blanks as a read of the card takes it. Returns the next slot.
+int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next, int last) {
+  const std::string_view body = cardbox::ChunkBody(record);
+  for (std::size_t pos = 0; pos < body.size() && next <= last;) {
+    const std::size_t length = static_cast<unsigned char>(body[pos++]);
+    if (length > body.size() - pos) break;
+    const std::string_view text = cardbox::TrimRight(body.substr(pos, length));
     slots[next - 1] = text.substr(0, static_cast<std::size_t>(cardbox::SlotWidth(next)));
     ++next;
-  });
+    pos += length;
+  }
   return next;
 }
+
+// Whether a first chunk that ends before `next` is the card's only one: as the chunks are
+// filled, a further chunk is begun only when the next field did not fit, and a field of
+// the widest kind the next slot takes would still have fitted.
+bool HoldsTheWholeCard(const ChunkRecordBytes& record, int next) {
+  return cardbox::ChunkBody(record).size() + 1 +
+             static_cast<std::size_t>(cardbox::SlotWidth(next)) <
+         cardbox::kChunkFillLimit;
+}
+
+// A set of word hashes that may answer "present" for an absent one, never the other way.
+class HashFilter {
+ public:
+  HashFilter() : bits_(kBits / 64, 0) {}
+  void Add(std::uint64_t hash) { bits_[Bit(hash) / 64] |= std::uint64_t{1} << (Bit(hash) % 64); }
+  bool MayHold(std::uint64_t hash) const {
+    return (bits_[Bit(hash) / 64] >> (Bit(hash) % 64) & 1) != 0;
+  }
+
+ private:
+  // Small enough to stay in the processor's cache.
+  static constexpr int kBitCount = 21;
+  static constexpr std::size_t kBits = std::size_t{1} << kBitCount;
+  static std::size_t Bit(std::uint64_t hash) { return hash >> (64 - kBitCount); }
+  std::vector<std::uint64_t> bits_;
+};
 
 class Scanner {
  public:
   Scanner(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink)
-      : data_(box.chunks.Data), lastSlot_(lastSlot), sink_(sink) {}
+      : box_(box), data_(box.chunks.Data), lastSlot_(lastSlot), sink_(sink) {}
 
   ScanResult Run() {
     if (!FirstPass()) return {true, result_.cards};
-    std::sort(later_.begin(), later_.end());
+    CheckSingleChunkCards();
+    KeepLaterChunksOfOpenCards();
     for (const ChunkPlace& first : open_) {
       Gather(first);
       if (!sink_.Next()) return {true, result_.cards};
@@ -104,20 +137,55 @@ class Scanner {
       std::string_view word;
       std::int32_t chunk = 0;
       if (!SplitChunkKey(ChunkKeyOf(record), word, chunk)) continue;
+      const std::uint64_t hash = HashOf(word);
       if (chunk > 1) {
-        later_.push_back({HashOf(word), chunk, number});
+        later_.push_back({hash, chunk, number});
+        if (chunk == 2) secondChunks_.Add(hash);
         continue;
       }
       ++result_.cards;
       SlotViews slots{};
-      if (TakeFields(record, slots, 1) > lastSlot_) {
-        sink_.Card(word, slots);
-        if (!sink_.Next()) return false;
-      } else {
-        open_.push_back({HashOf(word), 1, number});
+      const int next = TakeFields(record, slots, 1, lastSlot_);
+      if (next <= lastSlot_ && !HoldsTheWholeCard(record, next)) {
+        open_.push_back({hash, 1, number});
+        continue;
       }
+      if (next <= lastSlot_) singles_.push_back({hash, 1, number});
+      sink_.Card(word, slots);
+      if (!sink_.Next()) return false;
     }
     return true;
+  }
+
+  // A card taken for one of a single chunk that has a second one after all (a damaged
+  // box, or one written another way) is left to a read.
+  void CheckSingleChunkCards() {
+    ChunkRecordBytes record{};
+    for (const ChunkPlace& single : singles_) {
+      if (!secondChunks_.MayHold(single.wordHash)) continue;
+      store::GetRecord(data_, single.record, record.data());
+      std::string_view word;
+      std::int32_t chunk = 0;
+      SplitChunkKey(ChunkKeyOf(record), word, chunk);
+      std::string key = cardbox::ChunkKey(word, 2);
+      std::int32_t ref = 0;
+      store::FindExact(box_.chunks.Index, ref, key);
+      if (store::StoreOK) sink_.Unsure(word);
+    }
+    store::StoreOK = true;
+  }
+
+  // Most searches find what they need in the first chunks; only the further chunks of
+  // the cards still open are sorted for gathering.
+  void KeepLaterChunksOfOpenCards() {
+    std::vector<std::uint64_t> open;
+    open.reserve(open_.size());
+    for (const ChunkPlace& first : open_) open.push_back(first.wordHash);
+    std::sort(open.begin(), open.end());
+    std::erase_if(later_, [&open](const ChunkPlace& place) {
+      return !std::binary_search(open.begin(), open.end(), place.wordHash);
+    });
+    std::sort(later_.begin(), later_.end());
   }
 
   // Puts a card together from its first chunk and the chunks 2, 3, ... that follow it
@@ -149,16 +217,21 @@ class Scanner {
     }
     SlotViews slots{};
     int next = 1;
-    for (const ChunkRecordBytes& taken : records_) next = TakeFields(taken, slots, next);
+    for (const ChunkRecordBytes& taken : records_) {
+      next = TakeFields(taken, slots, next, cardbox::kSlotCount);
+    }
     sink_.Card(word_, slots);
   }
 
+  cardbox::BoxFiles& box_;
   store::RecordFile& data_;
   int lastSlot_;
   ScanSink& sink_;
   ScanResult result_;
   std::vector<ChunkPlace> later_;          // chunks 2.. of all cards
   std::vector<ChunkPlace> open_;           // first chunks of cards that go on
+  std::vector<ChunkPlace> singles_;        // first chunks that end before the slots asked for
+  HashFilter secondChunks_;                // the words of the second chunks
   std::vector<ChunkRecordBytes> records_;  // the chunks of the card being gathered
   std::string word_;
 };

@@ -111,6 +111,58 @@ void ReopenCardList(BoxFiles& box) {
   if (!store::StoreOK) cardbox::RuntimeError(store::StoreStatus);
 }
 
+// The marks after the inversion, in their stored form and in key order: the marks of the
+// cards up to the one where the user stopped turned over, from there on as they were.
+// The card list and the mark index are walked side by side; the new index is written
+// afterwards, so that the page cache holds the pages of two indexes at a time, not three.
+std::vector<std::string> InvertedKeys(BoxFiles& box, WalkProgress& progress, bool& stopped) {
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(box.cardCount - box.markedCount));
+  store::ResetCursor(box.cards);
+  store::ResetCursor(box.marks);
+  std::string card;
+  std::string mark;
+  bool haveMark = false;
+  {
+    StoredKeys stored;
+    haveMark = Step(box.marks, mark);
+  }
+  const std::int32_t total = box.cardCount;
+  for (std::int32_t done = 1; !stopped; ++done) {
+    {
+      StoredKeys stored;
+      if (!Step(box.cards, card)) break;
+      // A mark whose card is gone is never reached by a walk over the cards: it stays.
+      for (; haveMark && mark < card; haveMark = Step(box.marks, mark)) keys.push_back(mark);
+      if (haveMark && mark == card) {
+        haveMark = Step(box.marks, mark);
+      } else {
+        keys.push_back(card);
+      }
+    }
+    stopped = !progress.Step(std::min(done, total), total);
+  }
+  {
+    StoredKeys stored;
+    for (; haveMark; haveMark = Step(box.marks, mark)) keys.push_back(mark);
+  }
+  store::ResetCursor(box.cards);
+  return keys;
+}
+
+// Builds a mark index of the keys, given in their stored form and in key order, and puts
+// it in the place of the old one.
+void WriteMarkIndex(BoxFiles& box, std::vector<std::string> keys) {
+  store::IndexFile index;
+  store::MakeIndexFile(index, NewMarkIndexName(box), cardbox::kCardKeyLength, false);
+  {
+    StoredKeys stored;
+    for (std::string& key : keys) store::InsertKey(index, 0, key);
+  }
+  store::CloseIndexFile(index);
+  ReplaceMarkIndex(box, static_cast<std::int32_t>(keys.size()));
+}
+
 bool StepMarked(BoxFiles& box, cardbox::CardRecord& card, std::string& word, bool forward) {
   std::int32_t ref = 0;
   std::string key = word;
@@ -202,53 +254,13 @@ WalkEnd InvertMarks(BoxFiles& box, WalkProgress& progress) {
     if (!MarkAllFits(box)) return WalkEnd::kNoSpace;
     return MarkAll(box) ? WalkEnd::kComplete : WalkEnd::kFileError;
   }
-  // The inverted marks go into a new index in key order. Built that way its pages are
-  // half full, so it may take half as much room again as the card list.
+  // The new index is written in key order, which leaves its pages half full: it may take
+  // half as much room again as the card list.
   if (!cardbox::CheckDiskSpace(KilobytesOf(CardListBytes(box) * 3 / 2) + 1)) {
     return WalkEnd::kNoSpace;
   }
-  store::IndexFile inverted;
-  store::MakeIndexFile(inverted, NewMarkIndexName(box), cardbox::kCardKeyLength, false);
-  std::int32_t count = 0;
-  const auto keep = [&](std::string& key) {
-    store::InsertKey(inverted, 0, key);
-    ++count;
-  };
-  store::ResetCursor(box.cards);
-  store::ResetCursor(box.marks);
-  std::string card;
-  std::string mark;
-  bool haveMark = false;
-  {
-    StoredKeys stored;
-    haveMark = Step(box.marks, mark);
-  }
-  const std::int32_t total = box.cardCount;
   bool stopped = false;
-  for (std::int32_t done = 1; !stopped; ++done) {
-    {
-      StoredKeys stored;
-      if (!Step(box.cards, card)) break;
-      // A mark whose card is gone is never reached by a walk over the cards: it stays.
-      while (haveMark && mark < card) {
-        keep(mark);
-        haveMark = Step(box.marks, mark);
-      }
-      if (haveMark && mark == card) {
-        haveMark = Step(box.marks, mark);
-      } else {
-        keep(card);
-      }
-    }
-    stopped = !progress.Step(std::min(done, total), total);
-  }
-  {
-    StoredKeys stored;
-    for (; haveMark; haveMark = Step(box.marks, mark)) keep(mark);
-  }
-  store::CloseIndexFile(inverted);
-  store::ResetCursor(box.cards);
-  ReplaceMarkIndex(box, count);
+  WriteMarkIndex(box, InvertedKeys(box, progress, stopped));
   return stopped ? WalkEnd::kStopped : WalkEnd::kComplete;
 }
 

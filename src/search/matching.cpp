@@ -1,6 +1,7 @@
 #include "search/matching.h"
 
 #include <algorithm>
+#include <array>
 
 namespace search {
 
@@ -27,12 +28,16 @@ bool StandsAlone(std::string_view text, std::size_t start, std::size_t length) {
 }  // namespace
 
 char UpperChar(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  const auto code = static_cast<unsigned char>(c);
-  for (std::size_t i = 0; i < std::size(kLowerUmlauts); ++i) {
-    if (code == kLowerUmlauts[i]) return static_cast<char>(kUpperUmlauts[i]);
-  }
-  return c;
+  static const std::array<char, 256> upper = [] {
+    std::array<char, 256> table{};
+    for (int code = 0; code < 256; ++code) table[code] = static_cast<char>(code);
+    for (int code = 'a'; code <= 'z'; ++code) table[code] = static_cast<char>(code - 'a' + 'A');
+    for (std::size_t i = 0; i < std::size(kLowerUmlauts); ++i) {
+      table[kLowerUmlauts[i]] = static_cast<char>(kUpperUmlauts[i]);
+    }
+    return table;
+  }();
+  return upper[static_cast<unsigned char>(c)];
 }
 
 std::string UpperCase(std::string_view text) {

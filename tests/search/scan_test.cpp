@@ -223,6 +223,22 @@ TEST_F(ScanTest, SecondCopyOfALaterChunkIsLeftToARead) {
   EXPECT_TRUE(FoundHits(TermTest(query, SearchArea::kTranslations)).empty());
 }
 
+TEST_F(ScanTest, ShortFirstChunkWithASecondOneInTheIndexIsLeftToARead) {
+  // A first chunk that a full second one never follows, yet the chunk index holds one: a
+  // read of the card takes its fields as translations 3 and 4.
+  Write(Card("kurz", "nichts"));
+  std::string key = cardbox::ChunkKey("kurz", 2);
+  const cardbox::ChunkRecordBytes record =
+      cardbox::EncodeChunkRecord(key, std::string("\x04Tag \x06Nacht ", 12));
+  store::AddByKey(Box().chunks, record.data(), key);
+  ASSERT_TRUE(store::StoreOK);
+  TermQuery query;
+  query.rows[0] = {"nacht", ""};
+  const CardTest test = TermTest(query, SearchArea::kTranslations);
+  ASSERT_EQ(WalkedHits(test), Words{"kurz"});
+  EXPECT_EQ(FoundHits(test), Words{"kurz"});
+}
+
 TEST_F(ScanTest, ScanStoppedByTheUserChangesNothing) {
   WriteRandomBox(50);
   RecordingProgress progress(0);  // the first step already asks to stop

@@ -1,0 +1,315 @@
+// The marking walks against SQLite, in one run, on a box of 200,000 cards: a term search
+// over the five translations that marks its hits, and the inversion of the marks with
+// about half of the cards marked. The SQLite side holds the same cards in one table with
+// a unique index on the word and a mark column; it marks with an UPDATE whose WHERE
+// clause asks LIKE of the translation columns, and inverts with an UPDATE of the mark
+// column. Every phase runs three times on both sides and its fastest run counts. Ends
+// with the line of time ratios (card box / SQLite).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cardbox/cardbox.h"
+#include "platform/cp437.h"
+#include "search/search.h"
+#include "store/recordfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCards = 200000;
+constexpr int kVocabulary = 3000;
+
+struct Workload {
+  std::vector<cardbox::CardRecord> cards;
+  std::vector<std::string> vocabulary;
+  fs::path dir;
+};
+
+std::string MakeWord(std::mt19937& random, int minLength, int maxLength) {
+  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüß");
+  std::uniform_int_distribution<int> length(minLength, maxLength);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::string word(length(random), ' ');
+  for (char& c : word) c = letters[letter(random)];
+  return word;
+}
+
+// A translation of one to three words of the vocabulary, the first one capitalised at times.
+std::string MakeTranslation(std::mt19937& random, const std::vector<std::string>& vocabulary) {
+  std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
+  std::string text;
+  for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+    text += (text.empty() ? "" : " ") + vocabulary[pick(random)];
+  }
+  if (random() % 2 == 0 && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+// One to five translations; every third card with a description and a help text too.
+cardbox::CardRecord MakeCard(std::mt19937& random, const std::vector<std::string>& vocabulary,
+                             int n) {
+  cardbox::CardRecord card;
+  card.Vokabel = MakeWord(random, 3, 30) + std::to_string(n);
+  std::string* translations[] = {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
+                                 &card.Uebersetzung4, &card.Uebersetzung5};
+  const int count = 1 + static_cast<int>(random() % 5);
+  for (int i = 0; i < count; ++i) *translations[i] = MakeTranslation(random, vocabulary);
+  if (n % 3 == 0) {
+    card.Beschreibung1 = std::string(50, 'd');
+    card.Hilfe1 = std::string(40, 'h');
+  }
+  card.LetzteAbfrage = "311226";
+  card.Richtig = static_cast<std::uint16_t>(n % 7);
+  return card;
+}
+
+Workload& TheWorkload() {
+  static Workload workload = [] {
+    Workload w;
+    std::mt19937 random(1994);
+    for (int n = 0; n < kVocabulary; ++n) w.vocabulary.push_back(MakeWord(random, 3, 10));
+    for (int n = 0; n < kCards; ++n) w.cards.push_back(MakeCard(random, w.vocabulary, n));
+    w.dir = fs::temp_directory_path() / ("wl_search_bench_" + std::to_string(::getpid()));
+    fs::remove_all(w.dir);
+    fs::create_directories(w.dir);
+    return w;
+  }();
+  return workload;
+}
+
+// Two rows of terms, one with two terms that must share a field and one alone.
+search::TermQuery TheQuery() {
+  const Workload& w = TheWorkload();
+  search::TermQuery query;
+  query.rows[0] = {w.vocabulary[7], w.vocabulary[11]};
+  query.rows[1] = {w.vocabulary[42], ""};
+  return query;
+}
+
+constexpr int kRuns = 3;
+std::map<std::string, double> seconds;  // phase name -> fastest measured time
+std::map<std::string, long> marked;     // phase name -> marks after the phase
+
+class PhaseTimer {
+ public:
+  explicit PhaseTimer(std::string name)
+      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+  ~PhaseTimer() {
+    const double time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const auto [entry, first] = seconds.try_emplace(name_, time);
+    if (!first) entry->second = std::min(entry->second, time);
+  }
+
+ private:
+  std::string name_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// ---- Card box ----
+
+class NoProgress : public search::WalkProgress {
+ public:
+  bool Step(std::int32_t, std::int32_t) override { return true; }
+};
+
+void OpenBenchBox() {
+  cardbox::WorkFileName = (TheWorkload().dir / "BENCH").string();
+  cardbox::TextImportPending = true;
+  cardbox::OpenBox();
+}
+
+void WriteBenchBox() {
+  store::StoreInit();
+  cardbox::InstallSortKeyHooks();
+  cardbox::Hooks() = cardbox::BoxHooks{};
+  cardbox::Hooks().checkDiskSpace = [](int) { return true; };
+  OpenBenchBox();
+  for (const cardbox::CardRecord& card : TheWorkload().cards) {
+    cardbox::WriteCard(card, card.Vokabel, true);
+  }
+  cardbox::CloseBox();
+}
+
+void CardboxTerms(benchmark::State& state) {
+  static const bool written = (WriteBenchBox(), true);
+  (void)written;
+  for (auto _ : state) {
+    OpenBenchBox();
+    cardbox::ClearMarks();
+    NoProgress progress;
+    {
+      PhaseTimer timer("cardbox terms");
+      search::MarkCards(cardbox::CurrentBox,
+                        search::TermTest(TheQuery(), search::SearchArea::kTranslations),
+                        search::MarkAction::kSet, progress);
+    }
+    marked["terms cardbox"] = cardbox::MarkedCount();
+    cardbox::CloseBox();
+  }
+}
+
+void CardboxInvert(benchmark::State& state) {
+  for (auto _ : state) {
+    OpenBenchBox();
+    cardbox::ClearMarks();
+    const std::vector<cardbox::CardRecord>& cards = TheWorkload().cards;
+    for (std::size_t n = 0; n < cards.size(); n += 2) {
+      cardbox::AddMark(cardbox::CurrentBox, cards[n].Vokabel);
+    }
+    NoProgress progress;
+    {
+      PhaseTimer timer("cardbox invert");
+      search::InvertMarks(cardbox::CurrentBox, progress);
+    }
+    marked["invert cardbox"] = cardbox::MarkedCount();
+    cardbox::CloseBox();
+  }
+}
+
+// ---- SQLite ----
+
+const char* const kTranslationColumns[5] = {"uebersetzung1", "uebersetzung2", "uebersetzung3",
+                                            "uebersetzung4", "uebersetzung5"};
+
+sqlite3* OpenSqlite() {
+  sqlite3* db = nullptr;
+  sqlite3_open((TheWorkload().dir / "bench.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
+               nullptr);
+  return db;
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
+    sqlite3_free(error);
+  }
+}
+
+long Count(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+  sqlite3_finalize(statement);
+  return count;
+}
+
+void WriteSqlite() {
+  fs::remove(TheWorkload().dir / "bench.sqlite");
+  sqlite3* db = OpenSqlite();
+  std::string create = "CREATE TABLE cards (vokabel TEXT";
+  for (const char* column : kTranslationColumns) create += std::string(", ") + column + " TEXT";
+  create +=
+      ", beschreibung1 TEXT, hilfe1 TEXT, letzteabfrage TEXT, richtig INTEGER, marked INTEGER "
+      "DEFAULT 0); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
+  Exec(db, create);
+  Exec(db, "BEGIN");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO cards VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)", -1, &insert,
+                     nullptr);
+  for (const cardbox::CardRecord& card : TheWorkload().cards) {
+    const std::string* texts[] = {&card.Vokabel,       &card.Uebersetzung1, &card.Uebersetzung2,
+                                  &card.Uebersetzung3, &card.Uebersetzung4, &card.Uebersetzung5,
+                                  &card.Beschreibung1, &card.Hilfe1,        &card.LetzteAbfrage};
+    for (int i = 0; i < 9; ++i) {
+      sqlite3_bind_text(insert, i + 1, texts[i]->data(), static_cast<int>(texts[i]->size()),
+                        SQLITE_STATIC);
+    }
+    sqlite3_bind_int(insert, 10, card.Richtig);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+std::string Like(const char* column, const std::string& term) {
+  return std::string(column) + " LIKE '%" + term + "%'";
+}
+
+// Both terms of a row in one column, for any row and column.
+std::string TermCondition(const search::TermQuery& query) {
+  std::string condition;
+  for (const search::TermRow& row : query.rows) {
+    if (row.first.empty()) continue;
+    for (const char* column : kTranslationColumns) {
+      condition += (condition.empty() ? "(" : " OR (") + Like(column, row.first);
+      if (!row.second.empty()) condition += " AND " + Like(column, row.second);
+      condition += ")";
+    }
+  }
+  return condition;
+}
+
+void SqliteTerms(benchmark::State& state) {
+  static const bool written = (WriteSqlite(), true);
+  (void)written;
+  const std::string update = "UPDATE cards SET marked = 1 WHERE " + TermCondition(TheQuery());
+  for (auto _ : state) {
+    sqlite3* db = OpenSqlite();
+    Exec(db, "UPDATE cards SET marked = 0");
+    {
+      PhaseTimer timer("sqlite terms");
+      Exec(db, update);
+    }
+    marked["terms sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
+    sqlite3_close(db);
+  }
+}
+
+void SqliteInvert(benchmark::State& state) {
+  for (auto _ : state) {
+    sqlite3* db = OpenSqlite();
+    Exec(db, "UPDATE cards SET marked = (rowid + 1) % 2");
+    {
+      PhaseTimer timer("sqlite invert");
+      Exec(db, "UPDATE cards SET marked = 1 - marked");
+    }
+    marked["invert sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
+    sqlite3_close(db);
+  }
+}
+
+void Phase(benchmark::internal::Benchmark* phase) {
+  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(CardboxTerms)->Apply(Phase);
+BENCHMARK(SqliteTerms)->Apply(Phase);
+BENCHMARK(CardboxInvert)->Apply(Phase);
+BENCHMARK(SqliteInvert)->Apply(Phase);
+
+double Ratio(const char* phase) {
+  const double sqlite = seconds[std::string("sqlite ") + phase];
+  return sqlite > 0 ? seconds[std::string("cardbox ") + phase] / sqlite : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [phase, time] : seconds) std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  for (const auto& [phase, count] : marked)
+    std::printf("marked after %-15s %ld\n", phase.c_str(), count);
+  std::printf("search vs sqlite (time ratio, lower is better): terms=%.2f invert=%.2f\n",
+              Ratio("terms"), Ratio("invert"));
+  fs::remove_all(TheWorkload().dir);
+  return 0;
+}
