@@ -120,15 +120,19 @@ class PhaseTimer {
 
 // ---- Card box ----
 
-class NoProgress : public search::WalkProgress {
+class NoProgress : public search::WalkMonitor {
  public:
   bool Step(std::int32_t, std::int32_t) override { return true; }
 };
 
+cardbox::Box benchBox;
+
 void OpenBenchBox() {
-  cardbox::WorkFileName = (TheWorkload().dir / "BENCH").string();
-  cardbox::TextImportPending = true;
-  cardbox::OpenBox();
+  benchBox.name = (TheWorkload().dir / "BENCH").string();
+  cardbox::OpenRequest request;
+  request.textImportPending = true;
+  cardbox::CardRecord card;
+  cardbox::OpenBox(benchBox, card, request);
 }
 
 void WriteBenchBox() {
@@ -138,9 +142,9 @@ void WriteBenchBox() {
   cardbox::Hooks().checkDiskSpace = [](int) { return true; };
   OpenBenchBox();
   for (const cardbox::CardRecord& card : TheWorkload().cards) {
-    cardbox::WriteCard(card, card.Vokabel, true);
+    cardbox::WriteCard(benchBox.files, card, card.Vokabel, true);
   }
-  cardbox::CloseBox();
+  cardbox::CloseBox(benchBox);
 }
 
 void CardboxTerms(benchmark::State& state) {
@@ -148,34 +152,34 @@ void CardboxTerms(benchmark::State& state) {
   (void)written;
   for (auto _ : state) {
     OpenBenchBox();
-    cardbox::ClearMarks();
+    cardbox::ClearMarks(benchBox.files);
     NoProgress progress;
     {
       PhaseTimer timer("cardbox terms");
-      search::MarkCards(cardbox::CurrentBox,
+      search::MarkCards(benchBox.files,
                         search::TermTest(TheQuery(), search::SearchArea::kTranslations),
                         search::MarkAction::kSet, progress);
     }
-    marked["terms cardbox"] = cardbox::MarkedCount();
-    cardbox::CloseBox();
+    marked["terms cardbox"] = benchBox.files.markedCount;
+    cardbox::CloseBox(benchBox);
   }
 }
 
 void CardboxInvert(benchmark::State& state) {
   for (auto _ : state) {
     OpenBenchBox();
-    cardbox::ClearMarks();
+    cardbox::ClearMarks(benchBox.files);
     const std::vector<cardbox::CardRecord>& cards = TheWorkload().cards;
     for (std::size_t n = 0; n < cards.size(); n += 2) {
-      cardbox::AddMark(cardbox::CurrentBox, cards[n].Vokabel);
+      cardbox::AddMark(benchBox.files, cards[n].Vokabel);
     }
     NoProgress progress;
     {
       PhaseTimer timer("cardbox invert");
-      search::InvertMarks(cardbox::CurrentBox, progress);
+      search::InvertMarks(benchBox.files, progress);
     }
-    marked["invert cardbox"] = cardbox::MarkedCount();
-    cardbox::CloseBox();
+    marked["invert cardbox"] = benchBox.files.markedCount;
+    cardbox::CloseBox(benchBox);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "cardbox/dates.h"
+
 namespace search {
 
 namespace {
@@ -73,14 +75,14 @@ std::int32_t RightPercentage(std::uint16_t right, std::uint16_t wrong) {
   return asked == 0 ? 0 : std::int32_t{right} * 100 / asked;
 }
 
-CardTest StatisticsTest(const StatisticsRanges& ranges, DateIsAfterFn dateIsAfter) {
-  return {kWrongSlot, [ranges, dateIsAfter](const SlotViews& slots) {
+CardTest StatisticsTest(const StatisticsRanges& ranges) {
+  return {kWrongSlot, [ranges](const SlotViews& slots) {
             const auto [right, wrong] = AnswersOf(slots);
             const std::string_view date = Slot(slots, kDateSlot);
             return ranges.percent.Holds(RightPercentage(right, wrong)) &&
                    ranges.queries.Holds(std::int32_t{right} + wrong) &&
-                   (ranges.dateFrom.empty() || !dateIsAfter(ranges.dateFrom, date)) &&
-                   (ranges.dateTo.empty() || !dateIsAfter(date, ranges.dateTo));
+                   (ranges.dateFrom.empty() || !cardbox::DateIsAfter(ranges.dateFrom, date)) &&
+                   (ranges.dateTo.empty() || !cardbox::DateIsAfter(date, ranges.dateTo));
           }};
 }
 

@@ -42,13 +42,11 @@ struct StatisticsRanges {
   std::string dateTo;
 };
 
-// Whether date a lies after date b (the program's one calendar rule for card dates).
-using DateIsAfterFn = bool (*)(std::string_view a, std::string_view b);
-
 // Right answers in percent of all answers, rounded down; 0 for a card never asked.
 std::int32_t RightPercentage(std::uint16_t right, std::uint16_t wrong);
 
-// The card lies inside every range, bounds included.
-CardTest StatisticsTest(const StatisticsRanges& ranges, DateIsAfterFn dateIsAfter);
+// The card lies inside every range, bounds included; a card never asked has 0 % and its
+// date lies before every other.
+CardTest StatisticsTest(const StatisticsRanges& ranges);
 
 }  // namespace search

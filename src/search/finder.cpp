@@ -39,7 +39,7 @@ class CandidateSink : public ScanSink {
 
 }  // namespace
 
-CardFinder::CardFinder(cardbox::BoxFiles& box, CardTest test, WalkProgress& progress)
+CardFinder::CardFinder(cardbox::BoxFiles& box, CardTest test, WalkMonitor& progress)
     : box_(box),
       test_(std::move(test)),
       progress_(progress),

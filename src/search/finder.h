@@ -13,9 +13,9 @@
 namespace search {
 
 // What a long walk reports after every card it has dealt with, and how the user stops it.
-class WalkProgress {
+class WalkMonitor {
  public:
-  virtual ~WalkProgress() = default;
+  virtual ~WalkMonitor() = default;
   // done of total cards are dealt with; false stops the walk after the current card.
   virtual bool Step(std::int32_t done, std::int32_t total) = 0;
 };
@@ -36,7 +36,7 @@ class CardFinder {
  public:
   enum class Result { kFound, kEnd, kStopped };
 
-  CardFinder(cardbox::BoxFiles& box, CardTest test, WalkProgress& progress);
+  CardFinder(cardbox::BoxFiles& box, CardTest test, WalkMonitor& progress);
 
   // The next card in key order that passes the test, from the first card on. A card
   // found counts as dealt with when Next is called again.
@@ -56,7 +56,7 @@ class CardFinder {
 
   cardbox::BoxFiles& box_;
   CardTest test_;
-  WalkProgress& progress_;
+  WalkMonitor& progress_;
   std::int32_t total_;
   std::int32_t done_ = 0;
   std::int32_t reportedFloor_ = 0;

@@ -115,7 +115,7 @@ void ReopenCardList(BoxFiles& box) {
 // cards up to the one where the user stopped turned over, from there on as they were.
 // The card list and the mark index are walked side by side; the new index is written
 // afterwards, so that the page cache holds the pages of two indexes at a time, not three.
-std::vector<std::string> InvertedKeys(BoxFiles& box, WalkProgress& progress, bool& stopped) {
+std::vector<std::string> InvertedKeys(BoxFiles& box, WalkMonitor& progress, bool& stopped) {
   std::vector<std::string> keys;
   keys.reserve(static_cast<std::size_t>(box.cardCount - box.markedCount));
   store::ResetCursor(box.cards);
@@ -207,13 +207,13 @@ bool ApplyMark(BoxFiles& box, const std::string& word, MarkAction action, MarkSp
   const bool wanted = action == MarkAction::kSet || (action == MarkAction::kToggle && !marked);
   if (marked == wanted) return true;
   if (!wanted) {
-    cardbox::RemoveMark(box, word);
+    cardbox::UnmarkCard(box, word);
     return true;
   }
   return space.Allows() && cardbox::AddMark(box, word);
 }
 
-WalkEnd MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkProgress& progress) {
+WalkEnd MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkMonitor& progress) {
   CardFinder finder(box, test, progress);
   MarkSpace space;
   cardbox::CardRecord card;
@@ -245,7 +245,7 @@ bool MarkAll(BoxFiles& box) {
   return true;
 }
 
-WalkEnd InvertMarks(BoxFiles& box, WalkProgress& progress) {
+WalkEnd InvertMarks(BoxFiles& box, WalkMonitor& progress) {
   if (box.markedCount >= box.cardCount) {
     cardbox::ClearMarks(box);
     return WalkEnd::kComplete;
@@ -264,7 +264,7 @@ WalkEnd InvertMarks(BoxFiles& box, WalkProgress& progress) {
   return stopped ? WalkEnd::kStopped : WalkEnd::kComplete;
 }
 
-WalkEnd DeleteMarkedCards(BoxFiles& box, WalkProgress& progress) {
+WalkEnd DeleteMarkedCards(BoxFiles& box, WalkMonitor& progress) {
   const std::int32_t total = box.markedCount;
   for (std::int32_t done = 1;; ++done) {
     std::string stored;

@@ -1,7 +1,7 @@
 // The marking operations of a box: marks set, cleared or toggled by a walk over the
 // cards, all marks cleared, set or inverted at once, the marked cards deleted, and the
 // steps from one marked card to the next. Nothing here draws: the walks report through a
-// WalkProgress, the disk space check through the card box's hooks.
+// WalkMonitor, the disk space check through the card box's hooks.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ bool ApplyMark(cardbox::BoxFiles& box, const std::string& word, MarkAction actio
 
 // Applies the action to every card that passes the test, in key order.
 WalkEnd MarkCards(cardbox::BoxFiles& box, const CardTest& test, MarkAction action,
-                  WalkProgress& progress);
+                  WalkMonitor& progress);
 
 // The disk space check before all cards are marked: the size of the card list and 1 KB.
 bool MarkAllFits(cardbox::BoxFiles& box);
@@ -49,11 +49,11 @@ bool MarkAll(cardbox::BoxFiles& box);
 // Marks every unmarked card and removes every mark, in key order. With every card marked
 // all marks are cleared, with none all cards are marked. A stopped walk leaves the cards
 // after the current one as they were.
-WalkEnd InvertMarks(cardbox::BoxFiles& box, WalkProgress& progress);
+WalkEnd InvertMarks(cardbox::BoxFiles& box, WalkMonitor& progress);
 
 // Deletes the marked cards one after the other in key order, each with its mark. For a
 // box whose cards are all marked the caller starts the box afresh instead.
-WalkEnd DeleteMarkedCards(cardbox::BoxFiles& box, WalkProgress& progress);
+WalkEnd DeleteMarkedCards(cardbox::BoxFiles& box, WalkMonitor& progress);
 
 // The next / previous marked card after / before word (which need not be marked itself)
 // becomes card, and word its word. Without one, false with the card of word read again.

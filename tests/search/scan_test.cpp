@@ -20,16 +20,6 @@ using cardbox::SlotViews;
 using Words = std::vector<std::string>;
 using SlotStrings = std::vector<std::string>;
 
-// Dates as YYMMDD, enough to order the test's dates.
-bool LaterDate(std::string_view a, std::string_view b) {
-  const auto key = [](std::string_view d) {
-    return d.size() < 6 ? std::string()
-                        : std::string(d.substr(4, 2)) + std::string(d.substr(2, 2)) +
-                              std::string(d.substr(0, 2));
-  };
-  return key(a) > key(b);
-}
-
 class ScanTest : public SearchBoxTest {
  protected:
   // Cards of every size: short ones, long words and translations that push the later
@@ -120,7 +110,7 @@ class ScanTest : public SearchBoxTest {
         {"explanations", TermTest(explanations, SearchArea::kExplanations)},
         {"voc samples", SampleTest(SampleKind::kSoundblaster)},
         {"any sample", SampleTest(SampleKind::kAny)},
-        {"statistics", StatisticsTest(ranges, LaterDate)},
+        {"statistics", StatisticsTest(ranges)},
     };
     for (const auto& [name, test] : tests) {
       const Words walked = WalkedHits(test);

@@ -17,7 +17,7 @@
 namespace search {
 
 // Counts the steps of a walk and stops it at a chosen count of cards dealt with.
-class RecordingProgress : public WalkProgress {
+class RecordingProgress : public WalkMonitor {
  public:
   explicit RecordingProgress(std::int32_t stopAt = -1) : stopAt_(stopAt) {}
   bool Step(std::int32_t done, std::int32_t total) override {
@@ -45,19 +45,23 @@ class SearchBoxTest : public testing::Test {
       spaceAsked_.push_back(kilobytes);
       return diskHasSpace_;
     };
-    cardbox::WorkFileName = "TEST";
-    cardbox::LastCardWord.clear();
-    cardbox::TextImportPending = true;  // no first card is asked for
-    cardbox::CurrentBox = cardbox::BoxFiles{};
-    ASSERT_TRUE(cardbox::OpenBox());
+    box_.name = "TEST";
+    ASSERT_TRUE(cardbox::OpenBox(box_, card_, OpenRequest()));
   }
 
   void TearDown() override {
-    cardbox::CloseBox();
+    cardbox::CloseBox(box_);
     cardbox::Hooks() = cardbox::BoxHooks{};
   }
 
-  cardbox::BoxFiles& Box() { return cardbox::CurrentBox; }
+  // No first card is asked for.
+  static cardbox::OpenRequest OpenRequest() {
+    cardbox::OpenRequest request;
+    request.textImportPending = true;
+    return request;
+  }
+
+  cardbox::BoxFiles& Box() { return box_.files; }
 
   static cardbox::CardRecord Card(const std::string& word, const std::string& translation = "") {
     cardbox::CardRecord card;
@@ -105,11 +109,13 @@ class SearchBoxTest : public testing::Test {
   }
 
   void Reopen() {
-    cardbox::CloseBox();
-    ASSERT_TRUE(cardbox::OpenBox());
+    cardbox::CloseBox(box_);
+    ASSERT_TRUE(cardbox::OpenBox(box_, card_, OpenRequest()));
   }
 
   testsupport::ScratchDirectory scratch_{"wl_search"};
+  cardbox::Box box_;
+  cardbox::CardRecord card_;
   bool diskHasSpace_ = true;
   std::vector<int> spaceAsked_;
 };
