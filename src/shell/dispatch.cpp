@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
+#include "trainer/trainer.h"
 #include "tui/dialogs.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -38,7 +39,7 @@ constexpr CommandEntry kCommands[] = {
     {kDatei, 6, NotYetAvailable},  // merge another box into this one
     {kDatei, 7, NotYetAvailable},  // ImportTextFile
     {kDatei, 8, NotYetAvailable},  // ExportTextFile
-    {kDatei, 9, NotYetAvailable},  // clear the statistics of all cards
+    {kDatei, 9, trainer::ResetStatistics},
     {kDatei, 11, PlayNovaTris},
     {kDatei, 12, ShowCalendar},
     {kDatei, 13, RunScreenSaver},
@@ -92,8 +93,8 @@ constexpr CommandEntry kCommands[] = {
     {kDrucken, 6, NotYetAvailable},  // list of all words
     {kDrucken, 8, NotYetAvailable},  // list print settings
     // Lernen
-    {kLernen, 1, NotYetAvailable},  // training
-    {kLernen, 2, NotYetAvailable},  // comparison options
+    {kLernen, 1, trainer::RunTraining},
+    {kLernen, 2, trainer::ComparisonOptionsDialog},
     {kLernen, 4, Switch<kOnlyMarked>},
     {kLernen, 5, Switch<kUnmarkWhenRight>},
     {kLernen, 6, Switch<kShowDescription>},
@@ -108,8 +109,8 @@ constexpr CommandEntry kCommands[] = {
     {kLernen, 15, Switch<kUseSamples>},
     {kLernen, 16, AskAttempts},
     {kLernen, 17, ToggleRandomPrinciple},
-    {kLernen, 19, NotYetAvailable},  // grade table
-    {kLernen, 20, NotYetAvailable},  // words ignored by the comparison
+    {kLernen, 19, trainer::GradeTableEditor},
+    {kLernen, 20, trainer::EditArticleList},
     // Sprache
     {kSprache, 1, NotYetAvailable},  // play the current card's sample
     {kSprache, 2, NotYetAvailable},  // play all samples

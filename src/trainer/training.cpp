@@ -1,0 +1,377 @@
+// The training run: one card at a time drawn from the pool, up to the set number of
+// attempts, the score on the training screen, every attempt written into the card.
+#include <string>
+#include <vector>
+
+#include "cardbox/boxfiles.h"
+#include "cardbox/dates.h"
+#include "cardform/cardform.h"
+#include "platform/cp437.h"
+#include "session/progress.h"
+#include "session/statusline.h"
+#include "trainer/feedback.h"
+#include "trainer/grades.h"
+#include "trainer/pool.h"
+#include "trainer/trainer.h"
+#include "trainer/trainingscreen.h"
+#include "tui/colors.h"
+#include "tui/dialogs.h"
+#include "tui/keyreader.h"
+#include "tui/keys.h"
+#include "tui/menu.h"
+#include "tui/screen.h"
+
+namespace trainer {
+
+namespace {
+
+using session::Session;
+using session::Settings;
+namespace key = tui::key;
+
+constexpr unsigned char kDesktopChar = 176;
+constexpr int kSpeechMenuPlaySample = 1;
+
+// The footer of the run: its own line while the run lasts, the caller's line afterwards.
+class RunFooter {
+ public:
+  RunFooter() { tui::PushFooter(""); }
+  ~RunFooter() { tui::PopFooter(); }
+  RunFooter(const RunFooter&) = delete;
+  RunFooter& operator=(const RunFooter&) = delete;
+  void Show(const std::string& text) const { tui::WriteFooter(text); }
+};
+
+// The menu bar gives its row to the desktop while the run lasts.
+class MenuBarHidden {
+ public:
+  MenuBarHidden() {
+    const tui::ColorSettings& c = tui::Colors();
+    tui::Scr().Fill(1, 1, tui::kCols, 1, kDesktopChar, tui::Attr(c.backFore, c.backBack));
+  }
+  ~MenuBarHidden() {
+    tui::DrawMenuBar(true);
+    session::ShowDateOrClock();
+  }
+  MenuBarHidden(const MenuBarHidden&) = delete;
+  MenuBarHidden& operator=(const MenuBarHidden&) = delete;
+};
+
+void Message(const char* utf8) {
+  tui::ShowMessage(Cp(utf8));
+}
+
+std::string Trim(const std::string& text) {
+  return cardform::Trimmed(text);
+}
+
+// The key after a judged answer: upper-cased; mouse moves do not count.
+bool IsMouseMove(unsigned char k) {
+  return tui::Keys().LastKeyFromMouse() && (k == key::kMouseDown || k == key::kMouseUp ||
+                                            k == key::kMouseLeft || k == key::kMouseRight);
+}
+
+bool EndsTheRun(unsigned char k) {
+  return k == key::kEsc || k == key::kMouseRightButton;
+}
+
+// A card whose sample one of the outputs that are on can play.
+bool HasPlayableSample(const cardbox::CardRecord& card, const Settings& settings) {
+  return (!Trim(card.Voicemaker).empty() && settings.sprOutput != 0) ||
+         (!Trim(card.Soundblaster).empty() && settings.vocOutput != 0);
+}
+
+std::string AttemptFooter(int attempt, int attempts, bool withSample) {
+  std::string text = " " + std::to_string(attempt) + ". Versuch von " + std::to_string(attempts);
+  text += withSample ? Cp(" │ F9 ") + '\x0E' : std::string("       ");
+  return text + Cp(" │ Strg-A Ascii │ Strg-S Sonderz.│ F1 Hilfe │ ESC Weiter");
+}
+
+std::uint64_t ClockSeed() {
+  platform::Clock& clock = tui::Keys().Clock();
+  const platform::LocalTime now = clock.Now();
+  const std::uint64_t time = ((now.hour * 60ull + now.minute) * 60 + now.second) * 1000;
+  return static_cast<std::uint64_t>(clock.NowMs()) * 1000003ull + time;
+}
+
+class TrainingRun {
+ public:
+  TrainingRun(Session& session, std::uint64_t seed)
+      : session_(session),
+        settings_(session.settings),
+        random_(seed),
+        pool_(session.box.files, random_),
+        switches_(SwitchesOf(session.settings)),
+        today_(cardbox::TodayAsDDMMYY(tui::Keys().Clock())) {}
+
+  // Prepares the pool; false (after saying why) when nothing can be asked.
+  bool Prepare();
+  void AskCards();
+
+ private:
+  bool On(session::TrainingSwitch which) const { return settings_.Training(which); }
+  int Attempts() const { return settings_.attempts < 1 ? 1 : settings_.attempts; }
+  bool AskWordThisTime() {
+    const bool word = On(session::kAskWord);
+    const bool translation = On(session::kAskTranslation);
+    if (word && translation) return random_.Coin();
+    return word || !translation;
+  }
+  ShownParts Shown() const {
+    return {On(session::kShowDescription), On(session::kShowHelp1), On(session::kShowHelp2)};
+  }
+
+  // One card: its attempts, until right, the last one, or the end of the run.
+  void AskCard();
+  // One attempt; true when the card gets no further one.
+  bool Attempt(int attempt, bool& right);
+  void CountRight();
+  void Judged(bool right);
+  void Regrade();
+  unsigned char WaitForKey();
+  bool AcceptAsRight();
+  void EditOnTheSpot();
+  void PlaySample();
+  void Redraw() const { screen_.Draw(record_); }
+
+  Session& session_;
+  Settings& settings_;
+  RandomSource random_;
+  TrainingPool pool_;
+  ComparisonSwitches switches_;
+  std::string today_;
+  TrainingScreen screen_;
+  RunFooter footer_;
+  TrainingRecord record_;
+  std::int32_t total_ = 0;
+  std::int32_t question_ = 0;
+  bool ended_ = false;
+  std::string lastWrong_;
+  // The card being asked, as the box holds it (edits on the spot go here).
+  cardbox::CardRecord card_;
+  std::string word_;
+  bool askWord_ = true;
+};
+
+bool TrainingRun::Prepare() {
+  screen_.Open();
+  session::ShowStatus(session_, Cp("Bereite Training vor. Moment..."));
+  const auto mode = settings_.randomPrinciple == 2 ? RandomMode::kRecordNumber : RandomMode::kAscii;
+  bool ready = pool_.Open(On(session::kOnlyMarked), mode);
+  if (ready && mode == RandomMode::kRecordNumber) {
+    session::ShowStatus(session_, Cp("Bereite den Zufallsgenerator vor..."));
+    session::WalkProgress progress(pool_.Remaining());
+    const NumberFileResult numbers = pool_.PrepareNumberFile([&progress](std::int32_t written) {
+      if (written > 0) progress.Step();
+      return !progress.StopRequested();
+    });
+    ready = !numbers.failed;
+    if (numbers.stopped) Message("Lernvorbereitung abgebrochen!");
+  }
+  if (!ready) {
+    pool_.Close();
+    Message("Fehler beim Kopieren der Lerndatei. Evtl. nicht genug Platz!?");
+    return false;
+  }
+  total_ = pool_.Remaining();
+  return true;
+}
+
+void TrainingRun::AskCards() {
+  while (!ended_ && pool_.Remaining() > 0) {
+    ++question_;
+    screen_.ShowQuestionNumber(question_, total_);
+    AskCard();
+  }
+  pool_.Close();
+  footer_.Show(Cp("Mit einer [Taste] bestätigen"));
+  Message("Das Training ist beendet.");
+}
+
+void TrainingRun::AskCard() {
+  bool right = false;
+  for (int attempt = 1; !Attempt(attempt, right); ++attempt) {
+  }
+  // A card answered wrong leaves the pool unless wrong cards come again.
+  if (!right && !ended_ && !On(session::kRepeatWrong)) pool_.DropFromPool(word_);
+}
+
+bool TrainingRun::Attempt(int attempt, bool& right) {
+  const int attempts = Attempts();
+  footer_.Show(AttemptFooter(attempt, attempts, false));
+  if (attempt == 1) {
+    word_ = pool_.PickCard(lastWrong_, card_);
+    if (word_.empty()) {
+      PlayWarningTone();
+      Message("Lesen des ersten Datensatzes fehlgeschlagen!!!");
+      ended_ = true;
+      return true;
+    }
+    askWord_ = AskWordThisTime();
+  }
+  FillFromCard(record_, card_, askWord_, Shown(), false);
+  record_.answer.clear();
+  Redraw();
+  const bool sample = HasPlayableSample(card_, settings_);
+  if (attempt == 1 && sample && On(session::kUseSamples)) PlaySample();
+  if (sample) footer_.Show(AttemptFooter(attempt, attempts, true));
+
+  std::string answer;
+  tui::ReadField(kAnswerCol, kAnswerRow, answer, std::string(kAnswerWidth, 'X'));
+  // Nothing typed: no further attempt for this card.
+  const bool last = IsEmptyAnswer(answer) || attempt >= attempts;
+  right = IsRightAnswer(answer, card_, askWord_, switches_, session_.box.layout.articles);
+  if (right) {
+    CountRight();
+  } else {
+    ++record_.wrong;
+    lastWrong_ = word_;
+  }
+  ++record_.given;
+  if (right || last) FillFromCard(record_, card_, askWord_, Shown(), true);
+  record_.answer = answer;
+  Judged(right);
+
+  if (!right || !On(session::kQuickTraining)) {
+    const unsigned char k = tui::UpperCp437(WaitForKey());
+    if (EndsTheRun(k)) ended_ = true;
+    if (!right && k == 'R' && AcceptAsRight()) right = true;
+    if (k == 'E') EditOnTheSpot();
+  }
+  CountAttempt(card_, right, today_);
+  cardbox::ReplaceCard(session_.box.files, card_, word_);
+  return right || last || ended_;
+}
+
+void TrainingRun::CountRight() {
+  ++record_.right;
+  if (On(session::kUnmarkWhenRight)) cardbox::UnmarkCard(session_.box.files, word_);
+  pool_.DropFromPool(word_);
+}
+
+void TrainingRun::Regrade() {
+  const Grade grade = ComputeGrade(record_.right, record_.wrong, session_.box.layout.grades);
+  record_.percentage = grade.percentage;
+  record_.grade = grade.grade;
+}
+
+// The score, the tone and the footer after an answer was judged.
+void TrainingRun::Judged(bool right) {
+  Regrade();
+  const bool sound = On(session::kSoundSignals);
+  if (!right) {
+    if (sound) PlayTone(false);
+    footer_.Show(Cp("f │ ") + Blame(random_) +
+                 Cp("│ [R]ichtig │ [E]dit │ TASTE Weiter │ ESC Ende"));
+    if (On(session::kHideWrongAnswers)) {
+      record_.answer = Cp("wird versteckt, damit sich Fehler nicht einprägen");
+    }
+  } else if (!On(session::kQuickTraining)) {
+    if (sound) PlayTone(true);
+    footer_.Show(Cp("√ │ ") + Praise(random_) + Cp("│ [E]ditieren │ TASTE Weiter │ ESC Ende"));
+  }
+  Redraw();
+}
+
+unsigned char TrainingRun::WaitForKey() {
+  for (;;) {
+    const unsigned char k = tui::Keys().ReadKey();
+    if (IsMouseMove(k)) continue;
+    if (k == key::kF9 && HasPlayableSample(card_, settings_)) {
+      PlaySample();
+      continue;
+    }
+    return k;
+  }
+}
+
+bool TrainingRun::AcceptAsRight() {
+  std::string translations;
+  for (const std::string* t : {&card_.Uebersetzung1, &card_.Uebersetzung2, &card_.Uebersetzung3,
+                               &card_.Uebersetzung4, &card_.Uebersetzung5}) {
+    if (!Trim(*t).empty()) translations += (translations.empty() ? "" : " ") + Trim(*t);
+  }
+  const std::vector<std::string> lines = {
+      Cp("Als richtige Lösung für die Vokabel ist gespeichert:"),
+      card_.Vokabel,
+      std::string(65, '\xC4'),
+      Cp("Als richtige Lösung für die Übersetzung ist gespeichert:"),
+      translations,
+      std::string(65, '\xCD'),
+      Cp("Soll Ihre Eingabe als richtig vermerkt werden?")};
+  if (tui::AskYesNo(lines) != 1) return false;
+  --record_.wrong;
+  CountRight();
+  Regrade();
+  Redraw();
+  return true;
+}
+
+// The card form opens over the training screen; the word stays as it is.
+void TrainingRun::EditOnTheSpot() {
+  footer_.Show(tui::EditorFooterText());
+  cardform::DrawCardForm(card_, session_.box.layout.labels);
+  cardform::EditCard(card_, cardform::FullEditList());
+  cardform::CloseCardForm();
+}
+
+// The sample command plays the session's card: the card asked stands in for it.
+void TrainingRun::PlaySample() {
+  const cardbox::CardRecord current = session_.card;
+  session_.card = card_;
+  session::RunMenuEntry(session_, session::kSprache, kSpeechMenuPlaySample);
+  session_.card = current;
+  // Whatever the command drew over the training screen goes again.
+  if (cardform::CardFormOpen()) cardform::CloseCardForm();
+  Redraw();
+}
+
+// The card current before the run, read again: its statistics may have changed.
+void ShowCurrentCardAgain(Session& session, bool formWasOpen) {
+  std::string word = session.card.Vokabel;
+  cardbox::CardRecord card;
+  cardbox::ReadCard(session.box.files, card, word, false);
+  if (store::StoreOK) session.card = card;
+  if (formWasOpen) cardform::DrawCardForm(session);
+}
+
+}  // namespace
+
+ComparisonSwitches SwitchesOf(const session::Settings& settings) {
+  ComparisonSwitches switches;
+  switches.caseSensitive = settings.Training(session::kMatchCase);
+  // The byte says "leave articles out": the dialog's line "beachten" shows it inverted.
+  switches.ignoreArticles = settings.Training(session::kIgnoreArticlesOff);
+  switches.umlauts = settings.Training(session::kMatchUmlauts);
+  switches.blanks = settings.Training(session::kMatchSpaces);
+  switches.accents = settings.Training(session::kMatchAccents);
+  return switches;
+}
+
+void RunTraining(Session& session) {
+  RunTraining(session, ClockSeed());
+}
+
+void RunTraining(Session& session, std::uint64_t seed) {
+  cardform::MenuHidden menuHidden;
+  MenuBarHidden barHidden;
+  Settings& settings = session.settings;
+  if (settings.Training(session::kIgnoreArticlesOff) &&
+      !HasUsableArticle(session.box.layout.articles)) {
+    settings.SetTraining(session::kIgnoreArticlesOff, false);
+    Message("Keine Art./Inf. vorhanden, die nicht beachtet werden könnten!");
+  }
+  if (settings.Training(session::kOnlyMarked) && session.box.files.markedCount == 0) {
+    Message("Es sind keine Karten markiert!");
+    return;
+  }
+  const bool formWasOpen = cardform::CardFormOpen();
+  cardform::CloseCardForm();
+  {
+    TrainingRun run(session, seed);
+    if (run.Prepare()) run.AskCards();
+  }
+  ShowCurrentCardAgain(session, formWasOpen);
+}
+
+}  // namespace trainer

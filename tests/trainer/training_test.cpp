@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "trainer/trainer.h"
+#include "training_fixture.h"
+#include "tui/dialogs.h"
+
+namespace trainer {
+namespace {
+
+constexpr std::uint64_t kSeed = 42;
+
+// The middle row of the score box as the screen shows it.
+std::string ScoreRow(int given, int right, int wrong, int grade, int percent) {
+  const auto aligned = [](int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    return std::string(width - digits.size(), ' ') + digits;
+  };
+  return "│ Anzahl  " + aligned(given, 4) + " │ Richtig " + aligned(right, 4) + " √│ Falsch " +
+         aligned(wrong, 4) + " f│ Note  " + std::to_string(grade) + " │  " + aligned(percent, 3) +
+         "%  │";
+}
+
+class RunTest : public TrainingTest {
+ protected:
+  void Run() { RunTraining(session_, kSeed); }
+  bool TemporaryFilesLeft() const {
+    return std::filesystem::exists("TEST.ABF") || std::filesystem::exists("WL2TEMP.$$$");
+  }
+  // The look at the end message ("Das Training ist beendet."), then the key that closes it.
+  void Ending() { Look().Key(key::kEnter); }
+};
+
+TEST_F(RunTest, OneAttemptShowsTheSolutionAtOnce) {
+  Add("Hund", "dog");
+  ShowFirstCard();
+  Look();
+  Answer("Katze");
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+
+  const std::string asked = Looks()[0].screen;
+  EXPECT_TRUE(Shows(asked, "Vokabel......." + std::string(60, '?')));
+  EXPECT_TRUE(Shows(asked, "Übersetzungen.dog "));
+  EXPECT_TRUE(Shows(asked, "      1. Abfrage von      1 "));
+  EXPECT_TRUE(Shows(asked,
+                    " 1. Versuch von 1        │ Strg-A Ascii │ Strg-S Sonderz.│ F1 Hilfe │ "
+                    "ESC Weiter"));
+  EXPECT_TRUE(Looks()[0].poolFile);
+  EXPECT_FALSE(Looks()[0].numberFile);
+
+  const std::string judged = Looks()[1].screen;
+  EXPECT_TRUE(Shows(judged, "Vokabel.......Hund "));
+  EXPECT_TRUE(Shows(judged, "Ihre Eingabe..Katze "));
+  EXPECT_TRUE(Shows(judged, ScoreRow(1, 0, 1, 6, 0)));
+  EXPECT_TRUE(Shows(judged, "f │ ")) << judged;
+  EXPECT_TRUE(Shows(judged, "│ [R]ichtig │ [E]dit │ TASTE Weiter │ ESC Ende"));
+
+  EXPECT_TRUE(Shows(Looks()[2].screen, "Das Training ist beendet."));
+  EXPECT_TRUE(Shows(Looks()[2].screen, "Mit einer [Taste] bestätigen"));
+  EXPECT_FALSE(TemporaryFilesLeft());
+  const cardbox::CardRecord card = Stored("Hund");
+  EXPECT_EQ(card.Falsch, 1);
+  EXPECT_EQ(card.Richtig, 0);
+  EXPECT_EQ(card.LetzteAbfrage, "241224");
+  // The card form is back with the card as the box now holds it.
+  EXPECT_TRUE(cardform::CardFormOpen());
+  EXPECT_EQ(session_.card.Falsch, 1);
+}
+
+TEST_F(RunTest, SecondAttemptAfterAWrongOneAndTheScore) {
+  session_.settings.attempts = 3;
+  Add("Hund", "dog");
+  Answer("Katze");
+  Look().Key(key::kEnter);  // wrong: the word stays hidden
+  Look();
+  Answer("hund");
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Vokabel......." + std::string(60, '?')));
+  EXPECT_TRUE(Shows(Looks()[0].screen, ScoreRow(1, 0, 1, 6, 0)));
+  EXPECT_TRUE(Shows(Looks()[1].screen, " 2. Versuch von 3 "));
+  const std::string right = Looks()[2].screen;
+  EXPECT_TRUE(Shows(right, "Vokabel.......Hund "));
+  EXPECT_TRUE(Shows(right, ScoreRow(2, 1, 1, 5, 50)));
+  EXPECT_TRUE(Shows(right, "√ │ "));
+  EXPECT_TRUE(Shows(right, "│ [E]ditieren │ TASTE Weiter │ ESC Ende"));
+  const cardbox::CardRecord card = Stored("Hund");
+  EXPECT_EQ(card.Falsch, 1);
+  EXPECT_EQ(card.Richtig, 1);
+}
+
+TEST_F(RunTest, EmptyAnswerUsesUpTheAttempts) {
+  session_.settings.attempts = 3;
+  Add("Hund", "dog");
+  Term().Type("   ").Key(key::kEnter);
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Vokabel.......Hund "));  // the solution at once
+  EXPECT_TRUE(Shows(Looks()[1].screen, "Das Training ist beendet."));
+  EXPECT_EQ(Stored("Hund").Falsch, 1);
+}
+
+TEST_F(RunTest, FastTrainingWaitsOnlyAfterAWrongAnswer) {
+  session_.settings.SetTraining(session::kQuickTraining, true);
+  session_.settings.SetTraining(session::kAskWord, false);
+  session_.settings.SetTraining(session::kAskTranslation, true);
+  Add("eins", "gleich");
+  Add("zwei", "gleich");
+  Add("drei", "gleich");
+  Answer("gleich");  // right: the next card follows without a key
+  Answer("anders");
+  Look().Key('x');  // wrong: a key is needed
+  Answer("gleich");
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Übersetzungen.gleich "));
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Vokabel.......zwei ") ||
+              Shows(Looks()[0].screen, "Vokabel.......eins ") ||
+              Shows(Looks()[0].screen, "Vokabel.......drei "));
+  EXPECT_TRUE(Shows(Looks()[1].screen, ScoreRow(3, 2, 1, 4, 66)));
+  int right = 0;
+  int wrong = 0;
+  for (const char* word : {"eins", "zwei", "drei"}) {
+    right += Stored(word).Richtig;
+    wrong += Stored(word).Falsch;
+  }
+  EXPECT_EQ(right, 2);
+  EXPECT_EQ(wrong, 1);
+}
+
+TEST_F(RunTest, RichtigTurnsTheAttemptRightInScoreAndStatistics) {
+  session_.settings.SetTraining(session::kUnmarkWhenRight, true);
+  Add("Hund", "dog");
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Hund"));
+  Answer("Katze");
+  Term().Key('r');
+  Look().Key('J');
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  const std::string question = Looks()[0].screen;
+  EXPECT_TRUE(Shows(question, "Als richtige Lösung für die Vokabel ist gespeichert:"));
+  EXPECT_TRUE(Shows(question, "Als richtige Lösung für die Übersetzung ist gespeichert:"));
+  EXPECT_TRUE(Shows(question, "Soll Ihre Eingabe als richtig vermerkt werden?"));
+  EXPECT_TRUE(Shows(Looks()[1].screen, ScoreRow(1, 1, 0, 1, 100)));
+  const cardbox::CardRecord card = Stored("Hund");
+  EXPECT_EQ(card.Richtig, 1);
+  EXPECT_EQ(card.Falsch, 0);
+  EXPECT_FALSE(cardbox::IsMarked(session_.box.files, "Hund"));
+}
+
+TEST_F(RunTest, RepeatingWrongCardsEndsOnlyWithEsc) {
+  session_.settings.SetTraining(session::kRepeatWrong, true);
+  Add("Hund", "dog");
+  for (int i = 0; i < 5; ++i) {
+    Answer("Katze");
+    Term().Key(key::kEnter);
+  }
+  Look();
+  Answer("Katze");
+  Term().Key(key::kEsc);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "      6. Abfrage von      1 "));
+  EXPECT_TRUE(Shows(Looks()[1].screen, "Das Training ist beendet."));
+  EXPECT_EQ(Stored("Hund").Falsch, 6);
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_F(RunTest, EscEndsTheRunAndRemovesBothFiles) {
+  session_.settings.randomPrinciple = 2;
+  Add("eins", "one");
+  Add("zwei", "two");
+  Add("drei", "three");
+  Look();
+  Answer("falsch");
+  Term().Key(key::kEsc);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Looks()[0].poolFile);
+  EXPECT_TRUE(Looks()[0].numberFile);
+  EXPECT_FALSE(TemporaryFilesLeft());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "      1. Abfrage von      3 "));
+}
+
+TEST_F(RunTest, ScriptEndingMidRunStillRemovesTheFiles) {
+  session_.settings.randomPrinciple = 2;
+  Add("eins", "one");
+  EXPECT_THROW(Run(), tui::testing::ScriptExhausted);
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_F(RunTest, OnlyMarkedWithNoneMarked) {
+  session_.settings.SetTraining(session::kOnlyMarked, true);
+  Add("Hund", "dog");
+  Look().Key(key::kEnter);
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Es sind keine Karten markiert!"));
+  EXPECT_FALSE(TemporaryFilesLeft());
+  EXPECT_EQ(Stored("Hund").Falsch, 0);
+}
+
+TEST_F(RunTest, OnlyMarkedAsksTheMarkedCards) {
+  session_.settings.SetTraining(session::kOnlyMarked, true);
+  session_.settings.SetTraining(session::kQuickTraining, true);
+  Add("Hund", "dog");
+  Add("Katze", "cat");
+  ASSERT_TRUE(cardbox::MarkCard(session_.box.files, "Katze"));
+  Answer("Katze");
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(Stored("Katze").Richtig, 1);
+  EXPECT_EQ(Stored("Hund").Richtig, 0);
+}
+
+TEST_F(RunTest, ArticleSwitchWithoutUsableWordsIsTurnedOff) {
+  session_.settings.SetTraining(session::kIgnoreArticlesOff, true);
+  session_.box.layout.articles[0] = "a ";
+  Add("Hund", "dog");
+  Look().Key(key::kEnter);
+  Answer("Hund");
+  Term().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(
+      Shows(Looks()[0].screen, "Keine Art./Inf. vorhanden, die nicht beachtet werden könnten!"));
+  EXPECT_FALSE(session_.settings.Training(session::kIgnoreArticlesOff));
+}
+
+TEST_F(RunTest, ListedWordsAreLeftOut) {
+  session_.settings.SetTraining(session::kIgnoreArticlesOff, true);
+  session_.box.layout.articles[0] = "der ";
+  Add("der Hund", "dog");
+  Answer("Hund");
+  Term().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(Stored("der Hund").Richtig, 1);
+}
+
+TEST_F(RunTest, HiddenErrorsCoverTheTypedAnswer) {
+  session_.settings.SetTraining(session::kHideWrongAnswers, true);
+  Add("Hund", "dog");
+  Answer("Katze");
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(
+      Shows(Looks()[0].screen, "Ihre Eingabe..wird versteckt, damit sich Fehler nicht einprägen"));
+  EXPECT_FALSE(Shows(Looks()[0].screen, "Katze"));
+}
+
+TEST_F(RunTest, EditOnTheSpotKeepsTheEditAndCountsTheAttempt) {
+  Add("Hund", "dog");
+  Answer("Katze");
+  Term().Key('e');
+  Look();
+  Term().Type("hound; ").Key(key::kEsc);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(
+      Shows(Looks()[0].screen, "F1 Hilfe │ Strg-A Ascii │ Strg-S Sonderz. │ESC Editorende"));
+  const cardbox::CardRecord card = Stored("Hund");
+  EXPECT_EQ(card.Uebersetzung1, "hound; dog");
+  EXPECT_EQ(card.Falsch, 1);
+}
+
+TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
+  std::vector<std::string> played;
+  session_.services.runEntry = [&played](session::Session& s, int menu, int entry) {
+    EXPECT_EQ(menu, session::kSprache);
+    EXPECT_EQ(entry, 1);
+    played.push_back(s.card.Vokabel);
+  };
+  session_.settings.vocOutput = 2;
+  session_.settings.SetTraining(session::kUseSamples, true);
+  Add("Hund", "dog");
+  {
+    cardbox::CardRecord card = Stored("Hund");
+    card.Soundblaster = "HUND";
+    cardbox::ReplaceCard(session_.box.files, card, "Hund");
+  }
+  Look();
+  Answer("Katze");
+  Term().Key(key::kF9).Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(played, (std::vector<std::string>{"Hund", "Hund"}));
+  EXPECT_TRUE(Shows(Looks()[0].screen, " 1. Versuch von 1 │ F9 ♫ │ Strg-A Ascii"));
+  EXPECT_EQ(session_.card.Vokabel, "Hund");
+}
+
+TEST_F(RunTest, BothDirectionsAreAsked) {
+  session_.settings.SetTraining(session::kAskTranslation, true);
+  session_.settings.SetTraining(session::kQuickTraining, true);
+  for (int i = 0; i < 12; ++i) Add("w" + std::to_string(i), "t" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) {
+    Look();
+    Answer("?");
+    Term().Key(key::kEnter);
+  }
+  Ending();
+  Run();
+  int askedWord = 0;
+  int askedTranslation = 0;
+  for (const trainer::Look& look : Looks()) {
+    if (Shows(look.screen, "Vokabel......." + std::string(60, '?'))) ++askedWord;
+    if (Shows(look.screen, "Übersetzungen." + std::string(60, '?'))) ++askedTranslation;
+  }
+  EXPECT_GT(askedWord, 0);
+  EXPECT_GT(askedTranslation, 0);
+  EXPECT_EQ(askedWord + askedTranslation, 12);
+}
+
+}  // namespace
+}  // namespace trainer
