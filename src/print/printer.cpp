@@ -70,6 +70,11 @@ Printer::Printer(PrinterDialogs& dialogs) : dialogs_(dialogs), driver_(DefaultDr
 DriverLoad Printer::LoadDriver(const std::string& name) {
   const std::string path = FindDriverFile(name);
   if (path.empty()) return DriverLoad::kMissing;
+  return LoadDriverFile(path);
+}
+
+DriverLoad Printer::LoadDriverFile(const std::string& path) {
+  if (!platform::Fs().Exists(path)) return DriverLoad::kMissing;
   if (platform::Fs().FileSize(path) != static_cast<std::int64_t>(kDriverFileSize)) {
     return DriverLoad::kIncompatible;
   }

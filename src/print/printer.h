@@ -47,6 +47,8 @@ class Printer {
   // Loads the first 8 characters of name + ".PRN" from the current directory, else from
   // the program's data directory; a loaded driver opens its output at once.
   DriverLoad LoadDriver(const std::string& name);
+  // Loads the driver file at path.
+  DriverLoad LoadDriverFile(const std::string& path);
   // Writes the active driver as its name + ".PRN" into the current directory, replacing
   // the file whole; 0 or the DOS error number.
   int SaveDriver();
@@ -67,6 +69,8 @@ class Printer {
   // Takes the target from the active driver. A text file is created (replacing an old
   // one) by the first print after this, and collects everything printed until the next.
   void OpenOutput();
+  // Closes the port or text file (at the end of the program).
+  void CloseOutput() { port_.reset(); }
   void SendToPrinter(std::string_view text);
   // The parallel printer's status check: false once the user gave up.
   bool PrinterReady();

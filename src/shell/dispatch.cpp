@@ -6,6 +6,7 @@
 #include "cardform/statsedit.h"
 #include "cardform/userlayout.h"
 #include "platform/cp437.h"
+#include "print/print.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
 #include "trainer/trainer.h"
@@ -86,12 +87,12 @@ constexpr CommandEntry kCommands[] = {
     {kMarkieren, 16, NotYetAvailable},  // marked cards into a new box
     {kMarkieren, 18, NotYetAvailable},  // ShowList of the marked cards
     // Drucken
-    {kDrucken, 1, NotYetAvailable},  // print the current card
-    {kDrucken, 2, NotYetAvailable},  // print the marked cards
-    {kDrucken, 3, NotYetAvailable},  // print all cards
-    {kDrucken, 5, NotYetAvailable},  // list of the marked words
-    {kDrucken, 6, NotYetAvailable},  // list of all words
-    {kDrucken, 8, NotYetAvailable},  // list print settings
+    {kDrucken, 1, print::PrintCurrentCard},
+    {kDrucken, 2, print::PrintMarkedCards},
+    {kDrucken, 3, print::PrintAllCards},
+    {kDrucken, 5, print::PrintMarkedList},
+    {kDrucken, 6, print::PrintAllList},
+    {kDrucken, 8, print::ListPrintSettings},
     // Lernen
     {kLernen, 1, trainer::RunTraining},
     {kLernen, 2, trainer::ComparisonOptionsDialog},
@@ -135,8 +136,8 @@ constexpr CommandEntry kCommands[] = {
     {kEinst, 9, ChooseFont},
     {kEinst, 10, ToggleKeyClick},
     {kEinst, 11, ToggleDataBuffer},
-    {kEinst, 13, NotYetAvailable},  // printer driver list
-    {kEinst, 14, NotYetAvailable},  // printer driver editor
+    {kEinst, 13, print::ChooseDriver},
+    {kEinst, 14, print::EditDriver},
     {kEinst, 15, AskCardSize},
     {kEinst, 17, cardform::EditUserLayout},
     {kEinst, 18, cardform::UseStandardLayout},

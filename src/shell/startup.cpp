@@ -219,6 +219,7 @@ void RunMainLoop(Session& session) {
     UpdateMenuTexts(session.settings);
     tui::DrawMenuBar(true);
     if (!session.settings.clock) session::ShowDateOrClock();
+    print::UpdatePrinterStatus(session);
     session.quit = false;
     const tui::MenuChoice choice = tui::RunMenu(MainMenu(), session.quit);
     if (session.quit) return;
