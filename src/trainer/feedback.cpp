@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/audio.h"
 #include "platform/cp437.h"
 #include "tui/keyreader.h"
 
@@ -32,12 +33,22 @@ std::string Blame(RandomSource& random) {
   return OneOf(random, kBlame);
 }
 
-void PlayTone(bool) {
-  tui::Keys().Bell();
+void PlayTone(bool right) {
+  platform::AudioDevice& audio = platform::Audio();
+  if (!audio.Opened()) {
+    tui::Keys().Bell();
+    return;
+  }
+  if (right) {
+    audio.PlayTone(150, 50);
+    audio.PlayTone(400, 50);
+  } else {
+    audio.PlayTone(100, 100);
+  }
 }
 
 void PlayWarningTone() {
-  tui::Keys().Bell();
+  PlayTone(false);
 }
 
 }  // namespace trainer

@@ -12,11 +12,12 @@ namespace trainer {
 std::string Praise(RandomSource& random);
 std::string Blame(RandomSource& random);
 
-// Right: 150 Hz for 50 ms, then 400 Hz for 50 ms; wrong: 100 Hz for 100 ms. Sounds
-// through the terminal bell, which has no pitch: once for either.
+// Right: 150 Hz for 50 ms, then 400 Hz for 50 ms; wrong: 100 Hz for 100 ms, on the
+// program's audio device. Without a device that sounds, the terminal bell rings once.
 void PlayTone(bool right);
 
-// The warning tone before a message that something went wrong.
+// The warning tone before a message that something went wrong (the tone of a wrong
+// answer).
 void PlayWarningTone();
 
 }  // namespace trainer

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/audio.h"
 #include "trainer/trainer.h"
 #include "training_fixture.h"
 #include "tui/dialogs.h"
@@ -305,6 +307,46 @@ TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
   EXPECT_EQ(played, (std::vector<std::string>{"Hund", "Hund"}));
   EXPECT_TRUE(Shows(Looks()[0].screen, " 1. Versuch von 1 │ F9 ♫ │ Strg-A Ascii"));
   EXPECT_EQ(session_.card.Vokabel, "Hund");
+}
+
+TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {
+  session_.settings.SetTraining(session::kSoundSignals, true);
+  session_.settings.SetTraining(session::kAskWord, false);
+  session_.settings.SetTraining(session::kAskTranslation, true);
+  Add("eins", "gleich");
+  Add("zwei", "gleich");
+  Answer("gleich");
+  Term().Key(key::kEnter);
+  Answer("anders");
+  Term().Key(key::kEnter);
+  Ending();
+  std::unique_ptr<platform::AudioDevice> wav =
+      platform::MakeWavAudioDevice((scratch_.Path() / "sound").string(), Term().Clock());
+  ASSERT_NE(wav, nullptr);
+  platform::SetAudio(wav.get());
+  Run();
+  platform::SetAudio(nullptr);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  // Right: two tones of 50 ms; wrong: one of 100 ms.
+  std::vector<std::int64_t> durations;
+  for (const char* name : {"0001.wav", "0002.wav", "0003.wav"}) {
+    const std::filesystem::path file = scratch_.Path() / "sound" / name;
+    ASSERT_TRUE(std::filesystem::exists(file)) << name;
+    durations.push_back(static_cast<std::int64_t>(std::filesystem::file_size(file)));
+  }
+  EXPECT_EQ(durations[0], durations[1]);
+  EXPECT_GT(durations[2], durations[0]);
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "sound" / "0004.wav"));
+  EXPECT_EQ(Term().Bells(), 0);
+
+  // Without a device that sounds, the bell rings once an answer.
+  Answer("gleich");
+  Term().Key(key::kEnter);
+  Answer("anders");
+  Term().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_EQ(Term().Bells(), 2);
 }
 
 TEST_F(RunTest, BothDirectionsAreAsked) {
