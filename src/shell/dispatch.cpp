@@ -11,6 +11,7 @@
 #include "shell/menutree.h"
 #include "trainer/trainer.h"
 #include "tui/dialogs.h"
+#include "tui/help.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 
@@ -165,6 +166,12 @@ void EndFromKey(Session& session) {
   tui::FinishRun();
 }
 
+// F1: the help text of the highlighted entry, or of the current menu while no menu is
+// pulled down (also on the bare desktop).
+void HelpOnHighlighted(Session&) {
+  tui::ShowHelp(tui::CurrentMenu(), tui::MenuWindowShown() ? tui::CurrentMenuEntry() : 0);
+}
+
 // F3 and F5 end the menu run as if their entry had been chosen with Enter.
 void ChooseSelectBox(Session&) {
   tui::SelectMenuItem(kDatei, 1);
@@ -198,7 +205,7 @@ constexpr DirectKey kDirectKeys[] = {
     {tui::key::AltLetter('V'), kKarte, 9, nullptr},
     {tui::key::AltLetter('B'), kKarte, 11, nullptr},
     {tui::key::AltLetter('N'), kKarte, 13, nullptr},
-    {key::kF1, 0, 0, NotYetAvailable},  // help on the highlighted entry
+    {key::kF1, 0, 0, HelpOnHighlighted},
     {key::kF3, 0, 0, ChooseSelectBox},
     {key::kF4, kKarte, 2, nullptr},  // new card
     {key::kIns, kKarte, 2, nullptr},

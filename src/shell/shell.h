@@ -67,9 +67,4 @@ int RunShell(Session& session, const std::vector<std::string>& args);
 using TerminalFactory = std::function<std::unique_ptr<platform::Terminal>(std::string& whyNot)>;
 int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platform::Clock& clock);
 
-// The run-time error exit: "Laufzeitfehler: " + code + " Programm gestoppt" (for 203
-// "Nicht genügend freier Speicher!") in a message box, screen cleared, terminal given
-// back, exit code 0.
-[[noreturn]] void RuntimeErrorExit(int code);
-
 }  // namespace shell

@@ -29,6 +29,7 @@
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
+#include "tui/runtimeerror.h"
 #include "tui/screen.h"
 #include "tui/screensaver.h"
 
@@ -37,8 +38,6 @@ namespace shell {
 using session::Services;
 
 namespace {
-
-constexpr int kRuntimeOutOfMemory = 203;
 
 void CloseBoxOnFatalPath() {
   if (Session* run = session::RunForFatalPaths()) cardbox::CloseBox(run->box);
@@ -109,7 +108,7 @@ void InstallProgramHooks(Session& session) {
   hooks.reportDamagedBox = [](const std::vector<std::string>& lines) { tui::ShowMessage(lines); };
   hooks.showStoreFailure = [](const std::string& message) { tui::ShowMessage(message); };
   hooks.restoreScreen = RestoreScreenForExit;
-  hooks.runtimeError = [](int code) { RuntimeErrorExit(code); };
+  hooks.runtimeError = [](int code) { tui::RuntimeErrorExit(code); };
   store::StoreFatalDisplay = ShowStoreFatalReport;
   store::StoreErrorHook = StoreFailureOfTheRun;
   session::SetRunForFatalPaths(&session);
@@ -336,18 +335,6 @@ int RunShell(Session& session, const std::vector<std::string>& args) {
   return 0;
 }
 
-void RuntimeErrorExit(int code) {
-  const std::string text = code == kRuntimeOutOfMemory
-                               ? Cp("Nicht genügend freier Speicher!")
-                               : "Laufzeitfehler: " + std::to_string(code) + " Programm gestoppt";
-  if (tui::TerminalInstalled()) {
-    tui::ShowMessage(text);
-    tui::Scr().Clear();
-    tui::Keys().Present();
-  }
-  platform::Halt(0);
-}
-
 int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platform::Clock& clock) {
   std::printf("%s %s - Vokabel-Karteikasten und Vokabeltrainer\n", kProductName, kVersion);
   std::fflush(stdout);
@@ -364,7 +351,7 @@ int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platf
   try {
     code = RunShell(session, args);
   } catch (const std::bad_alloc&) {
-    RuntimeErrorExit(kRuntimeOutOfMemory);
+    tui::RuntimeErrorExit(tui::kRuntimeOutOfMemory);
   }
   tui::UninstallTerminal();
   terminal.reset();

@@ -19,16 +19,7 @@ month_name() {
   echo "$1"
 }
 
-start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
-wait_for 'Wortlux 2\.01' || fail "information window not shown"
-keys Enter
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
-text Haus
-keys Enter
-sleep 0.3
-keys F10
+start_with_first_card "$box" Haus
 wait_for '^ Dateioperationen' || fail "back on the desktop"
 
 # The calendar opens on this month with today below it.

@@ -11,19 +11,8 @@ session=shell
 box="$work/box"
 mkdir "$box"
 
-start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
-
-wait_for 'Wortlux 2\.01' || fail "information window not shown"
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "key hint of the information window"
-keys Enter
 # A new box asks for its first card.
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
-keys -l Haus
-keys Enter
-sleep 0.3
-keys F10
+start_with_first_card "$box" Haus
 wait_for '^  Datei  Karte  Suchen  Markieren  Drucken  Lernen  Sprache  Einst\. +│[0-9]{2}\.[0-9]{2}\.[0-9]{2}$' ||
   fail "menu bar with the date"
 wait_for '^ Dateioperationen +│ WORTLUX +1/0' || fail "footer with help line, work file and counts"

@@ -114,6 +114,39 @@ TEST(HelpFileTest, LineEndsAndLongLines) {
   EXPECT_FALSE(lines.Next(line));
 }
 
+// The file arrives in pieces of any size (the viewer reads 4 KB at a time); lines, CR LF
+// ends and the cut at 255 characters do not depend on where a piece ends.
+class PieceLines final : public tui::HelpLineSource {
+ public:
+  PieceLines(std::string_view text, std::size_t size) : rest_(text), size_(size) {}
+
+ private:
+  bool Refill(std::string_view& piece) override {
+    if (rest_.empty()) return false;
+    piece = rest_.substr(0, size_);
+    rest_.remove_prefix(piece.size());
+    return true;
+  }
+  std::string_view rest_;
+  std::size_t size_;
+};
+
+TEST(HelpFileTest, PiecesOfAnySizeGiveTheSameLines) {
+  const std::string file = "* 1 1\r\neins\r\n\r\nzwei\n" + std::string(260, 'x') + "\r\n" +
+                           std::string(255, 'y') + "\r\nletzte";
+  std::vector<std::string> whole;
+  tui::HelpTextLines lines(file);
+  for (std::string line; lines.Next(line);) whole.push_back(line);
+  ASSERT_EQ(whole.size(), 7u);
+  EXPECT_EQ(whole[5], std::string(255, 'y'));
+  for (std::size_t size : {1u, 2u, 3u, 7u, 255u, 256u, 4096u}) {
+    PieceLines pieces(file, size);
+    std::vector<std::string> read;
+    for (std::string line; pieces.Next(line);) read.push_back(line);
+    EXPECT_EQ(read, whole) << "pieces of " << size;
+  }
+}
+
 TEST(HelpFileTest, TheWholeFileAsItStands) {
   const std::string file = "Vorrede\r\n* 1 0 Datei\r\n.Datei\r\n.Zweiter Titel\r\n" +
                            Numbered(120) + "* 1 1\r\n" + std::string(60, 'y') + "\r\n";

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "session/settings.h"
+#include "shell/menutree.h"
 #include "tui/help.h"
 #include "tui/helpfile.h"
 
@@ -71,12 +73,33 @@ TEST(ShippedHelpFileTest, EveryTopicFitsTheViewer) {
   }
 }
 
-TEST(ShippedHelpFileTest, EveryDialogWithItsOwnContextHasATopic) {
+// What F1 can ask for: every menu title (also F1 on the desktop), every entry that is
+// not a separator, and the dialogs with a context of their own.
+std::map<std::string, std::string> ContextsPassedToF1() {
+  shell::BuildMenu(session::Settings{});
+  std::map<std::string, std::string> contexts;
+  for (int m = 1; m <= shell::kMenuCount; ++m) {
+    contexts[tui::HelpTopicKey(m, 0)] = "menu " + std::to_string(m);
+    for (int e = 1; e <= shell::MenuEntryCount(m); ++e) {
+      if (shell::IsSeparator(m, e)) continue;
+      contexts[tui::HelpTopicKey(m, e)] = Utf8(shell::MenuEntryText(m, e));
+    }
+  }
+  for (const tui::HelpContext c : tui::kDialogHelpContexts) {
+    contexts[tui::HelpTopicKey(c.first, c.second)] = "a dialog";
+  }
+  return contexts;
+}
+
+TEST(ShippedHelpFileTest, EveryContextPassedToF1HasATopicAndNoTopicIsStray) {
   std::set<std::string> keys;
   for (const tui::HelpFileTopic& t : ShippedTopics()) keys.insert(t.key);
-  for (const tui::HelpContext c : tui::kDialogHelpContexts) {
-    EXPECT_TRUE(keys.count(tui::HelpTopicKey(c.first, c.second)))
-        << "no topic for the dialog context " << c.first << ", " << c.second;
+  const auto contexts = ContextsPassedToF1();
+  for (const auto& [key, what] : contexts) {
+    EXPECT_TRUE(keys.count(key)) << "no topic \"" << key << "\" for " << what;
+  }
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(contexts.count(key)) << "topic \"" << key << "\" belongs to nothing";
   }
 }
 

@@ -2,12 +2,13 @@
 # Installs the build into a temporary prefix, as "cmake --install" does for a user, and
 # checks what arrives: both programs, the help file and the printer drivers in
 # share/wortlux, the manual pages in English and German where man finds them, and that a
-# program in the installed bin directory finds the help file through the data directory
-# beside it.
-# Usage: install_test.sh BUILD_DIR DATADIR_PROBE
+# program in the installed bin directory (a probe, and wortlux itself on F1) finds the
+# help file through the data directory beside it.
+# Usage: install_test.sh BUILD_DIR DATADIR_PROBE HELP_E2E_SCRIPT
 set -u
 build=$1
 probe=$2
+help_e2e=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
@@ -52,6 +53,14 @@ found=$(cd "$work/elsewhere" && "$prefix/bin/datadir_probe" WORTLUX.HLP)
 printf '* 1 0\r\n.Eigene\r\nText\r\n' >"$work/elsewhere/WORTLUX.HLP"
 found=$(cd "$work/elsewhere" && "$prefix/bin/datadir_probe" WORTLUX.HLP)
 [ "$found" = "WORTLUX.HLP" ] || fail "a help file in the current directory is not taken first: '$found'"
+
+# The installed program itself, started in an empty directory, shows the help of the
+# desktop on F1 (skipped without tmux).
+sh "$help_e2e" "$prefix/bin/wortlux" desktop >"$work/help_e2e.log" 2>&1
+case $? in
+  0 | 77) ;;
+  *) cat "$work/help_e2e.log"; fail "the installed wortlux does not find its help file" ;;
+esac
 
 # The installed Kartfix runs where it was put: without a name it ends untouched.
 out=$(cd "$work/elsewhere" && printf '\n' | "$prefix/bin/kartfix" 2>&1)

@@ -118,13 +118,37 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
 TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
   for (unsigned char k :
        {key::kF9, key::kF10, key::kAltF8, key::kAltF9, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp,
-        key::kF1, static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
+        static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
     RunTheMenu(test.session);
     EXPECT_NE(shelltest::Captured().find("noch nicht verfügbar"), std::string::npos)
         << static_cast<int>(k);
+  }
+}
+
+// F1 shows the shipped help text of the highlighted entry; on the desktop and in a menu
+// whose window is closed, the text of the menu.
+TEST(DirectKeys, F1ShowsTheHelpOfTheHighlightedEntryOrOfTheMenu) {
+  struct Case {
+    std::vector<unsigned char> keys;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{}, "M/ Wortlux - Menü Datei "},
+      {{key::AltLetter('L')}, "M/ Training starten "},
+      {{key::AltLetter('L'), key::kDown}, "M/ Vergleichsoptionen "},
+      {{key::AltLetter('E'), key::kEsc}, "M/ Menü Einstellungen "},
+  };
+  for (const Case& c : cases) {
+    shelltest::ShellScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    for (unsigned char k : c.keys) test.Term().Key(k);
+    test.Term().Key(key::kF1).Wait(200).Keys({key::kEsc, key::AltLetter('X')});
+    RunTheMenu(test.session);
+    EXPECT_NE(shelltest::Captured().find(c.title), std::string::npos) << c.title;
+    EXPECT_TRUE(test.Term().ScriptEmpty()) << c.title;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "store/recordfile.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
+#include "tui/runtimeerror.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST(RuntimeErrorDeathTest, ShowsTheErrorAndEndsWithZero) {
         shelltest::CaptureWhileWaiting();
         test.Term().Wait(200).Key(key::kEnter);
         platform::AtHalt([] { std::fprintf(stderr, "%s", shelltest::Captured().c_str()); });
-        shell::RuntimeErrorExit(5);
+        tui::RuntimeErrorExit(5);
       },
       ::testing::ExitedWithCode(0), "Laufzeitfehler: 5 Programm gestoppt");
   EXPECT_EXIT(
@@ -228,7 +229,7 @@ TEST(RuntimeErrorDeathTest, ShowsTheErrorAndEndsWithZero) {
         shelltest::CaptureWhileWaiting();
         test.Term().Wait(200).Key(key::kEnter);
         platform::AtHalt([] { std::fprintf(stderr, "%s", shelltest::Captured().c_str()); });
-        shell::RuntimeErrorExit(203);
+        tui::RuntimeErrorExit(203);
       },
       ::testing::ExitedWithCode(0), "Nicht genügend freier Speicher!");
 }
