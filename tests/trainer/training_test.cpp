@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio.h"
+#include "platform/fault_filesystem.h"
 #include "trainer/trainer.h"
 #include "training_fixture.h"
 #include "tui/dialogs.h"
@@ -201,6 +202,48 @@ TEST_F(RunTest, ScriptEndingMidRunStillRemovesTheFiles) {
   Add("eins", "one");
   EXPECT_THROW(Run(), tui::testing::ScriptExhausted);
   EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_F(RunTest, EscDuringThePreparationKeepsWhatWasWritten) {
+  session_.settings.randomPrinciple = 2;
+  Add("Hund", "dog");
+  Term().Key(key::kEsc);  // typed ahead: the walk stops at once
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Lernvorbereitung abgebrochen!"));
+  EXPECT_TRUE(Shows(Looks()[1].screen, "Das Training ist beendet."));
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_F(RunTest, FailedCopyIsReportedAndLeavesNothing) {
+  std::unique_ptr<platform::FileSystem> posix = platform::MakePosixFileSystem();
+  platform::FaultFileSystem faults(*posix);
+  platform::SetFs(&faults);
+  Add("Hund", "dog");
+  faults.FailNth(platform::FaultOp::kOpen, 2, platform::FaultKind::kError);  // the pool file
+  Look().Key(key::kEnter);
+  Run();
+  platform::SetFs(nullptr);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(
+      Shows(Looks()[0].screen, "Fehler beim Kopieren der Lerndatei. Evtl. nicht genug Platz!?"));
+  EXPECT_FALSE(TemporaryFilesLeft());
+  EXPECT_EQ(Stored("Hund").Falsch, 0);
+}
+
+TEST_F(RunTest, PoolEmptyBeforeTheCountSaysSo) {
+  Add("Hund", "dog");
+  session_.box.files.cardCount = 2;  // a count that is off, as after a damaged run
+  session_.settings.SetTraining(session::kQuickTraining, true);
+  Answer("Hund");
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_TRUE(Shows(Looks()[0].screen, "Lesen des ersten Datensatzes fehlgeschlagen!!!"));
+  EXPECT_EQ(Stored("Hund").Richtig, 1);
 }
 
 TEST_F(RunTest, OnlyMarkedWithNoneMarked) {
