@@ -37,7 +37,7 @@ constexpr TrainingSwitches kDefaultTraining = {0, 0, 0, 0, 0, 0, 0, 1, 1,
                                                0, 1, 1, 0, 1, 0, 0, 0, 0};
 
 struct Settings {
-  std::string workFile = "WORTLUX";  // current box, CP437, without extension
+  std::string workFile = "WORTLUX";  // the profile's box, CP437, without extension
   std::string printer;               // printer driver name without ".PRN"
   std::string cardKey;               // word of the card current at the last end
   bool narrowFilePicker = false;     // GETFILET: one column of 19 names

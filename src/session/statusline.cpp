@@ -36,9 +36,9 @@ std::string PaddedTo(std::string text, std::size_t width) {
   return text;
 }
 
-// The footer shows the box's own name; a directory part would push the counts away.
+// The footer shows the open box's own name; a directory part would push the counts away.
 std::string ShownWorkFile(const Session& session) {
-  const std::string& name = session.settings.workFile;
+  const std::string& name = session.box.name;
   const std::size_t slash = name.rfind('/');
   return (slash == std::string::npos ? name : name.substr(slash + 1)).substr(0, 8);
 }

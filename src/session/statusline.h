@@ -8,7 +8,7 @@
 
 namespace session {
 
-// The footer line: " " + text in columns 1..59, "│ " + the work file at column 60, the
+// The footer line: " " + text in columns 1..59, "│ " + the open box at column 60, the
 // card count and, below 10000 cards, "/" + the marked count at column 70; with the
 // escape hint "│ ESC=Abbruch " at column 46. In the footer colours.
 void ShowStatus(const Session& session, std::string_view text, bool withEscapeHint = false);

@@ -218,7 +218,7 @@ void ShowInfo(Session& session) {
   tui::ShowMessage(
       {std::string(kProductName) + " " + kVersion, "",
        Cp("Vokabel-Karteikasten und Vokabeltrainer"), Cp("für Textterminals unter Linux"), "",
-       Cp("Arbeitsdatei: ") + session.settings.workFile},
+       Cp("Arbeitsdatei: ") + session.box.name},
       Cp(" Info "));
   tui::PopFooter();
 }

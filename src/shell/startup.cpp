@@ -165,18 +165,21 @@ void LoadPrinterDriverAtStart(const Settings& settings) {
   tui::ShowMessage("Druckerdatei " + name + " konnte nicht geladen werden");
 }
 
+// The box the run works on is known from here on, so the information window and the
+// footer name it before it opens.
 void ApplyStartArgument(Session& session, const StartArgument& argument) {
   if (argument.noStatus) session.printerStatusCheck = false;
-  if (!argument.given) return;
-  session.settings.workFile = argument.workFile;
-  session.importAtStart = argument.importText;
-  if (argument.importText) session.importFile = argument.workFile + ".TXT";
+  if (argument.given) {
+    session.settings.workFile = argument.workFile;
+    session.importAtStart = argument.importText;
+    if (argument.importText) session.importFile = argument.workFile + ".TXT";
+  }
+  session.box.name = session.settings.workFile;
 }
 
 // Opens the work file as the current box; false when it is damaged (the user was told
 // and can run the repair program).
 bool OpenWorkFile(Session& session) {
-  session.box.name = session.settings.workFile;
   if (!cardform::OpenCurrentBox(session)) return false;
   tui::DrawMenuBar(true);
   session::ShowDateOrClock();
@@ -193,12 +196,12 @@ bool StartUp(Session& session, const std::vector<std::string>& args) {
   BuildMenu(session.settings);
   InstallMenuHooks(session);
   ReadProfile(session.settings);
+  ApplyStartArgument(session, ParseStartArguments(args));
   ApplySettings(session.settings);
   PrepareMenuRun(session.settings);
   session::FillDesktop();
   LoadPrinterDriverAtStart(session.settings);
   ShowInfo(session);
-  ApplyStartArgument(session, ParseStartArguments(args));
   if (!OpenWorkFile(session)) return false;
   if (session.settings.clock) session::StartClock();
   if (session.importAtStart) exchange::ImportTextFileAtStart(session, session.importFile);

@@ -11,6 +11,7 @@
 #include "cardbox/cardbox.h"
 #include "cardform/userlayout.h"
 #include "platform/cp437.h"
+#include "session/statusline.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
 
@@ -87,6 +88,8 @@ TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
   EXPECT_EQ(session_.box.files.cardCount, 2);
   EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Zebra ");
   EXPECT_TRUE(fs::exists("TEST.INF"));
+  session::ShowMenuStatus(session_);
+  EXPECT_EQ(ScreenRowSlice(25, 60, 12), "│ ZWEI     2");
 }
 
 TEST_F(BoxSelectTest, ABoxChosenInAnotherDirectoryIsOpenedThereAndTheOldOneClosedAtHome) {
@@ -134,6 +137,8 @@ TEST_F(BoxSelectTest, NewBoxAsksAnUpperCaseNameAndLeadsToItsFirstCard) {
   Term().Type("Anfang").Key(key::kEnter).Key(key::kEsc);
   NewBox(session_);
   EXPECT_EQ(session_.box.name, "NEU1");
+  session::ShowMenuStatus(session_);
+  EXPECT_EQ(ScreenRowSlice(25, 60, 12), "│ NEU1     1");
   EXPECT_TRUE(fs::exists("NEU1.DAT"));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Anfang"}));
   EXPECT_EQ(session_.card.Vokabel, "Anfang");

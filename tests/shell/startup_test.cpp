@@ -50,7 +50,7 @@ std::string DefaultTrainingLine() {
 
 TEST(StatusLine, ShowsTextWorkFileAndCounts) {
   shelltest::ShellScreenTest test;
-  test.session.settings.workFile = "~/Vokabeln/VOKABELN";
+  test.session.box.name = "~/Vokabeln/VOKABELN";
   test.session.box.files.cardCount = 123;
   test.session.box.files.markedCount = 7;
   session::ShowStatus(test.session, "Hallo", true);
@@ -210,6 +210,20 @@ TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
   EXPECT_NE(profile.find(".UHR:     1\r\n"), std::string::npos);
   EXPECT_NE(profile.find(".GETFILET:1\r\n"), std::string::npos);
   EXPECT_NE(profile.find(".VERSUCHE:4\r\n"), std::string::npos);
+}
+
+// The box named on the command line is the one the information window names at start.
+TEST_F(InEmptyDirectory, TheNamedBoxShowsInTheInformationWindowAtStart) {
+  tui::testing::ScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);  // the information window
+  test.Term().Key(key::kEnter).Type("Haus").Keys({key::kEnter, key::kF10});
+  test.Term().Key(key::AltLetter('X'));
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {"englisch"}), 0);
+  const std::string info = shelltest::CapturedScreenWith("Arbeitsdatei: ");
+  EXPECT_NE(info.find("Arbeitsdatei: ENGLISCH"), std::string::npos) << info;
+  EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
 TEST(RuntimeErrorDeathTest, ShowsTheErrorAndEndsWithZero) {
