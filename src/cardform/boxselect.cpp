@@ -100,6 +100,16 @@ void SelectBox(Session& session) {
   SwitchToBox(session, name, moved ? after : "", "Öffnen der Datei...", nullptr);
 }
 
+void ShowDirectory(Session&) {
+  MenuHidden hidden;
+  platform::FileSystem& fs = platform::Fs();
+  const std::string before = fs.CurrentDirectory();
+  tui::PushFooter(Cp("DOS Verzeichnis ║ F1 Hilfe │ TAB Boxenformat"));
+  tui::PickFile("*.*");
+  tui::PopFooter();
+  if (fs.CurrentDirectory() != before) fs.ChangeDirectory(before);
+}
+
 std::string AskNewBoxName() {
   if (!CheckDiskSpace(10)) return "";
   std::string name;

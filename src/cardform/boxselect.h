@@ -24,6 +24,9 @@ bool OpenCurrentBox(Session& session);
 // "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.
 // Esc or the current box itself changes nothing.
 void SelectBox(Session& session);
+// "Verzeichnis...": the file picker over every file of the current directory, as a
+// display; the program goes on working in the directory it was in.
+void ShowDirectory(Session& session);
 // "Neue Datei anlegen...": asks the name (AskNewBoxName) and opens the new box, which is
 // created empty and leads the user to enter its first card.
 void NewBox(Session& session);

@@ -35,7 +35,7 @@ constexpr CommandEntry kCommands[] = {
     // Datei
     {kDatei, 1, cardform::SelectBox},
     {kDatei, 2, cardform::NewBox},
-    {kDatei, 3, NotYetAvailable},  // directory display
+    {kDatei, 3, cardform::ShowDirectory},
     {kDatei, 4, NotYetAvailable},  // delete a box
     {kDatei, 5, NotYetAvailable},  // rename the current box
     {kDatei, 6, NotYetAvailable},  // merge another box into this one

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,35 @@ TEST_F(BoxSelectTest, ABoxChosenInAnotherDirectoryIsOpenedThereAndTheOldOneClose
   EXPECT_EQ(session_.card.Vokabel, "Zebra");
   EXPECT_TRUE(fs::exists(home / "TEST.INF"));
   EXPECT_FALSE(fs::exists(home / "sub" / "TEST.INF"));
+}
+
+// The directory display lists every file and lets the user look into subdirectories,
+// but the program stays where it was.
+TEST_F(BoxSelectTest, TheDirectoryDisplayShowsEveryFileAndChangesNothing) {
+  Fill({"Apfel"});
+  fs::create_directory("sub");
+  std::ofstream("sub/notizen") << "x";
+  std::ofstream("LIESMICH.TXT") << "x";
+  const fs::path home = fs::current_path();
+  const std::string dump = ScreenWhereItWaits([this] { ShowDirectory(session_); });
+  EXPECT_TRUE(Contains(dump, "DOS Verzeichnis ║ F1 Hilfe │ TAB Boxenformat")) << dump;
+  EXPECT_TRUE(Contains(dump, "LIESMICH.TXT")) << dump;
+  EXPECT_TRUE(Contains(dump, "TEST.DAT")) << dump;
+
+  Term().Type("s").Key(key::kEnter);  // into sub
+  const std::string inside = ScreenWhereItWaits([this] { ShowDirectory(session_); });
+  EXPECT_TRUE(Contains(inside, "notizen")) << inside;
+  EXPECT_EQ(fs::current_path(), home / "sub");
+  fs::current_path(home);
+
+  Term().Type("s").Key(key::kEnter).Type("n").Key(key::kEnter);  // a file ends the display
+  ShowDirectory(session_);
+  EXPECT_EQ(fs::current_path(), home);
+  Term().Key(key::kEsc);
+  ShowDirectory(session_);
+  EXPECT_EQ(fs::current_path(), home);
+  EXPECT_EQ(session_.box.name, "TEST");
+  EXPECT_EQ(ScreenRowSlice(5, 17, 6), "Apfel ");
 }
 
 TEST_F(BoxSelectTest, ADamagedBoxGivesWayToTheBoxOpenBefore) {
