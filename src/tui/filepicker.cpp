@@ -238,8 +238,8 @@ class FilePicker {
 
   static void ShowHelp() {
     ShowMessage(
-        {Cp("↑↓→←...: Auswahlmarkierung bewegen"), Cp("Bild ↑..: Eine Seite nach oben blättern"),
-         Cp("Bild ↓..: Eine Seite nach unten blättern"), Cp("Pos1...: An den Anfang springen"),
+        {Cp("↑↓→←...: Auswahlmarkierung bewegen"), Cp("Bild↑..: Eine Seite nach oben blättern"),
+         Cp("Bild↓..: Eine Seite nach unten blättern"), Cp("Pos1...: An den Anfang springen"),
          Cp("Ende...: An das Ende springen"), Cp("Enter..: Markierten Dateinamen auswählen"),
          Cp("ESC....: Anzeige der Auswahlbox beenden"),
          Cp("Strg+Lw: Anderes Quelllaufwerk auswählen"), Cp("A-Z,0-9: Schnellsuche"),

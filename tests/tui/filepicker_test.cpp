@@ -139,6 +139,8 @@ TEST_F(FilePickerTest, HelpWindow) {
   const std::string shown = LastSnapshot();
   EXPECT_NE(shown.find("Hilfe zur Dateiauswahlbox"), std::string::npos) << shown;
   EXPECT_NE(shown.find("↑↓→←...: Auswahlmarkierung bewegen"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Bild↑..: Eine Seite nach oben blättern"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Bild↓..: Eine Seite nach unten blättern"), std::string::npos);
   EXPECT_NE(shown.find("TAB....: Anzeigeformat umschalten"), std::string::npos);
 }
 
