@@ -390,6 +390,11 @@ void ChooseByHotLetter(unsigned char letter) {
   const ParsedMenu& menu = CurrentParsed();
   for (int k = 1; k <= menu.count; ++k) {
     if (!menu.separator[k - 1] && HotLetter(menu.entries[k - 1]) == letter) {
+      // As moving there and pressing Enter: the entry's help line is up first.
+      if (k != E().entry) {
+        Highlight(k);
+        CallItemHook();
+      }
       Choose(k);
       return;
     }

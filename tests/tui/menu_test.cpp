@@ -236,8 +236,13 @@ TEST_F(MenuTest, HotLettersChooseTheirEntry) {
       {'x', 15}, {'T', 9}, {'a', 1}, {'p', 11}, {'k', 12}};
   for (const auto& [letter, entry] : cases) {
     Reset();
+    items_.clear();
+    tui::SetMenuItemHook([this](int menu, int entry) { items_.push_back({menu, entry}); });
     term_.Keys({key::kEnter, letter});
     EXPECT_EQ(RunChoice(), std::make_pair(1, entry)) << letter;
+    // The command runs with the chosen entry's help line, as after moving there.
+    ASSERT_FALSE(items_.empty());
+    EXPECT_EQ(items_.back(), std::make_pair(1, entry)) << letter;
   }
 }
 
