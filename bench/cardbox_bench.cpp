@@ -10,15 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cardbox/cardbox.h"
+#include "phases.h"
 #include "platform/cp437.h"
 #include "store/recordfile.h"
 
@@ -34,16 +33,6 @@ struct Workload {
   std::vector<int> shuffled;  // the read order
   fs::path dir;
 };
-
-// Words of 3..40 characters with umlauts and accents, all distinct.
-std::string MakeWord(std::mt19937& random, int n) {
-  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüßéèàç") + "ABCDEFGHIJ";
-  std::uniform_int_distribution<int> length(3, 36);
-  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-  std::string word(length(random), ' ');
-  for (char& c : word) c = letters[letter(random)];
-  return word + std::to_string(n);
-}
 
 // One to three chunks: a short card, one with two descriptions, one with help texts too.
 cardbox::CardRecord MakeCard(std::mt19937& random, const std::string& word, int n) {
@@ -70,7 +59,7 @@ Workload& TheWorkload() {
     Workload w;
     std::mt19937 random(1994);
     w.words.reserve(kCards);
-    for (int n = 0; n < kCards; ++n) w.words.push_back(MakeWord(random, n));
+    for (int n = 0; n < kCards; ++n) w.words.push_back(bench::MakeWord(random, n));
     for (int n = 0; n < kCards; ++n) w.cards.push_back(MakeCard(random, w.words[n], n));
     w.shuffled.resize(kCards);
     for (int n = 0; n < kCards; ++n) w.shuffled[n] = n;
@@ -82,25 +71,6 @@ Workload& TheWorkload() {
   }();
   return workload;
 }
-
-constexpr int kRuns = 3;
-std::map<std::string, double> seconds;  // phase name -> fastest measured time
-
-class PhaseTimer {
- public:
-  explicit PhaseTimer(std::string name)
-      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
-  ~PhaseTimer() {
-    const double time =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const auto [entry, first] = seconds.try_emplace(name_, time);
-    if (!first) entry->second = std::min(entry->second, time);
-  }
-
- private:
-  std::string name_;
-  std::chrono::steady_clock::time_point start_;
-};
 
 // ---- Card box ----
 
@@ -136,7 +106,7 @@ void CardboxWrite(benchmark::State& state) {
     RemoveBenchBox();
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
-    PhaseTimer timer("cardbox write");
+    bench::PhaseTimer timer("cardbox write");
     OpenBenchBox();
     for (int n = 0; n < kCards; ++n) cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
     cardbox::CloseBox(BenchBox());
@@ -158,7 +128,7 @@ void CardboxRead(benchmark::State& state) {
     if (BenchFiles().cardCount != kCards) state.SkipWithError("box incomplete");
     int found = 0;
     {
-      PhaseTimer timer("cardbox read");
+      bench::PhaseTimer timer("cardbox read");
       cardbox::CardRecord card;
       for (int n : w.shuffled) {
         std::string word = w.words[n];
@@ -177,7 +147,7 @@ void CardboxWalk(benchmark::State& state) {
     OpenBenchBox();
     int walked = 0;
     {
-      PhaseTimer timer("cardbox walk");
+      bench::PhaseTimer timer("cardbox walk");
       cardbox::CardRecord card;
       std::string word;
       for (;;) {
@@ -251,7 +221,7 @@ void SqliteWrite(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
     fs::remove(w.dir / "bench.sqlite");
-    PhaseTimer timer("sqlite write");
+    bench::PhaseTimer timer("sqlite write");
     sqlite3* db = OpenSqlite();
     std::string create = "CREATE TABLE cards (";
     for (int i = 0; i < 26; ++i) {
@@ -286,7 +256,7 @@ void SqliteRead(benchmark::State& state) {
     sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
     int found = 0;
     {
-      PhaseTimer timer("sqlite read");
+      bench::PhaseTimer timer("sqlite read");
       for (int n : w.shuffled) {
         sqlite3_bind_text(select, 1, w.words[n].data(), static_cast<int>(w.words[n].size()),
                           SQLITE_STATIC);
@@ -311,7 +281,7 @@ void SqliteWalk(benchmark::State& state) {
     sqlite3_stmt* select = nullptr;
     int walked = 0;
     {
-      PhaseTimer timer("sqlite walk");
+      bench::PhaseTimer timer("sqlite walk");
       sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
       while (sqlite3_step(select) == SQLITE_ROW) {
         cardbox::CardRecord card = RowToCard(select);
@@ -325,21 +295,12 @@ void SqliteWalk(benchmark::State& state) {
   }
 }
 
-void Phase(benchmark::internal::Benchmark* phase) {
-  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK(CardboxWrite)->Apply(Phase);
-BENCHMARK(SqliteWrite)->Apply(Phase);
-BENCHMARK(CardboxRead)->Apply(Phase);
-BENCHMARK(SqliteRead)->Apply(Phase);
-BENCHMARK(CardboxWalk)->Apply(Phase);
-BENCHMARK(SqliteWalk)->Apply(Phase);
-
-double Ratio(const char* phase) {
-  const double sqlite = seconds[std::string("sqlite ") + phase];
-  return sqlite > 0 ? seconds[std::string("cardbox ") + phase] / sqlite : 0;
-}
+BENCHMARK(CardboxWrite)->Apply(bench::Phase);
+BENCHMARK(SqliteWrite)->Apply(bench::Phase);
+BENCHMARK(CardboxRead)->Apply(bench::Phase);
+BENCHMARK(SqliteRead)->Apply(bench::Phase);
+BENCHMARK(CardboxWalk)->Apply(bench::Phase);
+BENCHMARK(SqliteWalk)->Apply(bench::Phase);
 
 }  // namespace
 
@@ -347,9 +308,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [phase, time] : seconds) std::printf("%-14s %8.3f s\n", phase.c_str(), time);
+  for (const auto& [phase, time] : bench::Seconds())
+    std::printf("%-14s %8.3f s\n", phase.c_str(), time);
   std::printf("cardbox vs sqlite (time ratio, lower is better): write=%.2f read=%.2f walk=%.2f\n",
-              Ratio("write"), Ratio("read"), Ratio("walk"));
+              bench::Ratio("cardbox", "write"), bench::Ratio("cardbox", "read"),
+              bench::Ratio("cardbox", "walk"));
   fs::remove_all(TheWorkload().dir);
   return 0;
 }

@@ -10,11 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +20,7 @@
 
 #include "cardbox/cardbox.h"
 #include "exchange/transfer.h"
+#include "phases.h"
 #include "platform/cp437.h"
 #include "store/recordfile.h"
 
@@ -47,21 +46,11 @@ std::string InFile() {
   return (Dir() / "VOKABELN.TXT").string();
 }
 
-// Words of 3..40 characters with umlauts and accents, all distinct.
-std::string MakeWord(std::mt19937& random, int n) {
-  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüßéèàç") + "ABCDEFGHIJ";
-  std::uniform_int_distribution<int> length(3, 36);
-  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-  std::string word(length(random), ' ');
-  for (char& c : word) c = letters[letter(random)];
-  return word + std::to_string(n);
-}
-
 // The 18 columns of one line: a word and its translation always, then as a dictionary
 // has them, some cards with two descriptions, some with help texts and samples too.
 std::vector<std::string> MakeColumns(std::mt19937& random, int n) {
   std::vector<std::string> columns(exchange::kImportColumns);
-  columns[0] = MakeWord(random, n);
+  columns[0] = bench::MakeWord(random, n);
   columns[1] = "translation " + std::to_string(n);
   const int size = static_cast<int>(random() % 3);
   if (size >= 1) {
@@ -99,25 +88,6 @@ void MakeImportFile() {
   }();
   (void)made;
 }
-
-constexpr int kRuns = 3;
-std::map<std::string, double> seconds;  // phase name -> fastest measured time
-
-class PhaseTimer {
- public:
-  explicit PhaseTimer(std::string name)
-      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
-  ~PhaseTimer() {
-    const double time =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const auto [entry, first] = seconds.try_emplace(name_, time);
-    if (!first) entry->second = std::min(entry->second, time);
-  }
-
- private:
-  std::string name_;
-  std::chrono::steady_clock::time_point start_;
-};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -157,7 +127,7 @@ void WortluxImport(benchmark::State& state) {
     cardbox::InstallSortKeyHooks();
     exchange::ImportCounts counts;
     {
-      PhaseTimer timer("wortlux import");
+      bench::PhaseTimer timer("wortlux import");
       cardbox::BoxFiles box;
       cardbox::CreateBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
       exchange::ImportTextAtStart(box, InFile(), kToday, {}, counts);
@@ -175,7 +145,7 @@ void WortluxExport(benchmark::State& state) {
     cardbox::OpenBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
     long long written = 0;
     {
-      PhaseTimer timer("wortlux export");
+      bench::PhaseTimer timer("wortlux export");
       exchange::ExportCards(box, (Dir() / "WORTLUX.TXT").string(), {}, {}, written);
     }
     cardbox::CloseBoxFiles(box);
@@ -213,7 +183,7 @@ void SqliteImport(benchmark::State& state) {
     fs::remove(Dir() / "bench.sqlite");
     int rows = 0;
     {
-      PhaseTimer timer("sqlite import");
+      bench::PhaseTimer timer("sqlite import");
       sqlite3* db = OpenSqlite();
       std::string create = "CREATE TABLE cards (";
       for (int i = 0; i < 25; ++i) {
@@ -265,7 +235,7 @@ void SqliteExport(benchmark::State& state) {
     sqlite3* db = OpenSqlite();
     int rows = 0;
     {
-      PhaseTimer timer("sqlite export");
+      bench::PhaseTimer timer("sqlite export");
       const std::string sql = "SELECT " + ColumnList(25) + " FROM cards ORDER BY vokabel";
       sqlite3_stmt* select = nullptr;
       sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
@@ -311,20 +281,11 @@ void CompareExports(benchmark::State& state) {
   }
 }
 
-void Phase(benchmark::internal::Benchmark* phase) {
-  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK(WortluxImport)->Apply(Phase);
-BENCHMARK(SqliteImport)->Apply(Phase);
-BENCHMARK(WortluxExport)->Apply(Phase);
-BENCHMARK(SqliteExport)->Apply(Phase);
+BENCHMARK(WortluxImport)->Apply(bench::Phase);
+BENCHMARK(SqliteImport)->Apply(bench::Phase);
+BENCHMARK(WortluxExport)->Apply(bench::Phase);
+BENCHMARK(SqliteExport)->Apply(bench::Phase);
 BENCHMARK(CompareExports)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-double Ratio(const char* phase) {
-  const double sqlite = seconds[std::string("sqlite ") + phase];
-  return sqlite > 0 ? seconds[std::string("wortlux ") + phase] / sqlite : 0;
-}
 
 }  // namespace
 
@@ -332,9 +293,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [phase, time] : seconds) std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  for (const auto& [phase, time] : bench::Seconds())
+    std::printf("%-15s %8.3f s\n", phase.c_str(), time);
   std::printf("import vs sqlite (time ratio, lower is better): import=%.2f export=%.2f\n",
-              Ratio("import"), Ratio("export"));
+              bench::Ratio("wortlux", "import"), bench::Ratio("wortlux", "export"));
   fs::remove_all(Dir());
   return 0;
 }

@@ -1,7 +1,249 @@
 #include "exchange/exchange.h"
 
+#include <cstdio>
+
+#include "cardbox/dates.h"
+#include "cardform/cardedit.h"
+#include "exchange/assignform.h"
+#include "exchange/separator.h"
+#include "exchange/transfer.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "session/desktop.h"
+#include "session/progress.h"
+#include "session/statusline.h"
+#include "store/recordfile.h"
+#include "tui/colors.h"
+#include "tui/dialogs.h"
+#include "tui/keyreader.h"
+#include "tui/screen.h"
+
 namespace exchange {
 
-void ImportTextFileAtStart(session::Session&, const std::string&) {}
+namespace {
+
+using session::Session;
+
+constexpr int kImportedCol = 14, kPresentCol = 40;
+
+class FooterLine {
+ public:
+  explicit FooterLine(const std::string& text) { tui::PushFooter(text); }
+  ~FooterLine() { tui::PopFooter(); }
+  FooterLine(const FooterLine&) = delete;
+  FooterLine& operator=(const FooterLine&) = delete;
+};
+
+void ReportFieldTooLong() {
+  tui::ShowMessage(Cp("Feld in der Importdatei zu lang!"));
+}
+
+void WriteCounter(int col, long long count) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%5lld", count);
+  tui::Scr().Write(col, tui::kFooterRow, text,
+                   tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack));
+}
+
+// The footer counters of a running import, sent to the terminal at a pace it can
+// follow, and the look for Esc.
+class ImportProgress {
+ public:
+  ImportProgress() : footer_(Cp("Importiert:       │ Bereits vorhanden:       │ [ESC] beendet")) {}
+
+  ImportHooks Hooks() {
+    ImportHooks hooks;
+    hooks.fieldTooLong = ReportFieldTooLong;
+    hooks.counted = [this](const ImportCounts& counts) {
+      WriteCounter(kImportedCol, counts.added);
+      WriteCounter(kPresentCol, counts.present);
+      pacer_.Tick();
+    };
+    hooks.stopRequested = [this] { return stop_.StopRequested(); };
+    return hooks;
+  }
+
+ private:
+  FooterLine footer_;
+  session::FramePacer pacer_;
+  session::StopWatch stop_;
+};
+
+std::vector<std::string> SummaryLines(const ImportCounts& counts) {
+  std::vector<std::string> lines = {std::to_string(counts.added) + Cp(" Datensätze importiert!")};
+  if (counts.unmappable > 0) {
+    lines.push_back(std::to_string(counts.unmappable) +
+                    Cp(" Zeichen ohne Gegenstück im DOS-Zeichensatz durch \"?\" ersetzt!"));
+  }
+  if (counts.built.droppedSampleNames > 0) {
+    lines.push_back(std::to_string(counts.built.droppedSampleNames) +
+                    Cp(" Sample-Namen mit Pfadangabe nicht übernommen!"));
+  }
+  return lines;
+}
+
+// Adds the lines from where text stands, with the notice, the counters and at the end
+// the summary.
+void RunImport(Session& session, ImportText& text, const ImportPlan& plan) {
+  ImportCounts counts;
+  {
+    tui::Notice notice(Cp("Moment..."));
+    ImportProgress progress;
+    const std::string today = cardbox::TodayAsDDMMYY(tui::Keys().Clock());
+    counts = ImportLines(session.box.files, text, plan, today, progress.Hooks());
+  }
+  tui::ShowMessage(SummaryLines(counts));
+}
+
+void ReportUnreadable(const std::string& name) {
+  tui::ShowMessage(Cp("Die Datei ") + name + Cp(" kann nicht gelesen werden!"));
+}
+
+// The kept card current again, as the box has it now; the first card when it is gone
+// (or when the box had none).
+void ShowKeptCard(Session& session, const cardbox::CardRecord& kept) {
+  std::string word = kept.Vokabel;
+  if (!word.empty()) cardbox::ReadCard(session.box.files, session.card, word, true);
+  if (word.empty() || !store::StoreOK) {
+    word.clear();
+    cardbox::NextCard(session.box.files, session.card, word);
+    if (!store::StoreOK) session.card = kept;
+  }
+  session::ShowMenuStatus(session);
+  if (!session.card.Vokabel.empty()) cardform::RedrawCurrentCard(session);
+}
+
+// The file the user picks from "*.TXT"; "" when none was chosen. The picker may walk
+// into another directory: the program stays in its own, so a file from there is named
+// with its directory.
+std::string PickImportFile() {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string home = fs.CurrentDirectory();
+  std::string name;
+  {
+    FooterLine footer(Cp("Importieren │ F1 Hilfe │ TAB Boxenformat"));
+    name = tui::PickFile("*.TXT");
+  }
+  const std::string there = fs.CurrentDirectory();
+  if (there != home) {
+    fs.ChangeDirectory(home);
+    if (!name.empty() && name != tui::kPickCancelled) name = there + "/" + name;
+  }
+  if (name == tui::kPickCancelled || name.empty() || !fs.Exists(name)) return "";
+  return name;
+}
+
+// The assignment form and the first-record question; false when the user left one with
+// Esc. Rewinds text when the first line is to be imported as well.
+bool AskHowToImport(ImportText& text, ImportPlan& plan) {
+  FooterLine footer(Cp("Weisen Sie die Felder zu."));
+  if (!RunAssignmentForm(plan.assignment)) return false;
+  const int answer = tui::AskYesNo(Cp("Soll der erste Datensatz auch importiert werden?"));
+  if (tui::Cancelled()) return false;
+  if (answer == 1) text.Rewind();
+  return true;
+}
+
+// The export file's name: up to eight letters and digits, upper-cased, with ".TXT";
+// "" when the user left or gave none, or would not overwrite.
+std::string AskExportName() {
+  std::string name;
+  {
+    FooterLine footer(Cp("Name der Exportdatei eingeben"));
+    if (tui::AskField(Cp("Name der Zieldatei für den Export"), name, "NNNNNNNN") ==
+        tui::FieldExit::kEscape) {
+      return "";
+    }
+  }
+  if (name.empty()) return "";
+  for (char& c : name) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
+  name += ".TXT";
+  if (platform::Fs().Exists(name)) {
+    const int answer = tui::AskYesNo(name + Cp(" existiert bereits! Überscheiben?"));
+    if (answer != 1 || tui::Cancelled()) return "";
+  }
+  return name;
+}
+
+// The quote and character set questions; false on Esc.
+bool AskExportOptions(ExportOptions& options) {
+  {
+    FooterLine footer(Cp("Mit: \"Wert1\";\"Wert2\" │ Ohne: Wert1;Wert2"));
+    const int answer =
+        tui::AskYesNo(Cp("Doppletes Anführungszeichen als Feldbegrenzung benutzen?"));
+    if (answer == 3 || tui::Cancelled()) return false;
+    options.format.quoted = answer == 1;
+  }
+  FooterLine footer(Cp("Ja: UTF-8 │ Nein: DOS-Zeichensatz wie bisher"));
+  const int answer = tui::AskYesNo(Cp("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
+  if (answer == 3 || tui::Cancelled()) return false;
+  options.utf8 = answer == 1;
+  return true;
+}
+
+// Room for the export: about as much as the box's data file, and 10 KB more.
+int ExportSpaceKb(const Session& session) {
+  const std::int64_t size = platform::Fs().FileSize(session.box.name + ".DAT");
+  return static_cast<int>(std::max<std::int64_t>(size, 0) / 1024) + 10;
+}
+
+}  // namespace
+
+void ImportTextFile(Session& session) {
+  cardform::MenuHidden hidden;
+  if (!cardform::CheckDiskSpace(10)) return;
+  if (!ChooseSeparator(session.textSeparator)) return;
+  const std::string name = PickImportFile();
+  if (name.empty()) return;
+  const cardbox::CardRecord kept = session.card;
+  ImportText text;
+  if (!text.Load(name)) {
+    ReportUnreadable(name);
+    return;
+  }
+  ImportPlan plan = PlanImport(text, session.textSeparator, ReportFieldTooLong);
+  if (AskHowToImport(text, plan)) RunImport(session, text, plan);
+  ShowKeptCard(session, kept);
+}
+
+void ImportTextFileAtStart(Session& session, const std::string& textFile) {
+  ImportText text;
+  if (text.Load(textFile)) {
+    RunImport(session, text, PlanImport(text, kTab, ReportFieldTooLong));
+  } else {
+    ReportUnreadable(textFile);
+  }
+  session.importAtStart = false;
+  std::string word;
+  cardbox::NextCard(session.box.files, session.card, word);
+  if (!store::StoreOK) {
+    cardform::RunEmptyBoxProcedure(session);
+    return;
+  }
+  session::RedrawScreen(session);
+  cardform::RedrawCurrentCard(session);
+}
+
+void ExportTextFile(Session& session) {
+  cardform::MenuHidden hidden;
+  if (!cardform::CheckDiskSpace(ExportSpaceKb(session))) return;
+  ExportOptions options;
+  if (!ChooseSeparator(session.textSeparator)) return;
+  options.format.separator = session.textSeparator;
+  const cardbox::CardRecord kept = session.card;
+  const std::string name = AskExportName();
+  if (name.empty() || !AskExportOptions(options)) return;
+  bool written = false;
+  {
+    tui::Notice notice(Cp("Erzeugen der Exportdatei \"") + name + "\"");
+    session::WalkProgress progress(session.box.files.cardCount);
+    ExportHooks hooks{[&] { progress.Step(); }, [&] { return progress.StopRequested(); }};
+    long long lines = 0;
+    written = ExportCards(session.box.files, name, options, hooks, lines);
+  }
+  if (!written)
+    tui::ShowMessage(Cp("Die Exportdatei ") + name + Cp(" konnte nicht geschrieben werden!"));
+  ShowKeptCard(session, kept);
+}
 
 }  // namespace exchange

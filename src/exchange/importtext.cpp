@@ -14,6 +14,9 @@ bool ImportText::Load(const std::string& name) {
 
 void ImportText::SetBytes(std::string bytes) {
   bytes_ = std::move(bytes);
+  // A zero byte is no text, and a word ending in one would look like a key already in
+  // its sorting form.
+  std::erase(bytes_, '\0');
   text_ = bytes_;
   text_ = text_.substr(0, text_.find(kEndOfFileMark));
   text_ = WithoutByteOrderMark(text_);

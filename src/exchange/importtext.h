@@ -13,8 +13,8 @@ class ImportText {
  public:
   // Reads the file through the file system; false when it cannot be read.
   bool Load(const std::string& name);
-  // Takes the file's bytes as they are: everything from a Ctrl-Z on is cut off (DOS
-  // marks the end of a text file so), a UTF-8 byte-order mark is skipped and the
+  // Takes the file's bytes: zero bytes are dropped, everything from a Ctrl-Z on is cut
+  // off (DOS marks the end of a text file so), a UTF-8 byte-order mark is skipped and the
   // encoding decided.
   void SetBytes(std::string bytes);
 

@@ -64,6 +64,7 @@ struct Session {
   bool quit = false;               // set by Ende, Alt-X, Alt-F4
   bool importAtStart = false;      // the argument named a ".TXT" file
   std::string importFile;          // that file, imported into the box of its base name
+  char textSeparator = '\t';       // the field separator of text import and export
   bool printerStatusCheck = true;  // "/NOSTAT" switches the parallel port check off
   BusyIndicator busy;
 

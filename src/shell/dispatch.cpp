@@ -5,6 +5,7 @@
 #include "cardform/paging.h"
 #include "cardform/statsedit.h"
 #include "cardform/userlayout.h"
+#include "exchange/exchange.h"
 #include "platform/cp437.h"
 #include "print/print.h"
 #include "shell/commands.h"
@@ -39,8 +40,8 @@ constexpr CommandEntry kCommands[] = {
     {kDatei, 4, NotYetAvailable},  // delete a box
     {kDatei, 5, NotYetAvailable},  // rename the current box
     {kDatei, 6, NotYetAvailable},  // merge another box into this one
-    {kDatei, 7, NotYetAvailable},  // ImportTextFile
-    {kDatei, 8, NotYetAvailable},  // ExportTextFile
+    {kDatei, 7, exchange::ImportTextFile},
+    {kDatei, 8, exchange::ExportTextFile},
     {kDatei, 9, trainer::ResetStatistics},
     {kDatei, 11, PlayNovaTris},
     {kDatei, 12, ShowCalendar},

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "card_printer.h"
 #include "cardbox/cardbox.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "store/recordfile.h"
+#include "support/directory_files.h"
 #include "support/scratch_directory.h"
 
 namespace exchange {
@@ -18,16 +18,8 @@ namespace {
 
 constexpr char kToday[] = "150325";
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 // A fresh directory with an empty box A, opened without the program around it.
 class TransferTest : public testing::Test {
@@ -62,7 +54,7 @@ class TransferTest : public testing::Test {
 
   // Imports bytes as the start-up import does (TAB, first line as names).
   ImportCounts ImportAtStart(const std::string& bytes, ImportHooks hooks = {}) {
-    WriteFile("IN.TXT", bytes);
+    WriteFileBytes("IN.TXT", bytes);
     ImportCounts counts;
     EXPECT_TRUE(ImportTextAtStart(box_, "IN.TXT", kToday, hooks, counts));
     return counts;
@@ -160,13 +152,13 @@ TEST_F(TransferTest, ExportWritesTheHeaderAndACardLineInCp437OrUtf8) {
   Add(card);
   long long written = 0;
   ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {{';', false}, false}, {}, written));
-  const std::string cp437 = ReadFile("OUT.TXT");
+  const std::string cp437 = ReadFileBytes("OUT.TXT");
   EXPECT_TRUE(cp437.starts_with("VOKABEL;" + Cp("ÜBERSETZUNG1") + ";")) << cp437;
   EXPECT_TRUE(
       cp437.ends_with("\r\n" + Cp("Bär") + ";bear, brown;;;;;;;;;;;;;;;;;;;;;31.12.99;12;0\r\n"))
       << cp437;
   ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {{';', false}, true}, {}, written));
-  const std::string utf8 = ReadFile("OUT.TXT");
+  const std::string utf8 = ReadFileBytes("OUT.TXT");
   EXPECT_EQ(utf8, platform::cp437::ToUtf8(cp437.substr(0, cp437.find('\r'))) + "\r\n" +
                       "Bär;bear, brown;;;;;;;;;;;;;;;;;;;;;31.12.99;12;0\r\n");
 }
@@ -177,7 +169,7 @@ TEST_F(TransferTest, ExportStoppedAfterACardKeepsTheLinesWrittenSoFar) {
   long long written = 0;
   ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {}, {nullptr, [&] { return ++asked == 2; }}, written));
   EXPECT_EQ(written, 2);
-  const std::string file = ReadFile("OUT.TXT");
+  const std::string file = ReadFileBytes("OUT.TXT");
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 3);
   EXPECT_TRUE(file.ends_with("\r\n"));
   EXPECT_NE(file.find("\r\nb\t"), std::string::npos);
@@ -186,7 +178,7 @@ TEST_F(TransferTest, ExportStoppedAfterACardKeepsTheLinesWrittenSoFar) {
 
 TEST_F(TransferTest, AFailedExportLeavesTheOlderFileAsItWas) {
   Add(RichCard("Haus"));
-  WriteFile("out.txt", "older content");
+  WriteFileBytes("out.txt", "older content");
   cardbox::CloseBoxFiles(box_);  // nothing of the box is left to write
   cardbox::OpenBoxFiles(box_, "A.DAT", "A.WLX");
   platform::FaultFileSystem faults(platform::Fs());
@@ -200,11 +192,11 @@ TEST_F(TransferTest, AFailedExportLeavesTheOlderFileAsItWas) {
   faults.FailNth(platform::FaultOp::kOpen, 1, platform::FaultKind::kError);
   EXPECT_FALSE(ExportCards(box_, "OUT.TXT", {}, {}, written));
   platform::SetFs(nullptr);
-  EXPECT_EQ(ReadFile("out.txt"), "older content");
+  EXPECT_EQ(ReadFileBytes("out.txt"), "older content");
   EXPECT_FALSE(std::filesystem::exists("OUT.$$$"));
   // A successful export replaces the older file under its own spelling.
   ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {}, {}, written));
-  EXPECT_TRUE(ReadFile("out.txt").starts_with("VOKABEL\t"));
+  EXPECT_TRUE(ReadFileBytes("out.txt").starts_with("VOKABEL\t"));
   EXPECT_FALSE(std::filesystem::exists("OUT.TXT"));
 }
 
@@ -323,7 +315,7 @@ TEST_F(TransferTest, NothingAfterCtrlZIsRead) {
 }
 
 TEST_F(TransferTest, AnUnquotedFirstLineLeavesLaterQuotesInTheFields) {
-  WriteFile("IN.TXT", "V;U\r\n\"a\";\"b;c\"\r\n");
+  WriteFileBytes("IN.TXT", "V;U\r\n\"a\";\"b;c\"\r\n");
   ImportText text;
   ASSERT_TRUE(text.Load("IN.TXT"));
   const ImportPlan plan = PlanImport(text, ';', nullptr);
@@ -336,7 +328,7 @@ TEST_F(TransferTest, AnUnquotedFirstLineLeavesLaterQuotesInTheFields) {
 }
 
 TEST_F(TransferTest, RewindingImportsTheFirstLineToo) {
-  WriteFile("IN.TXT", "Haus;house\r\nBaum;tree\r\n");
+  WriteFileBytes("IN.TXT", "Haus;house\r\nBaum;tree\r\n");
   ImportText text;
   ASSERT_TRUE(text.Load("IN.TXT"));
   const ImportPlan plan = PlanImport(text, ';', nullptr);

@@ -24,9 +24,9 @@ using tui::testing::ScreenRowSlice;
 // The entries whose commands are still missing. The list may only get shorter: an entry
 // that gets its command is taken out here.
 const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 4},  {1, 5},  {1, 6},  {1, 7}, {1, 8}, {2, 6}, {3, 2},  {3, 3},  {3, 4},  {3, 11}, {4, 1},
-    {4, 2},  {4, 4},  {4, 5},  {4, 6}, {4, 7}, {4, 8}, {4, 10}, {4, 11}, {4, 12}, {4, 13}, {4, 14},
-    {4, 15}, {4, 16}, {4, 18}, {7, 1}, {7, 2}, {7, 4}, {7, 5},  {7, 6},  {7, 7},
+    {1, 4},  {1, 5},  {1, 6},  {2, 6}, {3, 2}, {3, 3},  {3, 4},  {3, 11}, {4, 1},  {4, 2},
+    {4, 4},  {4, 5},  {4, 6},  {4, 7}, {4, 8}, {4, 10}, {4, 11}, {4, 12}, {4, 13}, {4, 14},
+    {4, 15}, {4, 16}, {4, 18}, {7, 1}, {7, 2}, {7, 4},  {7, 5},  {7, 6},  {7, 7},
 };
 
 TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {

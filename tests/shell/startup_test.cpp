@@ -198,13 +198,17 @@ TEST_F(InEmptyDirectory, ADamagedBoxEndsTheStartWithoutTouchingTheProfile) {
 TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
   WriteFile("WORTLUX.PRO",
             "Wortlux 2.01 Profildatei\r\n\r\n.GETFILET:1\r\n.UHR:     1\r\n.VERSUCHE:4\r\n");
+  WriteFile("verben.txt", "VOKABEL\tUEBERSETZUNG1\r\ngehen\tto go\r\n");
   tui::testing::ScreenTest test;
-  test.Term().Key(key::kEnter).Keys({key::AltLetter('X')});
+  // The information window, the import's summary, the end.
+  test.Term().Key(key::kEnter).Key(key::kEnter).Keys({key::AltLetter('X')});
   session::Session run;
   EXPECT_EQ(shell::RunShell(run, {"verben.txt"}), 0);
-  EXPECT_TRUE(run.importAtStart);
+  EXPECT_FALSE(run.importAtStart);  // the import is done
   EXPECT_EQ(run.importFile, "VERBEN.TXT");
   EXPECT_TRUE(std::filesystem::exists("VERBEN.DAT"));
+  EXPECT_EQ(run.box.files.cardCount, 1);
+  EXPECT_EQ(run.card.Vokabel, "gehen");
   const std::string profile = ReadFile("WORTLUX.PRO");
   EXPECT_NE(profile.find(".WORKFILE:VERBEN\r\n"), std::string::npos);
   EXPECT_NE(profile.find(".UHR:     1\r\n"), std::string::npos);

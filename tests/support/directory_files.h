@@ -22,6 +22,15 @@ inline std::map<std::string, std::string> DirectoryContents(const std::filesyste
   return contents;
 }
 
+// The bytes of one file ("" when it cannot be read), and a file written with bytes.
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // The names directly in dir.
 inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
   std::set<std::string> names;

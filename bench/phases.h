@@ -1,0 +1,66 @@
+// Shared parts of the benchmarks that race a phase against SQLite: every phase runs a few
+// times on both sides and its fastest run counts, so that a passing burst of load on the
+// machine does not decide a ratio; and the words of the generated cards.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace bench {
+
+constexpr int kRuns = 3;
+
+// Phase name -> fastest measured time in seconds.
+inline std::map<std::string, double>& Seconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+// Times its scope as one run of a phase.
+class PhaseTimer {
+ public:
+  explicit PhaseTimer(std::string name)
+      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+  ~PhaseTimer() {
+    const double time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const auto [entry, first] = Seconds().try_emplace(name_, time);
+    if (!first) entry->second = std::min(entry->second, time);
+  }
+  PhaseTimer(const PhaseTimer&) = delete;
+  PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+ private:
+  std::string name_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// One run per repetition, in real time.
+inline void Phase(benchmark::internal::Benchmark* phase) {
+  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The fastest time of "<side> <phase>" over that of "sqlite <phase>".
+inline double Ratio(const std::string& side, const std::string& phase) {
+  const double sqlite = Seconds()["sqlite " + phase];
+  return sqlite > 0 ? Seconds()[side + " " + phase] / sqlite : 0;
+}
+
+// Words of 3..40 characters with umlauts and accents, all distinct (n makes them so).
+inline std::string MakeWord(std::mt19937& random, int n) {
+  static const std::string letters = "abcdefghijklmnopqrstuvwxyz" + Cp("äöüßéèàç") + "ABCDEFGHIJ";
+  std::uniform_int_distribution<int> length(3, 36);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::string word(length(random), ' ');
+  for (char& c : word) c = letters[letter(random)];
+  return word + std::to_string(n);
+}
+
+}  // namespace bench
