@@ -386,7 +386,11 @@ class Editor {
         Line() = std::string(spec_.width, static_cast<char>(kLineChar));
         return true;
       case key::kF1:
-        ShowCommandList();
+        if (HasTopic(spec_.help)) {
+          ShowHelp(spec_.help);
+        } else {
+          ShowCommandList();
+        }
         return true;
       default:
         return k < ' ';  // other control codes are no characters

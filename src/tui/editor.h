@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tui/help.h"
+
 namespace tui {
 
 // How the editor was left. Forms: kEscape and kF10 end the form, kUp goes to the
@@ -31,6 +33,9 @@ struct EditorSpec {
   unsigned char textAttr = 0x07;  // the block is drawn in colour 15 on this background
   bool commaEnds = false;         // "," leaves the editor with kComma
   unsigned char swallow = 0;      // a key ignored while editing (0: none)
+  // F1 shows this help topic instead of the command list, for dialogs whose footer
+  // promises their own help ((0, 0): the command list).
+  HelpContext help;
 };
 
 // Edits lines (CP437) in place until one of the exits above. Every line is padded with

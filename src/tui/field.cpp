@@ -73,6 +73,10 @@ class PictureField {
       if (options_.swallow && k == options_.swallow) continue;
       // Typed text is never a key, even where the codes agree ("╚" 200 and Up).
       const bool text = Keys().LastKeyTyped() && k >= ' ' && !(options_.commaEnds && k == ',');
+      if (!text && k == key::kF1 && HasTopic(options_.help)) {
+        ShowHelp(options_.help);
+        continue;
+      }
       if (!text && HandleExit(k, exit)) return exit;
       if (HandleTyped(k, text, exit)) return exit;
       if (!text) HandleEditKey(k);
@@ -302,6 +306,7 @@ FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view ma
   spec.textAttr = FieldAttr();
   spec.commaEnds = options.commaEnds;
   spec.swallow = options.swallow;
+  spec.help = options.help;
   const FieldExit exit = ExitOf(EditText(lines, spec));
   value = lines[0].substr(0, mask.size());
   TrimTail(value, false);

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/help.h"
+
 namespace tui {
 
 // The cancel flag: cleared when a dialog opens, then set by how it was left.
@@ -45,6 +47,9 @@ struct FieldOptions {
   bool commaEnds = false;     // "," accepts like Enter (and reports kComma)
   bool autoExit = false;      // a picture field ends by itself when its last position is typed
   unsigned char swallow = 0;  // a key that is ignored while the field is open (e.g. ".")
+  // F1 shows this help topic (a free text field shows it instead of the editor's
+  // command list); (0, 0): a picture field ignores F1.
+  HelpContext help;
 };
 
 // True for masks that only hold "X" (edited as free text).

@@ -14,6 +14,10 @@ struct HelpContext {
   int first = 0;
   int second = 0;
 };
+// Whether a context has help ((0, 0) has none).
+constexpr bool HasTopic(HelpContext c) {
+  return c.first != 0 || c.second != 0;
+}
 
 // The dialogs with a topic of their own.
 inline constexpr HelpContext kHelpFilePicker{9, 1};

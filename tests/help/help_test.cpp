@@ -16,6 +16,8 @@
 #include "support/scratch_directory.h"
 #include "tui/dialog_snapshots.h"
 #include "tui/dialogs.h"
+#include "tui/editor.h"
+#include "tui/field.h"
 #include "tui/helpfile.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -309,6 +311,35 @@ TEST_F(HelpViewerTest, AMissingFileAndAMissingTopicSaySoAndKeepTheCancelFlag) {
   tui::ShowHelp(1, 2);
   EXPECT_TRUE(Contains(LastSnapshot(), "Es ist kein Hilfetext definiert!"));
   EXPECT_EQ(tui::CancelFlag(), tui::kCancelUp);
+}
+
+// Fields and the editor of dialogs whose footer promises help show their topic on F1;
+// without a context a picture field ignores F1 and the editor shows its command list.
+TEST_F(HelpViewerTest, FieldsAndTheEditorShowTheirDialogsTopic) {
+  WriteHelp(Cp("* 9 4 Training\r\n.Während des Trainings\r\nText\r\n"));
+  const tui::FieldOptions withHelp{.help = tui::kHelpTrainingRun};
+  for (const char* mask : {"XXXXXXXXXX", "99"}) {
+    Snapshots().clear();
+    std::string value;
+    term_.Key(key::kF1).Wait(kLook).Key(key::kEsc).Key('1').Key(key::kEnter);
+    EXPECT_EQ(tui::ReadField(5, 5, value, mask, withHelp), tui::FieldExit::kEnter);
+    EXPECT_EQ(value, "1") << mask;
+    ASSERT_FALSE(Snapshots().empty()) << mask;
+    EXPECT_TRUE(Contains(Snapshots().front(), "M/ Während des Trainings ")) << mask;
+  }
+  Snapshots().clear();
+  std::string value;
+  term_.Key(key::kF1).Key('7').Key(key::kEnter);
+  tui::ReadField(5, 5, value, "99");
+  EXPECT_EQ(value, "7");
+  EXPECT_TRUE(term_.ScriptEmpty());
+
+  std::vector<std::string> lines = {"", ""};
+  tui::EditorSpec spec;
+  spec.width = 20;
+  term_.Key(key::kF1).Wait(kLook).Key(key::kEsc).Key(key::kEsc);
+  tui::EditText(lines, spec);
+  EXPECT_TRUE(Contains(Snapshots().front(), "Editorbefehle")) << Snapshots().front();
 }
 
 TEST_F(HelpViewerTest, TheContextZeroZeroHasNoHelp) {
