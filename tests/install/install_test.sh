@@ -62,6 +62,15 @@ case $? in
   *) cat "$work/help_e2e.log"; fail "the installed wortlux does not find its help file" ;;
 esac
 
+# The installed programs answer --version on the console and touch nothing (a program
+# without the option yet says that it needs a terminal, and ends as well).
+version=$(cd "$work/elsewhere" && "$prefix/bin/wortlux" --version </dev/null 2>&1) ||
+  fail "wortlux --version did not end with 0"
+echo "$version" | grep -q 'Wortlux 2\.01' || fail "wortlux --version: $version"
+(cd "$work/elsewhere" && "$prefix/bin/kartfix" --version </dev/null >/dev/null 2>&1) ||
+  fail "kartfix --version did not end with 0"
+ls "$work/elsewhere" | grep -qiv '^WORTLUX.HLP$' && fail "--version left files: $(ls "$work/elsewhere")"
+
 # The installed Kartfix runs where it was put: without a name it ends untouched.
 out=$(cd "$work/elsewhere" && printf '\n' | "$prefix/bin/kartfix" 2>&1)
 echo "$out" | grep -q 'Programm ohne Aktion beendet\.' || fail "installed kartfix did not run: $out"
