@@ -110,7 +110,10 @@ void CycleSprOutput(Session& session) {
 void CycleVocOutput(Session& session) {
   Settings& s = session.settings;
   s.vocOutput = static_cast<std::uint8_t>((s.vocOutput + 1) % 3);
-  if (s.vocOutput == 2 && !speech::SoundCardDriverReady()) s.vocOutput = 0;
+  if (s.vocOutput == 2 && !speech::SoundCardDriverReady()) {
+    speech::ShowDriverBox();
+    s.vocOutput = 0;
+  }
   if (s.vocOutput == 0 && s.sprOutput == 0) s.vocOutput = 1;
   UpdateMenuTexts(s);
 }

@@ -10,6 +10,7 @@
 #include "print/print.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
+#include "speech/speech.h"
 #include "trainer/trainer.h"
 #include "tui/dialogs.h"
 #include "tui/help.h"
@@ -115,12 +116,12 @@ constexpr CommandEntry kCommands[] = {
     {kLernen, 19, trainer::GradeTableEditor},
     {kLernen, 20, trainer::EditArticleList},
     // Sprache
-    {kSprache, 1, NotYetAvailable},  // play the current card's sample
-    {kSprache, 2, NotYetAvailable},  // play all samples
-    {kSprache, 4, NotYetAvailable},  // list all sample files
-    {kSprache, 5, NotYetAvailable},  // record a sample
-    {kSprache, 6, NotYetAvailable},  // rename the card's sample files
-    {kSprache, 7, NotYetAvailable},  // delete the card's sample files
+    {kSprache, 1, speech::PlaySample},
+    {kSprache, 2, speech::PlayAllSamples},
+    {kSprache, 4, speech::ListAllSamples},
+    {kSprache, 5, speech::RecordCardSample},
+    {kSprache, 6, speech::RenameCardSamples},
+    {kSprache, 7, speech::DeleteCardSamples},
     {kSprache, 9, Switch<kSpeakArticles>},
     {kSprache, 10, AdjustSampleSpeed},
     {kSprache, 11, CycleSprOutput},

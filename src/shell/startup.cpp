@@ -24,6 +24,7 @@
 #include "shell/profile.h"
 #include "shell/shell.h"
 #include "shell/startpicture.h"
+#include "speech/speech.h"
 #include "store/recordfile.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
@@ -201,6 +202,7 @@ bool StartUp(Session& session, const std::vector<std::string>& args) {
   PrepareMenuRun(session.settings);
   session::FillDesktop();
   LoadPrinterDriverAtStart(session.settings);
+  speech::CheckVoiceDriverAtStart(session.settings);
   ShowInfo(session);
   if (!OpenWorkFile(session)) return false;
   if (session.settings.clock) session::StartClock();

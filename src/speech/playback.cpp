@@ -1,6 +1,7 @@
 #include "speech/playback.h"
 
 #include "platform/cp437.h"
+#include "speech/speech.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -19,7 +20,7 @@ const char* Extension(SampleType type) {
   return type == SampleType::kSpr ? ".SPR" : ".VOC";
 }
 
-SampleKind KindFor(SampleType type, const SpeechSettings& settings) {
+SampleKind KindFor(SampleType type, const session::Settings& settings) {
   if (type == SampleType::kSpr) return SampleKind::kSpr;
   return settings.vocOutput == 2 ? SampleKind::kVocSoundCard : SampleKind::kVocSpeaker;
 }
@@ -92,7 +93,7 @@ void ShowBadSampleName(const std::string& name) {
                    Cp(" ist kein Dateiname im akt. Verzeichnis"));
 }
 
-bool ChooseCardSample(const cardbox::CardRecord& card, const SpeechSettings& settings,
+bool ChooseCardSample(const cardbox::CardRecord& card, const session::Settings& settings,
                       std::string& name, SampleType& type) {
   if (settings.sprOutput != 0 && !SampleBaseName(card.Voicemaker).empty()) {
     name = card.Voicemaker;
@@ -108,7 +109,7 @@ bool ChooseCardSample(const cardbox::CardRecord& card, const SpeechSettings& set
 }
 
 void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, SampleType type,
-                    const SpeechSettings& settings, const CardLookup& lookup) {
+                    const session::Settings& settings, const CardLookup& lookup) {
   const std::string base = SampleBaseName(name);
   const std::string file = base + Extension(type);
   if (!SafeSampleName(base)) {
@@ -127,7 +128,8 @@ void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, Sa
   }
   SampleBuffer buffer = std::move(own.buffer);
   SampleBuffer article;
-  if (settings.speakArticles && LoadArticleSample(card, type, kind, lookup, article)) {
+  if (settings.Training(session::kSpeakArticles) &&
+      LoadArticleSample(card, type, kind, lookup, article)) {
     if (!AppendSample(article, buffer)) {
       tui::ShowMessage(Cp("Vokabel paßt mit Artikel/Inf. nicht komplett in den Speicher"));
     }
@@ -137,7 +139,7 @@ void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, Sa
   tui::PushFooter(Cp("Ausgabe der Vokabel...") + (kind == SampleKind::kVocSoundCard
                                                       ? Cp(" │ Taste = Stop ")
                                                       : Cp(" │ Warten...    ")));
-  PlayAndWait(SampleSound(buffer, settings.timing, settings.sprOutput));
+  PlayAndWait(SampleSound(buffer, settings.sampleSpeed, settings.sprOutput));
   tui::PopFooter();
 }
 

@@ -11,35 +11,30 @@
 #include <string>
 
 #include "cardbox/cardrecord.h"
+#include "session/session.h"
+#include "session/settings.h"
 #include "speech/samples.h"
 
 namespace speech {
-
-// The outputs and switches that decide how samples play (profile .SPROUT, .VOCOUT,
-// .SMPSPEED and the "Art/Inf. sprechen" switch).
-struct SpeechSettings {
-  int sprOutput = 1;  // 0 off, 1 PC speaker, 2 Voicemaker on LPT1, 3 on LPT2
-  int vocOutput = 1;  // 0 off, 1 PC speaker, 2 sound card
-  int timing = 40;
-  bool speakArticles = false;
-};
 
 enum class SampleType { kSpr, kVoc };
 
 // The card of a word, read into card without touching the current card; false when the
 // box has none.
 using CardLookup = std::function<bool(const std::string& word, cardbox::CardRecord& card)>;
+// The lookup in the session's box.
+CardLookup BoxLookup(session::Session& session);
 
 // The sample of the card that its outputs can play, Voicemaker first; false when the
 // card names none for an output that is on.
-bool ChooseCardSample(const cardbox::CardRecord& card, const SpeechSettings& settings,
+bool ChooseCardSample(const cardbox::CardRecord& card, const session::Settings& settings,
                       std::string& name, SampleType& type);
 
-// Plays the sample name + ".SPR" or ".VOC" of card through the output the settings give,
-// with the footer "Ausgabe der Vokabel..." while it sounds. Every failure shows its
-// message and plays nothing.
+// Plays the sample name + ".SPR" or ".VOC" of card through the output the settings give
+// (.SPROUT, .VOCOUT, .SMPSPEED, "Art/Inf. sprechen"), with the footer "Ausgabe der
+// Vokabel..." while it sounds. Every failure shows its message and plays nothing.
 void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, SampleType type,
-                    const SpeechSettings& settings, const CardLookup& lookup);
+                    const session::Settings& settings, const CardLookup& lookup);
 
 // Starts the sound and waits while it plays; a key stops it (the key is used up).
 // Returns false when a key stopped it.
@@ -47,10 +42,6 @@ bool PlayAndWait(const platform::PcmSound& sound);
 
 // Waits while the device records; a key stops it. False when a key stopped it.
 bool RecordAndWait();
-
-// "Der Treiber CT-VOICE.DRV konnte nicht installiert werden!" with its causes, in a
-// message box: the sound card output cannot be used.
-void ShowDriverBox();
 
 // A card's sample name as a file name: blanks at the ends dropped.
 std::string SampleBaseName(const std::string& cardName);

@@ -1,31 +1,23 @@
 #include "speech/speech.h"
 
+#include "platform/audio.h"
+#include "speech/playback.h"
+#include "speech/sprfile.h"
+
 namespace speech {
 
-namespace {
-
-// The .SPR timing value at which the speech output plays data at its recorded rate.
-constexpr int kReferenceSampleSpeed = 40;
-
-}  // namespace
-
 bool SoundCardDriverReady() {
-  return true;
+  return platform::Audio().Opened();
+}
+
+void CheckVoiceDriverAtStart(const session::Settings& settings) {
+  if (settings.vocOutput == 2 && !SoundCardDriverReady()) ShowDriverBox();
 }
 
 int CalibratedSampleSpeed() {
+  // The rate of .SPR data follows from the timing value alone (see sprfile.h), so the
+  // value that plays it at its recorded rate is the same on every machine.
   return kReferenceSampleSpeed;
-}
-
-int DacPortBase(int sprOutput) {
-  switch (sprOutput) {
-    case 2:
-      return 889;  // LPT1
-    case 3:
-      return 633;  // LPT2
-    default:
-      return 0;
-  }
 }
 
 }  // namespace speech

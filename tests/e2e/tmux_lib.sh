@@ -10,6 +10,8 @@ binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
 export LANG=C.UTF-8
 work=$(mktemp -d)
+# Sound goes into WAV files, so every machine runs the program with the same device.
+export WORTLUX_AUDIO="wav:$work/audio"
 socket="$work/tmux.sock"
 failures=0
 : "${fail_fast:=0}"

@@ -24,9 +24,9 @@ using tui::testing::ScreenRowSlice;
 // The entries whose commands are still missing. The list may only get shorter: an entry
 // that gets its command is taken out here.
 const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 4},  {1, 5},  {1, 6},  {2, 6}, {3, 2}, {3, 3},  {3, 4},  {3, 11}, {4, 1},  {4, 2},
-    {4, 4},  {4, 5},  {4, 6},  {4, 7}, {4, 8}, {4, 10}, {4, 11}, {4, 12}, {4, 13}, {4, 14},
-    {4, 15}, {4, 16}, {4, 18}, {7, 1}, {7, 2}, {7, 4},  {7, 5},  {7, 6},  {7, 7},
+    {1, 4},  {1, 5},  {1, 6},  {2, 6},  {3, 2},  {3, 3},  {3, 4},  {3, 11},
+    {4, 1},  {4, 2},  {4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8},  {4, 10},
+    {4, 11}, {4, 12}, {4, 13}, {4, 14}, {4, 15}, {4, 16}, {4, 18},
 };
 
 TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
@@ -116,9 +116,8 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
 }
 
 TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
-  for (unsigned char k :
-       {key::kF9, key::kF10, key::kAltF8, key::kAltF9, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp,
-        static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
+  for (unsigned char k : {key::kF10, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp,
+                          static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
@@ -149,6 +148,23 @@ TEST(DirectKeys, F1ShowsTheHelpOfTheHighlightedEntryOrOfTheMenu) {
     RunTheMenu(test.session);
     EXPECT_NE(shelltest::Captured().find(c.title), std::string::npos) << c.title;
     EXPECT_TRUE(test.Term().ScriptEmpty()) << c.title;
+  }
+}
+
+// The sample keys reach the speech commands: a card without samples, no sound device.
+TEST(DirectKeys, SampleKeysReachTheSampleCommands) {
+  const struct {
+    unsigned char key;
+    const char* message;
+  } cases[] = {{key::kF9, "Es ist keine Sample-Datei angegeben"},
+               {key::kAltF8, "Es sind keine Samples in der Karte eingetragen"},
+               {key::kAltF9, "Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"}};
+  for (const auto& c : cases) {
+    shelltest::ShellScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    test.Term().Key(c.key).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
+    RunTheMenu(test.session);
+    EXPECT_NE(shelltest::Captured().find(c.message), std::string::npos) << c.message;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/cp437.h"
 #include "session/statusline.h"
 #include "shell/commands.h"
@@ -11,6 +12,7 @@
 #include "shell_test_support.h"
 #include "speech/speech.h"
 #include "store/recordfile.h"
+#include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 
@@ -245,7 +247,10 @@ TEST(MenuCommands, SprCycleNeverLeavesBothOutputsUnused) {
 }
 
 TEST(MenuCommands, VocCycleSkipsNoOutputWhileSprIsUnused) {
+  testsupport::ScratchDirectory dir{"wortlux_voc"};
   shelltest::ShellScreenTest test;  // VOC 2, SPR 0
+  const auto sound = platform::MakeWavAudioDevice("audio", test.Term().Clock());
+  platform::SetAudio(sound.get());
   shell::DispatchCommand(test.session, 7, 12);
   EXPECT_EQ(MenuEntryText(7, 12), Cp("VOC: PC-Speaker     √"));
   shell::DispatchCommand(test.session, 7, 12);
@@ -253,6 +258,20 @@ TEST(MenuCommands, VocCycleSkipsNoOutputWhileSprIsUnused) {
   test.session.settings.sprOutput = 1;
   shell::DispatchCommand(test.session, 7, 12);
   EXPECT_EQ(MenuEntryText(7, 12), "VOC: nicht verwenden ");
+  platform::SetAudio(nullptr);
+}
+
+TEST(MenuCommands, VocCycleWithoutASoundDeviceShowsTheDriverBoxAndPassesTheSoundCard) {
+  shelltest::ShellScreenTest test;  // VOC 2, SPR 0, no sound device
+  shelltest::CaptureWhileWaiting();
+  shell::DispatchCommand(test.session, 7, 12);
+  EXPECT_EQ(MenuEntryText(7, 12), Cp("VOC: PC-Speaker     √"));
+  test.Term().Wait(200).Key(key::kEnter);
+  shell::DispatchCommand(test.session, 7, 12);
+  EXPECT_NE(shelltest::Captured().find("Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"),
+            std::string::npos);
+  EXPECT_EQ(MenuEntryText(7, 12), Cp("VOC: PC-Speaker     √"));
+  EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
 TEST(MenuCommands, SampleSpeedTypedOrCalibrated) {

@@ -9,6 +9,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
 #include "cardbox/sortkey.h"
+#include "platform/audio.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
@@ -28,9 +29,13 @@ namespace key = tui::key;
 using tui::testing::ScreenRow;
 using tui::testing::ScreenRowSlice;
 
-// Runs the test in a fresh empty directory, the program's current directory.
+// Runs the test in a fresh empty directory, the program's current directory, on a
+// machine with sound (the WAV sink), so the sound card output chosen by default is there.
 class InEmptyDirectory : public ::testing::Test {
  protected:
+  InEmptyDirectory() { platform::SetAudio(sound_.get()); }
+  ~InEmptyDirectory() override { platform::SetAudio(nullptr); }
+
   static std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream content;
@@ -42,6 +47,9 @@ class InEmptyDirectory : public ::testing::Test {
   }
 
   testsupport::ScratchDirectory scratch_{"wortlux_shell"};
+  platform::FakeClock soundClock_;
+  std::unique_ptr<platform::AudioDevice> sound_ =
+      platform::MakeWavAudioDevice((scratch_.Path() / "audio").string(), soundClock_);
 };
 
 std::string DefaultTrainingLine() {

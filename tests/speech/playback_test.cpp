@@ -45,6 +45,15 @@ bool SnapshotsShow(const std::string& text) {
   return false;
 }
 
+// Both outputs on the speaker, articles not spoken.
+session::Settings Defaults() {
+  session::Settings settings;
+  settings.sprOutput = 1;
+  settings.vocOutput = 1;
+  settings.SetTraining(session::kSpeakArticles, false);
+  return settings;
+}
+
 class Playback : public ::testing::Test {
  protected:
   Playback() {
@@ -81,7 +90,7 @@ class Playback : public ::testing::Test {
   testsupport::ScratchDirectory dir_{"wlplay"};
   tui::testing::ScreenTest screen_;
   std::unique_ptr<platform::AudioDevice> device_;
-  speech::SpeechSettings settings_;
+  session::Settings settings_ = Defaults();
   std::map<std::string, cardbox::CardRecord> box_;
 };
 
@@ -130,7 +139,7 @@ TEST_F(Playback, TheArticlesSamplePlaysFirstWhenTheSwitchIsOn) {
                {"Hund", true, 0}};
   std::size_t played = 0;
   for (const auto& c : cases) {
-    settings_.speakArticles = c.speakArticles;
+    settings_.SetTraining(session::kSpeakArticles, c.speakArticles);
     screen_.Term().Wait(20);
     Play(Card(c.word, "HUND"), SampleType::kSpr);
     const std::vector<platform::PcmSound> sounds = Played();
@@ -147,7 +156,7 @@ TEST_F(Playback, AnArticleAndWordTooLongTogetherPlayAsMuchAsFits) {
   speechtest::WriteBytes("DER.SPR", SprFile(60000, 0xFF));
   speechtest::WriteBytes("HUND.SPR", SprFile(10000, 0x00));
   box_["der"] = Card("der", "DER");
-  settings_.speakArticles = true;
+  settings_.SetTraining(session::kSpeakArticles, true);
   // 64 KiB less the two trimmed ends, 8 samples a byte, at 20000 Hz: under 26 s.
   screen_.Term().Wait(kLook).Key(tui::key::kEnter).Wait(26000);
   Play(Card("der Hund", "HUND"), SampleType::kSpr);
@@ -221,7 +230,7 @@ TEST(CardSamples, TheVoicemakerSampleComesFirstWhereItsOutputIsOn) {
       {1, 1, Card("a", "", ""), false, ""},
   };
   for (const auto& c : cases) {
-    speech::SpeechSettings settings;
+    session::Settings settings;
     settings.sprOutput = c.spr;
     settings.vocOutput = c.voc;
     std::string name;

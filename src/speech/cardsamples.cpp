@@ -1,0 +1,217 @@
+// The commands on the samples of the session's card: play, record, rename, delete, and
+// the display of all sample files.
+#include "cardform/cardedit.h"
+#include "cardform/cardform.h"
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "speech/playback.h"
+#include "speech/recording.h"
+#include "speech/speech.h"
+#include "store/recordfile.h"
+#include "tui/dialogs.h"
+
+namespace speech {
+
+namespace {
+
+constexpr const char* kNameMask = "XXXXXXXX";  // a DOS base name
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string UpperName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// A footer hint for the lifetime of the object.
+class Footer {
+ public:
+  explicit Footer(const std::string& text) { tui::PushFooter(text); }
+  ~Footer() { tui::PopFooter(); }
+  Footer(const Footer&) = delete;
+  Footer& operator=(const Footer&) = delete;
+};
+
+bool NamesNoSample(const cardbox::CardRecord& card) {
+  if (!SampleBaseName(card.Soundblaster).empty() || !SampleBaseName(card.Voicemaker).empty()) {
+    return false;
+  }
+  tui::ShowMessage(Cp("Es sind keine Samples in der Karte eingetragen"));
+  return true;
+}
+
+// The card in the box as it is now, and on screen where the form shows it.
+void StoreCard(Session& session) {
+  cardbox::ReplaceCard(session.box.files, session.card, session.card.Vokabel);
+  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
+}
+
+// Offers to delete the sample file name + extension and, on Ja, empties the name.
+// False when the user left with Esc.
+bool OfferDeletion(std::string& name, const char* extension, bool& changed) {
+  const std::string base = SampleBaseName(name);
+  if (base.empty()) return true;
+  if (!SafeSampleName(base)) {
+    ShowBadSampleName(base);
+    return true;
+  }
+  const std::string file = UpperName(base) + extension;
+  const int answer = tui::AskYesNo(Cp("Datei ") + Quoted(file) + Cp(" löschen?"));
+  if (tui::Cancelled()) return false;
+  if (answer != 1) return true;
+  platform::FileSystem& fs = platform::Fs();
+  if (fs.Exists(file) && fs.Remove(file) != platform::kOk) {
+    tui::ShowMessage(Cp("Datei ") + Quoted(file) + Cp(" konnte nicht gelöscht werden"));
+    return true;
+  }
+  name.clear();
+  changed = true;
+  return true;
+}
+
+// Asks a new name for the sample file name + extension, renames the file and takes the
+// new name into the card. False when the user left with Esc.
+bool OfferRename(std::string& name, const char* extension, bool& changed) {
+  const std::string base = SampleBaseName(name);
+  if (base.empty()) return true;
+  if (!SafeSampleName(base)) {
+    ShowBadSampleName(base);
+    return true;
+  }
+  platform::FileSystem& fs = platform::Fs();
+  const std::string file = fs.Resolve(base + extension);
+  if (file.empty()) {
+    tui::ShowMessage(Cp("Sample-Datei ") + Quoted(base + extension) +
+                     Cp(" im akt. Verzeichnis nicht vorhanden"));
+    return true;
+  }
+  std::string value = base;
+  const std::string prompt = Cp("Neuer Name für ") + Quoted(UpperName(base) + extension);
+  if (tui::AskField(prompt, value, kNameMask) == tui::FieldExit::kEscape) return false;
+  const std::string newBase = SampleBaseName(value);
+  if (newBase.empty() || newBase == base) return true;
+  if (!SafeSampleName(newBase)) {
+    ShowBadSampleName(newBase);
+    return true;
+  }
+  // Names differing only in case are the same file.
+  if (UpperName(newBase) != UpperName(base)) {
+    const std::string target = UpperName(newBase) + extension;
+    if (fs.Exists(target)) {
+      tui::ShowMessage(Cp("Datei ") + Quoted(target) + Cp(" ist bereits vorhanden"));
+      return true;
+    }
+    if (fs.Rename(file, target) != platform::kOk) {
+      tui::ShowMessage(Cp("Datei ") + Quoted(file) + Cp(" konnte nicht umbenannt werden"));
+      return true;
+    }
+  }
+  name = newBase;
+  changed = true;
+  return true;
+}
+
+// The name for a recording into a card that names no Sound Blaster sample: edited in
+// the card form where it is on screen, else asked. False on Esc.
+bool AskRecordingName(cardbox::CardRecord& card) {
+  if (cardform::CardFormOpen()) {
+    const std::string before = card.Soundblaster;
+    if (cardform::EditCard(card, cardform::SoundblasterList()) == cardform::EditEnd::kEscape) {
+      card.Soundblaster = before;
+      return false;
+    }
+    return true;
+  }
+  std::string value;
+  if (tui::AskField(Cp("Name der VOC-Datei"), value, kNameMask) == tui::FieldExit::kEscape) {
+    return false;
+  }
+  card.Soundblaster = value;
+  return true;
+}
+
+}  // namespace
+
+CardLookup BoxLookup(Session& session) {
+  return [&session](const std::string& word, cardbox::CardRecord& card) {
+    if (!session.box.files.filesOpen) return false;
+    std::string key = word;
+    cardbox::ReadCard(session.box.files, card, key, true);
+    return store::StoreOK;
+  };
+}
+
+void PlaySample(Session& session) {
+  cardform::MenuHidden hidden;
+  std::string name;
+  SampleType type;
+  if (!ChooseCardSample(session.card, session.settings, name, type)) {
+    tui::ShowMessage(Cp("Es ist keine Sample-Datei angegeben"));
+    return;
+  }
+  PlayCardSample(session.card, name, type, session.settings, BoxLookup(session));
+}
+
+void DeleteCardSamples(Session& session) {
+  cardform::MenuHidden hidden;
+  cardbox::CardRecord& card = session.card;
+  if (NamesNoSample(card)) return;
+  bool changed = false;
+  if (OfferDeletion(card.Soundblaster, ".VOC", changed)) {
+    OfferDeletion(card.Voicemaker, ".SPR", changed);
+  }
+  if (changed) StoreCard(session);
+}
+
+void RenameCardSamples(Session& session) {
+  cardform::MenuHidden hidden;
+  cardbox::CardRecord& card = session.card;
+  if (NamesNoSample(card)) return;
+  bool changed = false;
+  if (OfferRename(card.Soundblaster, ".VOC", changed)) {
+    OfferRename(card.Voicemaker, ".SPR", changed);
+  }
+  if (changed) StoreCard(session);
+}
+
+void RecordCardSample(Session& session) {
+  cardform::MenuHidden hidden;
+  if (!SoundCardDriverReady()) {
+    ShowDriverBox();
+    return;
+  }
+  if (!cardform::CardOnScreen(session)) return;
+  cardbox::CardRecord& card = session.card;
+  if (SampleBaseName(card.Soundblaster).empty()) {
+    {
+      Footer footer(Cp("Name der VOC-Datei für die Aufnahme eingeben."));
+      if (!AskRecordingName(card)) return;
+    }
+    const std::string base = SampleBaseName(card.Soundblaster);
+    if (base.empty()) {
+      tui::ShowMessage(Cp("Sample braucht zur Aufnahme einen DOS-Namen!"));
+      return;
+    }
+    if (!SafeSampleName(base)) {
+      ShowBadSampleName(base);
+      card.Soundblaster.clear();
+      if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
+      return;
+    }
+    StoreCard(session);
+  }
+  RecordVocFile(card.Soundblaster, session.settings.recordRate);
+}
+
+void ListAllSamples(Session&) {
+  cardform::MenuHidden hidden;
+  // A display only: the picker stays in the current directory.
+  Footer footer(Cp("Welche Sprachdateien?"));
+  tui::PickFile("*.VOC", false);
+  tui::PickFile("*.SPR", false);
+}
+
+}  // namespace speech
