@@ -16,25 +16,6 @@ namespace {
 
 constexpr const char* kNameMask = "XXXXXXXX";  // a DOS base name
 
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-std::string UpperName(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
-  return upper;
-}
-
-// A footer hint for the lifetime of the object.
-class Footer {
- public:
-  explicit Footer(const std::string& text) { tui::PushFooter(text); }
-  ~Footer() { tui::PopFooter(); }
-  Footer(const Footer&) = delete;
-  Footer& operator=(const Footer&) = delete;
-};
-
 bool NamesNoSample(const cardbox::CardRecord& card) {
   if (!SampleBaseName(card.Soundblaster).empty() || !SampleBaseName(card.Voicemaker).empty()) {
     return false;
@@ -58,7 +39,7 @@ bool OfferDeletion(std::string& name, const char* extension, bool& changed) {
     ShowBadSampleName(base);
     return true;
   }
-  const std::string file = UpperName(base) + extension;
+  const std::string file = SampleFileName(base, extension);
   const int answer = tui::AskYesNo(Cp("Datei ") + Quoted(file) + Cp(" löschen?"));
   if (tui::Cancelled()) return false;
   if (answer != 1) return true;
@@ -84,12 +65,11 @@ bool OfferRename(std::string& name, const char* extension, bool& changed) {
   platform::FileSystem& fs = platform::Fs();
   const std::string file = fs.Resolve(base + extension);
   if (file.empty()) {
-    tui::ShowMessage(Cp("Sample-Datei ") + Quoted(base + extension) +
-                     Cp(" im akt. Verzeichnis nicht vorhanden"));
+    ShowMissingSample(base + extension);
     return true;
   }
   std::string value = base;
-  const std::string prompt = Cp("Neuer Name für ") + Quoted(UpperName(base) + extension);
+  const std::string prompt = Cp("Neuer Name für ") + Quoted(SampleFileName(base, extension));
   if (tui::AskField(prompt, value, kNameMask) == tui::FieldExit::kEscape) return false;
   const std::string newBase = SampleBaseName(value);
   if (newBase.empty() || newBase == base) return true;
@@ -98,8 +78,8 @@ bool OfferRename(std::string& name, const char* extension, bool& changed) {
     return true;
   }
   // Names differing only in case are the same file.
-  if (UpperName(newBase) != UpperName(base)) {
-    const std::string target = UpperName(newBase) + extension;
+  const std::string target = SampleFileName(newBase, extension);
+  if (target != SampleFileName(base, extension)) {
     if (fs.Exists(target)) {
       tui::ShowMessage(Cp("Datei ") + Quoted(target) + Cp(" ist bereits vorhanden"));
       return true;
@@ -133,6 +113,18 @@ bool AskRecordingName(cardbox::CardRecord& card) {
   return true;
 }
 
+// Runs step on the card's Sound Blaster name, then (unless it was left with Esc) on its
+// Voicemaker name, and stores the card when a name changed.
+void OnEachCardSample(Session& session,
+                      bool (*step)(std::string& name, const char* extension, bool& changed)) {
+  cardform::MenuHidden hidden;
+  cardbox::CardRecord& card = session.card;
+  if (NamesNoSample(card)) return;
+  bool changed = false;
+  if (step(card.Soundblaster, ".VOC", changed)) step(card.Voicemaker, ".SPR", changed);
+  if (changed) StoreCard(session);
+}
+
 }  // namespace
 
 CardLookup BoxLookup(Session& session) {
@@ -156,25 +148,11 @@ void PlaySample(Session& session) {
 }
 
 void DeleteCardSamples(Session& session) {
-  cardform::MenuHidden hidden;
-  cardbox::CardRecord& card = session.card;
-  if (NamesNoSample(card)) return;
-  bool changed = false;
-  if (OfferDeletion(card.Soundblaster, ".VOC", changed)) {
-    OfferDeletion(card.Voicemaker, ".SPR", changed);
-  }
-  if (changed) StoreCard(session);
+  OnEachCardSample(session, OfferDeletion);
 }
 
 void RenameCardSamples(Session& session) {
-  cardform::MenuHidden hidden;
-  cardbox::CardRecord& card = session.card;
-  if (NamesNoSample(card)) return;
-  bool changed = false;
-  if (OfferRename(card.Soundblaster, ".VOC", changed)) {
-    OfferRename(card.Voicemaker, ".SPR", changed);
-  }
-  if (changed) StoreCard(session);
+  OnEachCardSample(session, OfferRename);
 }
 
 void RecordCardSample(Session& session) {
@@ -186,10 +164,10 @@ void RecordCardSample(Session& session) {
   if (!cardform::CardOnScreen(session)) return;
   cardbox::CardRecord& card = session.card;
   if (SampleBaseName(card.Soundblaster).empty()) {
-    {
-      Footer footer(Cp("Name der VOC-Datei für die Aufnahme eingeben."));
-      if (!AskRecordingName(card)) return;
-    }
+    tui::PushFooter(Cp("Name der VOC-Datei für die Aufnahme eingeben."));
+    const bool named = AskRecordingName(card);
+    tui::PopFooter();
+    if (!named) return;
     const std::string base = SampleBaseName(card.Soundblaster);
     if (base.empty()) {
       tui::ShowMessage(Cp("Sample braucht zur Aufnahme einen DOS-Namen!"));
@@ -209,9 +187,10 @@ void RecordCardSample(Session& session) {
 void ListAllSamples(Session&) {
   cardform::MenuHidden hidden;
   // A display only: the picker stays in the current directory.
-  Footer footer(Cp("Welche Sprachdateien?"));
+  tui::PushFooter(Cp("Welche Sprachdateien?"));
   tui::PickFile("*.VOC", false);
   tui::PickFile("*.SPR", false);
+  tui::PopFooter();
 }
 
 }  // namespace speech

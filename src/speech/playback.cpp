@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kWaitStepMs = 20;
 
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 const char* Extension(SampleType type) {
   return type == SampleType::kSpr ? ".SPR" : ".VOC";
 }
@@ -47,8 +43,7 @@ void ShowLoadProblem(const LoadedSample& loaded, const std::string& file) {
     case LoadResult::kOk:
       break;
     case LoadResult::kMissing:
-      tui::ShowMessage(Cp("Sample-Datei ") + Quoted(file) +
-                       Cp(" im akt. Verzeichnis nicht vorhanden"));
+      ShowMissingSample(file);
       break;
     case LoadResult::kTooLarge:
       tui::ShowMessage(Cp("zu wenig Speicher zum Abspielen!"));
@@ -86,6 +81,10 @@ std::string SampleBaseName(const std::string& cardName) {
   const std::size_t first = cardName.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return cardName.substr(first, cardName.find_last_not_of(' ') - first + 1);
+}
+
+void ShowMissingSample(const std::string& file) {
+  tui::ShowMessage(Cp("Sample-Datei ") + Quoted(file) + Cp(" im akt. Verzeichnis nicht vorhanden"));
 }
 
 void ShowBadSampleName(const std::string& name) {

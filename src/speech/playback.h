@@ -46,6 +46,8 @@ bool RecordAndWait();
 // A card's sample name as a file name: blanks at the ends dropped.
 std::string SampleBaseName(const std::string& cardName);
 
+// "Sample-Datei "file" im akt. Verzeichnis nicht vorhanden".
+void ShowMissingSample(const std::string& file);
 // The message for a sample name that would leave the current directory.
 void ShowBadSampleName(const std::string& name);
 

@@ -23,12 +23,6 @@ constexpr int kBeepMs = 100;
 // the highest rate.
 constexpr std::size_t kLongestRecordingSeconds = 300;
 
-std::string UpperName(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 // The footer text with hint at its right end.
 std::string FooterWithHint(const std::string& text, const std::string& hint) {
   const std::size_t width = 80;
@@ -65,7 +59,7 @@ bool RecordVocFile(const std::string& name, int rate) {
     ShowBadSampleName(base);
     return false;
   }
-  const std::string file = UpperName(base) + ".VOC";
+  const std::string file = SampleFileName(base, ".VOC");
   if (platform::Fs().Exists(file)) {
     // Esc takes the highlighted answer with the cancel flag set.
     const int answer = tui::AskYesNo(Cp("Bestehendes Sample überspielen?"));
@@ -90,7 +84,7 @@ bool RecordVocFile(const std::string& name, int rate) {
     return false;
   }
   if (!WriteWholeFile(file, WriteVoc(device.TakeCapture()))) {
-    tui::ShowMessage(Cp("Sample-Datei \"") + file + Cp("\" konnte nicht geschrieben werden"));
+    tui::ShowMessage(Cp("Sample-Datei ") + Quoted(file) + Cp(" konnte nicht geschrieben werden"));
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "platform/filesystem.h"
 #include "speech/sprfile.h"
+#include "tui/dialogs.h"
 
 namespace speech {
 
@@ -36,6 +37,16 @@ std::size_t BufferLimit(SampleKind kind) {
 bool SafeSampleName(std::string_view name) {
   return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string SampleFileName(const std::string& base, const char* extension) {
+  std::string name = base;
+  for (char& c : name) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
+  return name + extension;
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
 }
 
 LoadedSample LoadSample(const std::string& name, SampleKind kind) {

@@ -30,6 +30,11 @@ constexpr int kSpeakerVocRate = 16000;
 
 // Whether a name from a card stays a plain file name in the current directory.
 bool SafeSampleName(std::string_view name);
+// The file a new or named sample has: the base name in upper case and the extension
+// (".VOC", ".SPR"), as DOS names are.
+std::string SampleFileName(const std::string& base, const char* extension);
+// A text in double quotes, as messages name files.
+std::string Quoted(const std::string& text);
 
 // The loaded sample: packed one-bit words for .SPR, PCM for .VOC.
 struct SampleBuffer {
