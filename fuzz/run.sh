@@ -16,7 +16,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${WORTLUX_FUZZ_BUILD:-$repo/build-fuzz}"
 seconds="${1:-30}"
 shift || true
-all_targets=(store box kartfix chunk layout keydecoder profile cap helpfile import sample)
+all_targets=(store box kartfix chunk layout keydecoder profile cap helpfile import sample driver)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=("${all_targets[@]}")
 

@@ -187,6 +187,18 @@ TEST_F(PrintCommands, PrinterThatCannotBeOpenedShowsTheBoxAndEscGivesUp) {
   EXPECT_FALSE(print::ThePrinter().Aborted());
 }
 
+TEST_F(PrintCommands, WithoutStatusCheckThePrinterFailsAtTheFirstByte) {
+  const ScopedEnv lpt1("WORTLUX_LPT1", (scratch_.Path() / "lp0").string());
+  session_.printerStatusCheck = false;  // "/NOSTAT"
+  UseDriver(print::kPort1);
+  Term().Wait(300).Key(key::kEsc);
+  print::PrintCurrentCard(session_);
+  EXPECT_TRUE(Seen("Auf dem Drucker kann nicht gedruckt werden!"));
+  EXPECT_TRUE(Seen("OnLine geschaltet und Papier eingelegt ist!"));
+  EXPECT_FALSE(Seen("Off-Line"));
+  EXPECT_TRUE(print::ThePrinter().Aborted());
+}
+
 TEST_F(PrintCommands, PrinterSwitchedOnWhileTheBoxShowsPrintsEverything) {
   const std::string device = (scratch_.Path() / "lp0").string();
   const ScopedEnv lpt1("WORTLUX_LPT1", device);

@@ -14,6 +14,7 @@
 #include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
+#include "print/print.h"
 #include "session/statusline.h"
 #include "shell/menutree.h"
 #include "shell/profile.h"
@@ -235,6 +236,32 @@ TEST_F(InEmptyDirectory, TheNamedBoxShowsInTheInformationWindowAtStart) {
   EXPECT_EQ(shell::RunShell(run, {"englisch"}), 0);
   const std::string info = shelltest::CapturedScreenWith("Arbeitsdatei: ");
   EXPECT_NE(info.find("Arbeitsdatei: ENGLISCH"), std::string::npos) << info;
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+}
+
+TEST_F(InEmptyDirectory, ThePrinterDriverOfTheProfileIsLoadedAtStart) {
+  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.DRUCKER :NOSUCH\r\n");
+  {
+    tui::testing::ScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    test.Term().Wait(200).Key(key::kEnter).Key(key::kEnter);  // the message, the information
+    test.Term().Key(key::kEnter).Type("Haus").Keys({key::kEnter, key::kF10});  // a first card
+    test.Term().Key(key::AltLetter('X'));
+    session::Session run;
+    EXPECT_EQ(shell::RunShell(run, {"/NOSTAT"}), 0);
+    EXPECT_NE(shelltest::Captured().find("Druckerdatei NOSUCH konnte nicht geladen werden"),
+              std::string::npos);
+    EXPECT_FALSE(run.printerStatusCheck);
+    EXPECT_TRUE(test.Term().ScriptEmpty());
+  }
+  // The shipped driver comes from the program's data directory.
+  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.DRUCKER :EPSON\r\n");
+  tui::testing::ScreenTest test;
+  test.Term().Key(key::kEnter).Keys({key::AltLetter('X')});
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {}), 0);
+  EXPECT_EQ(print::ThePrinter().ActiveDriver().name, "EPSON");
+  EXPECT_NE(ReadFile("WORTLUX.PRO").find(".DRUCKER :EPSON\r\n"), std::string::npos);
   EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
