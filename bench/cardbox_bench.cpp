@@ -1,6 +1,9 @@
 // The card level against SQLite, in one run: writing 200,000 cards of one to three
 // chunks, reading every one of them exactly in shuffled order, and walking the whole box
-// in key order. The SQLite side holds the same 26 fields in one table with a unique index
+// in key order. The card box checkpoints at the end and every 4096 cards once a second
+// has passed since the last checkpoint, as the program's long walks do;
+// one more phase times single commands of one card each with their checkpoint, as a user
+// enters cards. The SQLite side holds the same 26 fields in one table with a unique index
 // on the word, filled in one transaction without syncing, the way a user would otherwise
 // store such cards. Every phase runs three times on both sides and its fastest run
 // counts, so that a passing burst of load on the machine does not decide a ratio. Ends
@@ -26,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCards = 200000;
+constexpr int kCheckpointEvery = 4096;
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+constexpr int kCommands = 200;
 
 struct Workload {
   std::vector<std::string> words;
@@ -108,7 +114,16 @@ void CardboxWrite(benchmark::State& state) {
     cardbox::InstallSortKeyHooks();
     bench::PhaseTimer timer("cardbox write");
     OpenBenchBox();
-    for (int n = 0; n < kCards; ++n) cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
+    auto lastCheckpoint = std::chrono::steady_clock::now();
+    for (int n = 0; n < kCards; ++n) {
+      cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
+      if ((n + 1) % kCheckpointEvery != 0) continue;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastCheckpoint < kCheckpointInterval) continue;
+      cardbox::Checkpoint(BenchFiles());
+      lastCheckpoint = now;
+    }
+    cardbox::Checkpoint(BenchFiles());
     cardbox::CloseBox(BenchBox());
   }
   int perSize[5] = {0, 0, 0, 0, 0};
@@ -138,6 +153,26 @@ void CardboxRead(benchmark::State& state) {
       }
     }
     if (found != kCards) state.SkipWithError("cards missing");
+    cardbox::CloseBox(BenchBox());
+  }
+}
+
+// A card entered, a checkpoint: one command as the user gives it, in a full box.
+void CardboxCommand(benchmark::State& state) {
+  Workload& w = TheWorkload();
+  for (auto _ : state) {
+    OpenBenchBox();
+    {
+      bench::PhaseTimer timer("cardbox command");
+      for (int n = 0; n < kCommands; ++n) {
+        const std::string word = "Befehl" + std::to_string(n);
+        cardbox::WriteCard(BenchFiles(), w.cards[n], word, true);
+        cardbox::Checkpoint(BenchFiles());
+      }
+    }
+    for (int n = 0; n < kCommands; ++n) {
+      cardbox::DeleteCardRecords(BenchFiles(), "Befehl" + std::to_string(n), true);
+    }
     cardbox::CloseBox(BenchBox());
   }
 }
@@ -300,6 +335,7 @@ BENCHMARK(SqliteWrite)->Apply(bench::Phase);
 BENCHMARK(CardboxRead)->Apply(bench::Phase);
 BENCHMARK(SqliteRead)->Apply(bench::Phase);
 BENCHMARK(CardboxWalk)->Apply(bench::Phase);
+BENCHMARK(CardboxCommand)->Apply(bench::Phase);
 BENCHMARK(SqliteWalk)->Apply(bench::Phase);
 
 }  // namespace
@@ -313,6 +349,8 @@ int main(int argc, char** argv) {
   std::printf("cardbox vs sqlite (time ratio, lower is better): write=%.2f read=%.2f walk=%.2f\n",
               bench::Ratio("cardbox", "write"), bench::Ratio("cardbox", "read"),
               bench::Ratio("cardbox", "walk"));
+  std::printf("cardbox command with checkpoint: ms=%.2f\n",
+              bench::Seconds()["cardbox command"] * 1000 / kCommands);
   fs::remove_all(TheWorkload().dir);
   return 0;
 }

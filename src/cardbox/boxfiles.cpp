@@ -24,6 +24,48 @@ std::string CardListName(const std::string& dataName) {
   return RemoveExtension(dataName) + ".VO2";
 }
 
+constexpr char kOpenMarkerExtension[] = ".OPN";
+constexpr char kBetweenCommands = '0';
+constexpr char kInCommand = '1';
+
+// The state byte, and a line for whoever finds the file.
+std::string OpenMarkerText(char state) {
+  return std::string(1, state) + Cp("\r\nWortlux arbeitet mit dieser Kartei.\r\n");
+}
+
+void WriteMarkerState(BoxFiles& box, char state) {
+  platform::FileSystem& fs = platform::Fs();
+  fs.WriteAt(box.openMarker, 0, &state, 1);
+  // The mark of a change must be on the disk before any of the change itself.
+  if (state == kInCommand) fs.Sync(box.openMarker);
+}
+
+// Without a marker (a directory that refuses it) the box works as before.
+void CreateOpenMarker(BoxFiles& box) {
+  platform::FileSystem& fs = platform::Fs();
+  if (fs.Open(BoxFile(box.baseName, kOpenMarkerExtension), platform::OpenMode::kCreate,
+              box.openMarker) != platform::kOk) {
+    box.openMarker = platform::kNoHandle;
+    return;
+  }
+  const std::string text = OpenMarkerText(kBetweenCommands);
+  fs.Write(box.openMarker, text.data(), text.size());
+}
+
+void CloseOpenMarker(BoxFiles& box) {
+  if (box.openMarker == platform::kNoHandle) return;
+  platform::Fs().Close(box.openMarker);
+  box.openMarker = platform::kNoHandle;
+  RemoveOpenMarker(box.baseName);
+}
+
+// The first change after a checkpoint says so in NAME.OPN.
+void NoteChange(BoxFiles& box) {
+  if (box.changed) return;
+  box.changed = true;
+  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kInCommand);
+}
+
 bool IsMarkedIn(BoxFiles& box, const std::string& word) {
   // Most boxes have no marks: an empty tree needs no search.
   if (!box.marksOpen || box.marks.RootPage == 0) return false;
@@ -151,7 +193,12 @@ bool OpenOrCreateCardFiles(BoxFiles& files, const std::string& base) {
   const std::string dataName = BoxFile(base, ".DAT");
   const std::string indexName = BoxFile(base, ".WLX");
   if (!platform::Fs().Exists(dataName)) {
-    // Without its data file nothing of a box can be saved: start it afresh.
+    // Indexes without their data file are a damaged box, whose indexes must not be
+    // emptied by starting it afresh.
+    if (platform::Fs().Exists(indexName) || platform::Fs().Exists(BoxFile(base, ".VO2"))) {
+      ReportDamage(DamagedBoxLines(base, {dataName}));
+      return false;
+    }
     CreateBoxFiles(files, dataName, indexName);
   } else {
     const std::vector<std::string> missing = MissingIndexFiles(base);
@@ -243,6 +290,7 @@ void CloseMarkIndex(BoxFiles& box) {
 }
 
 void ClearMarks(BoxFiles& box) {
+  NoteChange(box);
   const std::string name = BoxFile(box.baseName, ".TAG");
   CloseMarkIndex(box);
   platform::Fs().Remove(name);
@@ -264,12 +312,15 @@ bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   RestoreLayout(box);
   current.Clear();
   files.markedCount = 0;
+  files.changed = false;
+  CreateOpenMarker(files);
   MakeFirstCardCurrent(files, current, request);
   ShowLastCard(files, current, request.lastCardWord);
   Call(Hooks().redrawScreen);
   CountMarked(files);
   CountCards(files);
   Call(Hooks().showCounts);
+  Checkpoint(files);
   store::StoreOK = true;
   return true;
 }
@@ -281,6 +332,36 @@ void CloseBox(Box& box) {
   CloseBoxFiles(files);
   CloseMarkIndex(files);
   WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text);
+  files.changed = false;
+  CloseOpenMarker(files);
+}
+
+void Checkpoint(BoxFiles& box) {
+  if (!box.changed || !box.filesOpen) return;
+  store::CheckpointTable(box.chunks);
+  store::CheckpointIndexFile(box.cards);
+  if (box.marksOpen) store::CheckpointIndexFile(box.marks);
+  box.changed = false;
+  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kBetweenCommands);
+}
+
+bool StoppedInCommand(const std::string& base) {
+  platform::FileSystem& fs = platform::Fs();
+  platform::FileHandle h = platform::kNoHandle;
+  if (fs.Open(BoxFile(base, kOpenMarkerExtension), platform::OpenMode::kRead, h) != platform::kOk) {
+    return false;
+  }
+  char state = kBetweenCommands;
+  const platform::IoResult read = fs.ReadAt(h, 0, &state, 1);
+  fs.Close(h);
+  // A marker cut short by the crash itself stopped in the middle too.
+  return read.bytes < 1 || state != kBetweenCommands;
+}
+
+void RemoveOpenMarker(const std::string& base) {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string name = BoxFile(base, kOpenMarkerExtension);
+  if (fs.Exists(name)) fs.Remove(name);
 }
 
 // ---- Cards ----
@@ -307,6 +388,7 @@ void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, b
   }
   NumberDigits digits;
   const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
+  NoteChange(box);
   std::string key = word;
   store::InsertKey(box.cards, 0, key);
   if (!store::StoreOK) return;
@@ -320,6 +402,7 @@ void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, b
 }
 
 void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
+  NoteChange(box);
   std::int32_t ref = 0;
   std::string key = word;
   store::RemoveKey(box.cards, ref, key);
@@ -392,6 +475,7 @@ bool MarkCard(BoxFiles& box, const std::string& word) {
 bool AddMark(BoxFiles& box, const std::string& word) {
   if (IsMarked(box, word)) return true;
   if (!box.marksOpen) return false;
+  NoteChange(box);
   const bool saved = store::StoreOK;
   std::string key = word;
   store::InsertKey(box.marks, 0, key);
@@ -403,6 +487,7 @@ bool AddMark(BoxFiles& box, const std::string& word) {
 
 void UnmarkCard(BoxFiles& box, const std::string& word) {
   if (!IsMarked(box, word)) return;
+  NoteChange(box);
   const bool saved = store::StoreOK;
   std::int32_t ref = 0;
   std::string key = word;

@@ -14,6 +14,7 @@
 
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
+#include "platform/filesystem.h"
 #include "store/indexfile.h"
 #include "store/keyedtable.h"
 
@@ -30,6 +31,11 @@ struct BoxFiles {
   // CountCards / CountMarked.
   std::int32_t cardCount = 0;
   std::int32_t markedCount = 0;
+  // NAME.OPN, while the box is the program's open box (see Checkpoint); kNoHandle for
+  // boxes opened only for a while.
+  platform::FileHandle openMarker = platform::kNoHandle;
+  // A change since the last checkpoint.
+  bool changed = false;
 };
 
 // The box the program works on: its files, the name they were opened under and its
@@ -63,8 +69,29 @@ struct OpenRequest {
 // for this one opens that box again (sets the name back and calls OpenBox).
 bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request = {});
 
-// Closes the box's files and writes its NAME.INF. Does nothing when no box is open.
+// Closes the box's files, writes its NAME.INF and removes its NAME.OPN. Does nothing
+// when no box is open.
 void CloseBox(Box& box);
+
+// ---- Crash safety ----
+//
+// The record files keep their headers and the indexes their roots and some changed pages
+// in memory. A checkpoint puts all of it into the files and has the system write them to
+// the disk, so that a program killed between two commands leaves a box that opens as it
+// is and holds every card of every finished command. The program checkpoints after every
+// command that changed the box, and long walks every few thousand cards.
+//
+// While the box is open, NAME.OPN lies beside it (other programs ignore it): its first
+// byte is "1" from the first change after a checkpoint up to the next checkpoint, "0"
+// otherwise. A NAME.OPN with "1" at the next start tells that the last run stopped in the
+// middle of a command, so the box may need repairing.
+
+// Brings the files up to date when the box changed since the last checkpoint.
+void Checkpoint(BoxFiles& box);
+// Whether NAME.OPN says that the last run stopped in the middle of a command.
+bool StoppedInCommand(const std::string& base);
+// Removes NAME.OPN (the repair program, once it has rebuilt the box).
+void RemoveOpenMarker(const std::string& base);
 
 // The message lines OpenBox reports for a damaged box.
 std::vector<std::string> DamagedBoxLines(const std::string& base,

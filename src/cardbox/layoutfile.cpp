@@ -93,15 +93,12 @@ bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& te
 }
 
 void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text) {
-  platform::FileSystem& fs = platform::Fs();
-  platform::FileHandle handle = platform::kNoHandle;
-  CheckOs(fs.Open(path, platform::OpenMode::kCreate, handle));
   const std::vector<unsigned char> bytes = EncodeLayoutRecord(layout, text);
-  const platform::IoResult written = fs.WriteAt(handle, 0, bytes.data(), bytes.size());
-  const int closed = fs.Close(handle);
-  CheckOs(written.error);
-  if (written.bytes != bytes.size()) RuntimeError(platform::kDiskFull);
-  CheckOs(closed);
+  // Written whole beside the old file and renamed over it: a crash or a power cut leaves
+  // the old layout or the new one, never an empty file.
+  CheckOs(platform::ReplaceFileContents(
+      platform::Fs(), path,
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace cardbox

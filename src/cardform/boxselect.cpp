@@ -7,6 +7,7 @@
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
+#include "repair/kartfix.h"
 #include "session/desktop.h"
 #include "session/statusline.h"
 #include "tui/colors.h"
@@ -58,6 +59,31 @@ void WriteEmptyBoxTitle(const std::string& title) {
   tui::Scr().Write(30, 1, title, tui::Attr(colors.pullFore, colors.pullBack));
 }
 
+// A box left in the middle of a command may be damaged: the user decides whether it is
+// rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is.
+void OfferRepair(const std::string& base) {
+  if (!cardbox::StoppedInCommand(base)) return;
+  const int answer = tui::AskYesNo({
+      Cp("Die Kartei \"") + base + Cp("\" wurde beim letzten Programmlauf mitten in einer"),
+      Cp("Änderung verlassen (Absturz, Stromausfall) und kann beschädigt sein."),
+      Cp("Soll sie jetzt so wie mit dem Programm \"Kartfix\" repariert werden?"),
+  });
+  if (answer != 1 || tui::Cancelled()) return;
+  std::vector<std::string> why;
+  bool repaired = false;
+  {
+    tui::Notice notice(Cp("Die Kartei wird repariert. Moment bitte..."));
+    repaired = repair::RepairBox(base, why);
+  }
+  if (!repaired) {
+    tui::ShowMessage(why);
+    return;
+  }
+  tui::ShowMessage({Cp("Die Kartei wurde repariert. Die alte Datendatei liegt jetzt"),
+                    Cp("als \"") + cardbox::BoxFile(base, ".BAK") +
+                        Cp("\" daneben; die Markierungen sind entfallen.")});
+}
+
 }  // namespace
 
 void InstallCardFormHooks(Session& session) {
@@ -72,6 +98,7 @@ void InstallCardFormHooks(Session& session) {
 }
 
 bool OpenCurrentBox(Session& session) {
+  OfferRepair(cardbox::BoxBaseName(session.box.name));
   cardbox::OpenRequest request;
   request.lastCardWord = session.settings.cardKey;
   request.textImportPending = session.importAtStart;

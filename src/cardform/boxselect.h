@@ -18,7 +18,8 @@ using session::Session;
 void InstallCardFormHooks(Session& session);
 
 // Opens the box session.box.name as the current box, its first card or the profile's
-// last card current (cardbox::OpenBox); false when it is damaged.
+// last card current (cardbox::OpenBox); false when it is damaged. A box that the last
+// run left in the middle of a command is offered for repair first.
 bool OpenCurrentBox(Session& session);
 
 // "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.

@@ -52,6 +52,9 @@ class FaultFileSystem final : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override {
     return inner_.Rename(from, to);
   }
+  int RenameOver(const std::string& from, const std::string& to) override {
+    return inner_.RenameOver(from, to);
+  }
   std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
                              bool withDirectories) override {
     return inner_.List(directory, mask, withDirectories);
@@ -65,6 +68,13 @@ class FaultFileSystem final : public FileSystem {
   }
   void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
   int Truncate(FileHandle h, std::int64_t length) override { return inner_.Truncate(h, length); }
+  int Sync(FileHandle h) override { return syncs_ ? inner_.Sync(h) : kOk; }
+  int SyncDirectory(const std::string& directory) override {
+    return syncs_ ? inner_.SyncDirectory(directory) : kOk;
+  }
+  // Lets syncs succeed without waiting for the disk, for tests that kill the program
+  // rather than cut its power (the files are then as the system holds them anyway).
+  void SkipSyncs(bool skip) { syncs_ = !skip; }
 
  private:
   // Counts the call and tells whether the armed fault hits it.
@@ -80,6 +90,7 @@ class FaultFileSystem final : public FileSystem {
   std::int64_t freeSpace_ = -1;
   int calls_[3] = {0, 0, 0};
   bool mapping_ = false;
+  bool syncs_ = true;
   std::size_t largestMapping_ = SIZE_MAX;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -71,6 +72,15 @@ class FileSystem {
   virtual std::int64_t FileSize(const std::string& path) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Renames from to to, replacing a file that has that name, in one step where the file
+  // system can (Rename refuses an existing target, as DOS did).
+  virtual int RenameOver(const std::string& from, const std::string& to) {
+    if (Exists(to)) {
+      const int removed = Remove(to);
+      if (removed != kOk) return removed;
+    }
+    return Rename(from, to);
+  }
 
   // Entries of a directory ("." and ".." left out); names matching the DOS mask
   // (such as "*.WLX", "?" and "*" wildcards) case-insensitively. Directories are
@@ -103,6 +113,16 @@ class FileSystem {
     (void)h;
     (void)length;
     return kGeneralFailure;
+  }  // Has the system put what was written to an open file (also through its mapping) on
+  // the disk, and a directory's entries (new and renamed names), so that a power cut
+  // keeps them. A file system without a disk has nothing to do.
+  virtual int Sync(FileHandle h) {
+    (void)h;
+    return kOk;
+  }
+  virtual int SyncDirectory(const std::string& directory) {
+    (void)directory;
+    return kOk;
   }
 };
 
@@ -113,6 +133,15 @@ void SetFs(FileSystem* fs);
 
 // The POSIX implementation.
 std::unique_ptr<FileSystem> MakePosixFileSystem();
+
+// Replaces the file at path by one holding bytes so that a crash or a power cut leaves
+// either the old file or the new one, never a part: the bytes go to path + ".TMP" first,
+// reach the disk, and that name is renamed over path. Returns the error of the first step
+// that failed (the old file then stays as it was).
+int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// The directory part of a path ("." when it has none).
+std::string DirectoryOf(const std::string& path);
 
 // True when name matches the DOS mask, compared case-insensitively.
 bool MatchesDosMask(const std::string& name, const std::string& mask);

@@ -167,6 +167,18 @@ class PosixFileSystem final : public FileSystem {
     return ::ftruncate(h, length) == 0 ? kOk : DosErrorFromErrno(errno);
   }
 
+  int Sync(FileHandle h) override { return ::fsync(h) == 0 ? kOk : DosErrorFromErrno(errno); }
+
+  int SyncDirectory(const std::string& directory) override {
+    const std::string name = Resolve(directory);
+    const int fd =
+        ::open(name.empty() ? directory.c_str() : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return DosErrorFromErrno(errno);
+    const int result = ::fsync(fd) == 0 ? kOk : DosErrorFromErrno(errno);
+    ::close(fd);
+    return result;
+  }
+
   bool Exists(const std::string& path) override { return !Resolve(path).empty(); }
 
   bool IsDirectory(const std::string& path) override {
@@ -196,6 +208,14 @@ class PosixFileSystem final : public FileSystem {
     // DOS refuses to rename onto an existing file; a case-only change of the
     // same file is allowed.
     if (!existingTarget.empty() && existingTarget != source) return kAccessDenied;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
+  }
+
+  int RenameOver(const std::string& from, const std::string& to) override {
+    const std::string source = Resolve(from);
+    if (source.empty()) return kFileNotFound;
+    const std::string existingTarget = Resolve(to);
+    const std::string target = existingTarget.empty() ? NormalizeSeparators(to) : existingTarget;
     return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
   }
 
@@ -286,6 +306,34 @@ FileSystem* installed = nullptr;
 
 bool MatchesDosMask(const std::string& name, const std::string& mask) {
   return MatchFrom(name.c_str(), mask.c_str());
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string name = NormalizeSeparators(path);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  // A file copied from DOS media in another case is replaced under its own name.
+  const std::string existing = fs.Resolve(path);
+  const std::string target = existing.empty() ? NormalizeSeparators(path) : existing;
+  const std::string temporary = target + ".TMP";
+  FileHandle h = kNoHandle;
+  int error = fs.Open(temporary, OpenMode::kCreate, h);
+  if (error != kOk) return error;
+  const IoResult written = fs.Write(h, bytes.data(), bytes.size());
+  error = written.error != kOk ? written.error : (written.bytes < bytes.size() ? kDiskFull : kOk);
+  if (error == kOk) error = fs.Sync(h);
+  const int closed = fs.Close(h);
+  if (error == kOk) error = closed;
+  if (error == kOk) error = fs.RenameOver(temporary, target);
+  if (error != kOk) {
+    fs.Remove(temporary);
+    return error;
+  }
+  return fs.SyncDirectory(DirectoryOf(target));
 }
 
 std::unique_ptr<FileSystem> MakePosixFileSystem() {

@@ -25,7 +25,7 @@ namespace {
 
 // ---------------------------------------------------------------------------------
 // What the signal handlers need, prepared before they are installed. Only
-// async-signal-safe calls (write, tcsetattr, alarm, _exit, raise) use it there.
+// async-signal-safe calls (write, tcsetattr, _exit, raise) use it there.
 
 constexpr std::size_t kMaxResetBytes = 512;
 char resetBytes[kMaxResetBytes];
@@ -37,13 +37,10 @@ volatile sig_atomic_t terminalRestored = 1;
 volatile sig_atomic_t quitRequested = 0;
 volatile sig_atomic_t resumed = 0;
 
-// How long the program gets to reach its next Poll after a quit signal.
-constexpr unsigned kQuitGraceSeconds = 3;
-
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, SIGBUS, SIGFPE,
-                                   SIGILL, SIGQUIT, SIGALRM, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, SIGBUS,
+                                   SIGFPE, SIGILL,  SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction previousActions[kHandledCount];
 
@@ -65,18 +62,16 @@ void RestoreTerminalNow() {
   tcsetattr(resetInFd, TCSAFLUSH, &savedMode);
 }
 
+// The program ends at its next Poll, through Halt, so that it closes its box first: a
+// handler cannot, and a program ended here would leave the box for the repair program.
+// Every long walk polls within a few milliseconds, so the program goes at once; it
+// waits however long a step takes. A second quit signal ends it at once.
 void OnQuitSignal(int) {
   if (quitRequested) {
     RestoreTerminalNow();
     _exit(0);
   }
   quitRequested = 1;
-  alarm(kQuitGraceSeconds);
-}
-
-void OnQuitGraceOver(int) {
-  RestoreTerminalNow();
-  _exit(0);
 }
 
 void OnCrashSignal(int sig) {
@@ -119,8 +114,6 @@ void InstallSignalHandlers() {
                std::end(kCrashSignals)) {
       action.sa_handler = OnCrashSignal;
       action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    } else if (sig == SIGALRM) {
-      action.sa_handler = OnQuitGraceOver;
     } else if (sig == SIGTSTP) {
       action.sa_handler = OnStop;
     } else if (sig == SIGCONT) {
@@ -133,7 +126,6 @@ void InstallSignalHandlers() {
 }
 
 void UninstallSignalHandlers() {
-  alarm(0);
   for (int i = 0; i < kHandledCount; ++i)
     sigaction(kHandledSignals[i], &previousActions[i], nullptr);
 }

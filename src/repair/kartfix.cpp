@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cardbox/boxfiles.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
@@ -202,6 +204,8 @@ void ReplaceDataFile(Console& console, const std::string& base) {
   if (fs.Exists(backup)) CheckRename(console, fs.Remove(backup));
   CheckRename(console, fs.Rename(cardbox::BoxFile(base, ".DAT"), backup));
   CheckRename(console, fs.Rename(NewDataName(base), cardbox::BoxFile(base, ".DAT")));
+  // The new names on the disk too: a power cut now must not bring the old ones back.
+  fs.SyncDirectory(platform::DirectoryOf(base));
 }
 
 void CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& data) {
@@ -214,6 +218,8 @@ void CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& dat
     ShowCounter(console, static_cast<long>(n - 1 - i));
   }
   console.FinishCountedLine(Cp(kCopyStep), Cp("ok"));
+  // On the disk before it takes the old file's place.
+  store::CheckpointRecordFile(data);
   store::CloseRecordFile(data);
 }
 
@@ -260,7 +266,9 @@ void CloseFiles(Console& console, store::RecordFile& data, store::IndexFile& chu
                 store::IndexFile& cards) {
   console.Write(Cp("        Schließen der Dateien................."));
   store::CloseRecordFile(data);
+  store::CheckpointIndexFile(chunks);
   store::CloseIndexFile(chunks);
+  store::CheckpointIndexFile(cards);
   store::CloseIndexFile(cards);
   console.Line(Cp("ok"));
 }
@@ -334,6 +342,17 @@ void Repair(Console& console, const std::string& base) {
   store::RecordFile data;
   IndexChunks(console, base, data, chunks, cards);
   CloseFiles(console, data, chunks, cards);
+  cardbox::RemoveOpenMarker(base);
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(Cp(line));  // the console writes UTF-8
+  }
+  return lines;
 }
 
 bool EndsInChunkNumber(std::string_view key) {
@@ -362,6 +381,17 @@ bool IsChunkRecord(const cardbox::ChunkRecordBytes& record) {
   if (length > static_cast<std::size_t>(cardbox::kChunkKeyLength)) return false;
   if (key.find('\0') != std::string_view::npos) return false;
   return EndsInChunkNumber(key);
+}
+
+bool RepairBox(const std::string& base, std::vector<std::string>& why) {
+  std::ostringstream out;
+  Console console(out, false);
+  if (!MayRepair(console, base)) {
+    why = LinesOf(out.str());
+    return false;
+  }
+  Repair(console, base);
+  return true;
 }
 
 std::string BaseNameFromAnswer(std::string_view answer) {

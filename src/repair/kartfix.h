@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cardbox/chunks.h"
 
@@ -20,6 +21,12 @@ namespace repair {
 // in), the repair and the closing text on out. terminal selects colours and the running
 // counters. Returns the exit code, which is always 0.
 int RunKartfix(std::istream& in, std::ostream& out, bool terminal);
+
+// The repair of the box base without the dialogue, for the program that finds a box left
+// in the middle of a command; the box must not be open. False, with the lines Kartfix
+// would have shown (CP437) in why, when it does not start (no data file, too little
+// space). Whatever is in the way later ends the program as in Kartfix.
+bool RepairBox(const std::string& base, std::vector<std::string>& why);
 
 // The box base name for a typed answer: "\" taken as "/", the extension dropped, the name
 // part upper-cased as the program names boxes ("test.wlx" and "TEST" give "TEST").

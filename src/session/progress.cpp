@@ -63,9 +63,15 @@ bool StopWatch::StopRequested() {
   return stopped_;
 }
 
+WalkProgress::WalkProgress(Session& session)
+    : box_(&session.box.files),
+      lastCheckpointMs_(NowMs()),
+      total_(session.box.files.cardCount + 1) {}
+
 WalkProgress::WalkProgress(std::int64_t cardCount) : total_(cardCount + 1) {}
 
 WalkProgress::~WalkProgress() {
+  if (box_ != nullptr) cardbox::Checkpoint(*box_);
   pacer_.Flush();
   if (pushed_) tui::PopFooter();
 }
@@ -76,6 +82,11 @@ void WalkProgress::Step() {
     pushed_ = true;
   }
   ++done_;
+  if (box_ != nullptr && done_ % kCheckpointEvery == 0 &&
+      NowMs() - lastCheckpointMs_ >= kCheckpointIntervalMs) {
+    cardbox::Checkpoint(*box_);
+    lastCheckpointMs_ = NowMs();
+  }
   tui::Screen& scr = tui::Scr();
   const unsigned char attr = tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack);
   scr.Write(kPercentColumn, tui::kFooterRow, RightAligned(done_ * 100 / total_, 3), attr);

@@ -1,5 +1,6 @@
 #include "shell/dispatch.h"
 
+#include "cardbox/boxfiles.h"
 #include "cardform/boxselect.h"
 #include "cardform/cardedit.h"
 #include "cardform/paging.h"
@@ -261,7 +262,12 @@ Command CommandOf(int menu, int entry) {
 }
 
 void DispatchCommand(Session& session, int menu, int entry) {
-  if (const Command run = CommandOf(menu, entry)) run(session);
+  const Command run = CommandOf(menu, entry);
+  if (run == nullptr) return;
+  run(session);
+  // What the command changed is in the files before the next one starts: a crash
+  // between two commands costs nothing.
+  cardbox::Checkpoint(session.box.files);
 }
 
 std::vector<MenuEntryRef> UnavailableEntries() {

@@ -14,7 +14,8 @@ using Command = void (*)(Session&);
 // exist.
 Command CommandOf(int menu, int entry);
 
-// Runs the command of the entry; titles and separators do nothing.
+// Runs the command of the entry and checkpoints the box (cardbox::Checkpoint); titles
+// and separators do nothing.
 void DispatchCommand(Session& session, int menu, int entry);
 
 // The command of entries whose module is not there yet:

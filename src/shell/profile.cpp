@@ -291,15 +291,11 @@ bool ReadProfile(Settings& settings) {
 }
 
 bool WriteProfile(const Settings& settings) {
-  platform::FileSystem& fs = platform::Fs();
   const std::string text = FormatProfile(settings, tui::Colors());
-  platform::FileHandle h = platform::kNoHandle;
-  bool ok = fs.Open(ProfilePath(), platform::OpenMode::kCreate, h) == platform::kOk;
-  if (ok) {
-    const platform::IoResult written = fs.Write(h, text.data(), text.size());
-    ok = written.error == platform::kOk && written.bytes == text.size();
-    ok = fs.Close(h) == platform::kOk && ok;
-  }
+  // Written whole beside the old profile and renamed over it: an interrupted write
+  // leaves the old profile.
+  const bool ok =
+      platform::ReplaceFileContents(platform::Fs(), ProfilePath(), text) == platform::kOk;
   if (!ok) tui::ShowMessage(Cp("Fehler beim Schreiben der Profildatei WORTLUX.PRO!"));
   return ok;
 }

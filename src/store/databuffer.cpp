@@ -8,8 +8,9 @@
 // and writes are plain memory copies that the kernel holds for the file at once. A file
 // that grows is made longer a step ahead with zeros written by the system, which takes
 // the disk space at once (a full disk shows as a failed write, never as a fault on the
-// mapping); the zeros past the store's own end are cut off when the file is closed, and
-// all that a killed program leaves behind are zero records after the last one written.
+// mapping); the zeros past the store's own end are cut off when the file is closed or
+// checkpointed, and all that a killed program leaves behind are zero records after the
+// last one written since.
 // Elsewhere (test doubles) the buffer is a copy of the blocks read so far, kept in step
 // with every write.
 #include <algorithm>
@@ -269,6 +270,11 @@ void ReleaseFileBlocks(platform::FileHandle handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
   TrimToLength(handle, copies[handle]);
   ForgetFileBlocks(handle);
+}
+
+void CutToOwnLength(platform::FileHandle handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
+  TrimToLength(handle, copies[handle]);
 }
 
 void SetBuffering(bool on) {

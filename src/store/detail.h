@@ -69,6 +69,9 @@ std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std:
 void ForgetFileBlocks(platform::FileHandle handle);
 // Gives the file back its own length and drops the copy of its blocks (before a close).
 void ReleaseFileBlocks(platform::FileHandle handle);
+// Gives the file back its own length and keeps it mapped (at a checkpoint, so that a
+// program killed afterwards leaves the file exactly as a close would).
+void CutToOwnLength(platform::FileHandle handle);
 void SetBuffering(bool on);
 bool Buffering();
 

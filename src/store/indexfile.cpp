@@ -497,6 +497,12 @@ void CloseIndexFile(IndexFile& index) {
   CloseRecordFile(index.File);
 }
 
+void CheckpointIndexFile(IndexFile& index) {
+  detail::WriteBackChangedPages(index);
+  index.File.UserValue = index.RootPage;
+  CheckpointRecordFile(index.File);
+}
+
 void FindExact(IndexFile& index, std::int32_t& ref, std::string& key) {
   const std::string encoded = Encode(index, key);
   // With duplicates the search looks for the place before every equal key, and the

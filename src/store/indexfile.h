@@ -81,6 +81,9 @@ void MakeIndexFile(IndexFile& index, const std::string& name, int keyLength, boo
 void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates);
 // Writes back this index's changed pages, the root into the header, and closes.
 void CloseIndexFile(IndexFile& index);
+// Writes back this index's changed pages and the root into the header and has the system
+// put the file on the disk; the index stays open and its pages stay cached.
+void CheckpointIndexFile(IndexFile& index);
 
 // The search-like calls report through StoreOK. Those that take a key hand it back as
 // the index holds it (encoded, cut, decoded), so a caller sees when it was cut.

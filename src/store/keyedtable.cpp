@@ -18,6 +18,11 @@ void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t rec
   if (StoreOK) OpenIndexFile(table.Index, indexName, keyLength, false);
 }
 
+void CheckpointTable(KeyedTable& table) {
+  CheckpointRecordFile(table.Data);
+  CheckpointIndexFile(table.Index);
+}
+
 void CloseTable(KeyedTable& table) {
   CloseIndexFile(table.Index);
   CloseRecordFile(table.Data);

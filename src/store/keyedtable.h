@@ -21,6 +21,8 @@ void MakeTable(KeyedTable& table, const std::string& dataName, std::uint16_t rec
 void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
                const std::string& indexName, int keyLength);
 void CloseTable(KeyedTable& table);
+// Both files checkpointed (CheckpointRecordFile, CheckpointIndexFile).
+void CheckpointTable(KeyedTable& table);
 
 // Adds the record under key; StoreOK false (nothing written) when the key exists.
 void AddByKey(KeyedTable& table, const void* buffer, std::string& key);

@@ -200,6 +200,12 @@ void FreePage(IndexFile& index, std::int32_t number) {
   if (e >= 0) Empty(entries[e]);
 }
 
+void WriteBackChangedPages(IndexFile& index) {
+  for (CacheEntry& entry : entries) {
+    if (entry.owner == index.File.Handle) WriteBack(entry);
+  }
+}
+
 void WriteBackPages(IndexFile& index) {
   for (CacheEntry& entry : entries) {
     if (entry.owner != index.File.Handle) continue;

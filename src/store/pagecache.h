@@ -129,6 +129,8 @@ void MarkUpdated(const Page& page);
 void FreePage(IndexFile& index, std::int32_t number);
 // Writes back the index's changed pages and empties their entries.
 void WriteBackPages(IndexFile& index);
+// Writes back the index's changed pages and keeps them cached.
+void WriteBackChangedPages(IndexFile& index);
 
 // A key as the index holds it: through KeyEncodeHook, cut to the key length.
 std::string Encode(const IndexFile& index, const std::string& key);

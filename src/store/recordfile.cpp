@@ -203,6 +203,14 @@ void CloseRecordFile(RecordFile& file) {
   StoreOK = true;
 }
 
+void CheckpointRecordFile(RecordFile& file) {
+  WriteHeader(file);
+  detail::CutToOwnLength(file.Handle);
+  StoreStatus = static_cast<std::uint16_t>(platform::Fs().Sync(file.Handle));
+  detail::CheckStatus();
+  StoreOK = true;
+}
+
 std::int32_t NewRecordNumber(RecordFile& file) {
   StoreOK = true;
   if (file.FreeHead == -1) return file.RecordCount++;

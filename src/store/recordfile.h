@@ -5,7 +5,7 @@
 // File layout (little-endian): record n at byte n * RecordSize. Record 0 holds FreeHead
 // (int32, -1 = empty chain), FreeCount (int32), UserValue (int32), RecordSize (uint16),
 // then zeros. A free record holds the number of the next free record in bytes 0..3.
-// The header on disk is written only by CloseRecordFile.
+// The header on disk is written by CloseRecordFile and by CheckpointRecordFile.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,9 @@ void MakeRecordFile(RecordFile& file, const std::string& name, std::uint16_t ite
 void OpenRecordFile(RecordFile& file, const std::string& name, std::uint16_t itemSize);
 // Writes the header and closes the file.
 void CloseRecordFile(RecordFile& file);
+// Writes the header and has the system put the whole file on the disk; the file stays
+// open. After it, neither a killed program nor a power cut costs what was written.
+void CheckpointRecordFile(RecordFile& file);
 
 // The number of the next record to fill: the head of the free chain, else the end.
 std::int32_t NewRecordNumber(RecordFile& file);

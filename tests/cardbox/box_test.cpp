@@ -482,7 +482,7 @@ TEST_F(BoxTest, DamagedBoxIsReportedAndLeftUntouched) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei"});
   CloseBox(box_);
-  for (const char* missing : {"TEST.VO2", "TEST.WLX"}) {
+  for (const char* missing : {"TEST.VO2", "TEST.WLX", "TEST.DAT"}) {
     SCOPED_TRACE(missing);
     const fs::path moved = dir_ / "keep";
     fs::rename(dir_ / missing, moved);
@@ -530,6 +530,48 @@ TEST_F(BoxTest, BaseNameWithDirectoryKeepsTheDirectoryCase) {
   EXPECT_EQ(FileNames(dir_ / "Vokabeln"),
             std::set<std::string>(
                 {"ENGLISCH.DAT", "ENGLISCH.INF", "ENGLISCH.TAG", "ENGLISCH.VO2", "ENGLISCH.WLX"}));
+}
+
+// A checkpoint puts into the files what a close would: a box killed after one is byte
+// for byte the box as closed, and checkpoints leave no trace in a closed box.
+TEST_F(BoxTest, ABoxKilledAfterACheckpointIsTheBoxAsClosed) {
+  const auto work = [this](bool checkpoints) {
+    ASSERT_TRUE(OpenBox(box_, card_, request_));
+    for (int n = 0; n < 120; ++n) {
+      const std::string word = "Wort" + std::to_string(n * 37 % 1000);
+      WriteCard(box_.files, LongCard(word), word, true);
+      if (n % 5 == 0) MarkCard(box_.files, word);
+      if (n % 3 == 0) DeleteCardRecords(box_.files, "Wort" + std::to_string(n * 11 % 1000), true);
+      if (checkpoints) Checkpoint(box_.files);
+    }
+  };
+  work(false);
+  CloseBox(box_);
+  auto closed = DirectoryContents(dir_);
+  for (const auto& [name, bytes] : closed) fs::remove(dir_ / name);
+
+  work(true);
+  auto killed = DirectoryContents(dir_);
+  CloseBox(box_);
+  EXPECT_EQ(DirectoryContents(dir_), closed);
+  killed.erase("TEST.OPN");
+  closed.erase("TEST.INF");  // the layout is written at the close only
+  EXPECT_EQ(killed, closed);
+}
+
+TEST_F(BoxTest, TheOpenMarkerSaysWhetherACommandWasUnderway) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.OPN"));
+  EXPECT_FALSE(StoppedInCommand("TEST")) << "opened, nothing changed yet";
+  WriteAll({"eins"});
+  EXPECT_TRUE(StoppedInCommand("TEST")) << "a change since the last checkpoint";
+  Checkpoint(box_.files);
+  EXPECT_FALSE(StoppedInCommand("TEST"));
+  MarkCard(box_.files, "eins");
+  EXPECT_TRUE(StoppedInCommand("TEST")) << "marks are changes too";
+  CloseBox(box_);
+  EXPECT_FALSE(fs::exists(dir_ / "TEST.OPN"));
+  EXPECT_FALSE(StoppedInCommand("TEST"));
 }
 
 TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {

@@ -58,6 +58,44 @@ TEST_F(BoxSelectTest, AnEmptyBoxShowsItsTitleAndLeadsToTheFirstCard) {
   EXPECT_FALSE(store::StoreOK);
 }
 
+// NAME.OPN as a run killed inside a command leaves it.
+void LeaveMarker(const char* state) {
+  std::ofstream("TEST.OPN") << state;
+}
+
+TEST_F(BoxSelectTest, ABoxLeftInACommandIsOfferedForRepair) {
+  Fill({"Apfel", "Birne"});
+  cardbox::MarkCard(session_.box.files, "Apfel");
+  cardbox::CloseBox(session_.box);
+  LeaveMarker("1");
+  const std::string asked = ScreenWhereItWaits([this] { OpenCurrentBox(session_); });
+  EXPECT_TRUE(Contains(asked, "mitten in einer")) << asked;
+  EXPECT_TRUE(Contains(asked, "Kartfix"));
+
+  // Nein: the box opens as it is.
+  LeaveMarker("1");
+  Term().Type("n");
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_FALSE(fs::exists(dir_ / "TEST.BAK"));
+  EXPECT_EQ(session_.box.files.markedCount, 1);
+  cardbox::CloseBox(session_.box);
+
+  // Ja: rebuilt as by Kartfix, the marks gone, and opened.
+  LeaveMarker("1");
+  Term().Type("j").Key(key::kEnter);
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.BAK"));
+  EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
+  EXPECT_EQ(session_.box.files.markedCount, 0);
+  EXPECT_FALSE(cardbox::StoppedInCommand("TEST"));
+  cardbox::CloseBox(session_.box);
+
+  // Killed between two commands: no question at all.
+  LeaveMarker("0");
+  ASSERT_TRUE(OpenCurrentBox(session_));
+  EXPECT_TRUE(Term().ScriptEmpty());
+}
+
 TEST_F(BoxSelectTest, TheProfilesLastCardIsShownAtStart) {
   Fill({"Apfel", "Birne", "Haus"});
   cardbox::CloseBox(session_.box);

@@ -11,9 +11,11 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -416,12 +418,36 @@ TEST_F(PtyDeathTest, SecondQuitSignalEndsAtOnce) {
   EXPECT_TRUE(ModesRestored());
 }
 
-TEST_F(PtyDeathTest, QuitSignalEndsABusyProgramAfterAGracePeriod) {
+// Busy without polling, whatever signals come in between.
+void BusyFor(int ms) {
+  struct timespec left;
+  left.tv_sec = ms / 1000;
+  left.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+  while (nanosleep(&left, &left) != 0) {
+  }
+}
+
+// A program busy past the old three seconds of grace still ends through its cleanups
+// (where it closes its box) when it polls again; a second signal ends it at once.
+TEST_F(PtyDeathTest, QuitSignalWaitsForABusyProgramToPollAgain) {
+  EXPECT_EXIT(
+      {
+        Open("xterm-256color", "", true);
+        AtHalt([] { std::fprintf(stderr, "cleanups ran"); });
+        raise(SIGTERM);
+        BusyFor(3500);
+        InputEvent event;
+        terminal_->Poll(0, event);
+        _exit(1);  // not reached: the poll ends the program
+      },
+      ::testing::ExitedWithCode(0), "cleanups ran");
+  EXPECT_TRUE(ModesRestored());
   EXPECT_EXIT(
       {
         Open("xterm-256color", "", true);
         raise(SIGTERM);
-        for (;;) pause();  // never polls again
+        raise(SIGTERM);
+        for (;;) pause();
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(ModesRestored());

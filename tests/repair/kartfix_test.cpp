@@ -104,6 +104,7 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   kept.push_back("Zusatz");
   std::ofstream(dir_ / "TEST.BAK") << "from an earlier repair";
   std::ofstream(dir_ / "TEST.$$$") << "left by an interrupted repair";
+  std::ofstream(dir_ / "TEST.OPN") << "1 left by a run killed in a command";
 
   const std::string output = RunKartfixWith("test\n");
   EXPECT_EQ(output, std::string(kIntroduction) + kRepairSteps);
@@ -113,6 +114,7 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   EXPECT_EQ(files["TEST.INF"], layout) << "the layout file is not touched";
   EXPECT_EQ(files.count("TEST.TAG"), 0u) << "the marks are dropped";
   EXPECT_EQ(files.count("TEST.$$$"), 0u);
+  EXPECT_EQ(files.count("TEST.OPN"), 0u) << "the box is sound again";
 
   Open();
   EXPECT_EQ(box_.files.cardCount, static_cast<int>(kept.size()));
@@ -333,6 +335,29 @@ TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndLeavesTheBoxAsIt
   EXPECT_EQ(DirectoryContents(dir_)["TEST.BAK"], oldData);
   Open();
   EXPECT_EQ(Walk(), std::vector<std::string>({"Haus"}));
+}
+
+// The program repairs a box the same way when the user says so at its opening.
+TEST_F(RepairTest, TheProgramRepairsQuietlyOrSaysWhyNot) {
+  std::vector<std::string> why;
+  EXPECT_FALSE(RepairBox("TEST", why));
+  ASSERT_FALSE(why.empty());
+  EXPECT_EQ(why[0], Cp("FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!"));
+
+  Open();
+  for (int n = 0; n < 10; ++n) {
+    cardbox::WriteCard(box_.files, NumberedCard("W" + std::to_string(n), n, 1),
+                       "W" + std::to_string(n), true);
+  }
+  cardbox::CloseBox(box_);
+  std::ofstream(dir_ / "TEST.OPN") << "1";
+  why.clear();
+  EXPECT_TRUE(RepairBox("TEST", why));
+  EXPECT_TRUE(why.empty());
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.BAK"));
+  EXPECT_FALSE(fs::exists(dir_ / "TEST.OPN"));
+  Open();
+  EXPECT_EQ(box_.files.cardCount, 10);
 }
 
 TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {

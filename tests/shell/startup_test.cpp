@@ -141,16 +141,23 @@ TEST_F(InEmptyDirectory, AMissingProfileKeepsTheDefaults) {
   EXPECT_EQ(test.session.settings.attempts, 4);
 }
 
-TEST_F(InEmptyDirectory, AProfileWriteErrorIsReported) {
+TEST_F(InEmptyDirectory, AProfileWriteErrorIsReportedAndLeavesTheOldProfile) {
+  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.VERSUCHE:4\r\n");
   shelltest::ShellScreenTest test;
   platform::FaultFileSystem faults(platform::Fs());
   platform::SetFs(&faults);
-  faults.FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kNoSpace);
-  shelltest::CaptureWhileWaiting();
-  test.Term().Wait(200).Key(key::kEnter);
-  EXPECT_FALSE(shell::WriteProfile(test.session.settings));
+  for (const platform::FaultKind kind :
+       {platform::FaultKind::kNoSpace, platform::FaultKind::kShort}) {
+    faults.FailNth(platform::FaultOp::kWrite, 1, kind);
+    shelltest::CaptureWhileWaiting();
+    test.Term().Wait(200).Key(key::kEnter);
+    EXPECT_FALSE(shell::WriteProfile(test.session.settings));
+    EXPECT_NE(shelltest::Captured().find("Fehler beim Schreiben der Profildatei"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile("WORTLUX.PRO"), "Wortlux 2.01 Profildatei\r\n\r\n.VERSUCHE:4\r\n");
+    EXPECT_FALSE(std::filesystem::exists("WORTLUX.PRO.TMP"));
+  }
   platform::SetFs(nullptr);
-  EXPECT_NE(shelltest::Captured().find("Fehler beim Schreiben der Profildatei"), std::string::npos);
 }
 
 TEST_F(InEmptyDirectory, AProfileReadErrorIsReportedAndKeepsWholeLinesRead) {

@@ -73,6 +73,33 @@ class IndexTest : public storetest::StoreTest {
   int keyLength_ = 10;
 };
 
+// What a program killed after a checkpoint leaves: the file as it is while still open.
+TEST_F(IndexTest, ACheckpointedIndexOpensWholeWithoutBeingClosed) {
+  for (const bool flush : {false, true}) {
+    SCOPED_TRACE(flush ? "without data buffer" : "with data buffer");
+    store::SetStoreFlush(flush);
+    Make();
+    InsertRange(1, 300);
+    for (int i = 1; i <= 300; i += 7) ASSERT_TRUE(Remove(Key(i)));
+    store::CheckpointIndexFile(index_);
+    std::filesystem::copy_file("TEST.WLX", "KILLED.WLX",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> keys = WalkForward();
+    EXPECT_TRUE(Insert(Key(1), 1)) << "the index is still in use";
+    store::IndexFile killed;
+    store::OpenIndexFile(killed, "KILLED.WLX", keyLength_, false);
+    ASSERT_TRUE(store::StoreOK);
+    EXPECT_EQ(killed.RootPage, index_.RootPage);
+    EXPECT_EQ(killed.File.FreeHead, index_.File.FreeHead);
+    EXPECT_EQ(store::CheckIndexFile(killed).Errors, 0);
+    std::swap(killed, index_);
+    EXPECT_EQ(WalkForward(), keys);
+    std::swap(killed, index_);
+    store::CloseIndexFile(killed);
+    store::CloseIndexFile(index_);
+  }
+}
+
 TEST_F(IndexTest, EmptyIndexHasNothingToStepOrFind) {
   Make();
   std::int32_t ref = 0;

@@ -108,6 +108,20 @@ TEST_F(RecordFileTest, HeaderReachesTheDiskOnlyAtClose) {
   store::CloseRecordFile(file_);
 }
 
+TEST_F(RecordFileTest, ACheckpointPutsTheHeaderOnTheDiskAndTheFileStaysOpen) {
+  store::MakeRecordFile(file_, "DATA.DAT", kSize);
+  for (int i = 0; i < 3; ++i) store::AddRecord(file_, RecordOf('r').data());
+  store::DeleteRecord(file_, 2);
+  file_.UserValue = 77;
+  store::CheckpointRecordFile(file_);
+  const auto header = HeaderOf(FileBytes("DATA.DAT"));
+  EXPECT_EQ(header.freeHead, 2);
+  EXPECT_EQ(header.freeCount, 1);
+  EXPECT_EQ(header.userValue, 77);
+  EXPECT_EQ(store::AddRecord(file_, RecordOf('s').data()), 2) << "the file is still in use";
+  store::CloseRecordFile(file_);
+}
+
 TEST_F(RecordFileTest, MissingFileOnlySetsStoreOkFalse) {
   store::OpenRecordFile(file_, "NONE.DAT", kSize);
   EXPECT_FALSE(store::StoreOK);

@@ -83,7 +83,10 @@ bool ScriptedTerminal::Poll(int timeoutMs, platform::InputEvent& event) {
     const int step = std::min(timeoutMs, next.waitMs);
     clock_.Advance(step);
     next.waitMs -= step;
-    if (next.waitMs <= 0) script_.pop_front();
+    if (next.waitMs <= 0) {
+      script_.pop_front();
+      if (waitPassed_) waitPassed_();
+    }
     return false;
   }
   event = next.event;

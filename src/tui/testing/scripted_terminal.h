@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,10 @@ class ScriptedTerminal final : public platform::Terminal {
   ScriptedTerminal& Wait(int ms);
   // Sets modifier keys as held (for Alt and Ctrl hooks) from the next poll on.
   ScriptedTerminal& Hold(bool alt, bool ctrl);
+  // Called whenever a Wait has passed in full. A wait passes only while the program waits
+  // for input with nothing queued, so a wait after the keys of a command tells that the
+  // program has done everything those keys asked.
+  void OnWaitPassed(std::function<void()> hook) { waitPassed_ = std::move(hook); }
 
   bool ScriptEmpty() const { return script_.empty(); }
   std::size_t Remaining() const { return script_.size(); }
@@ -69,6 +74,7 @@ class ScriptedTerminal final : public platform::Terminal {
   std::deque<Step> script_;
   platform::Modifiers modifiers_;
   std::array<platform::Rgb, 16> palette_ = platform::StandardPalette();
+  std::function<void()> waitPassed_;
   int bells_ = 0;
   int presents_ = 0;
   bool rounded_ = false;
