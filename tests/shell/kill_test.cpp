@@ -16,6 +16,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/sortkey.h"
+#include "platform/audio.h"
 #include "platform/fault_filesystem.h"
 #include "repair/kartfix.h"
 #include "session/session.h"
@@ -105,6 +106,9 @@ void MakeEarlierBox() {
   platform::SetFs(&files);
   tui::testing::ScreenTest screen;
   tui::testing::ScriptedTerminal& term = screen.Term();
+  // A sound device, as a machine with a sound card has: no driver box at the start.
+  const auto sound = platform::MakeWavAudioDevice("audio", term.Clock());
+  platform::SetAudio(sound.get());
   int finished = -1;  // the first wait follows the start, before any command
   term.OnWaitPassed([&] {
     ++finished;
