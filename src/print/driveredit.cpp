@@ -20,7 +20,7 @@ constexpr int kScreenWidth = 80;
 
 // ---- The settings form ----
 
-constexpr int kNameCol = 15, kMarginCol = 42, kTargetCol = 15, kPaperCol = 49;
+constexpr int kNameCol = 15, kMarginCol = 43, kTargetCol = 15, kPaperCol = 49;
 constexpr int kFirstRow = 1, kTargetRow = 3, kPaperRow = 6, kPerforationRow = 8;
 constexpr const char* kTargetLabels[] = {
     "1. Port 1 (LST1)",       "2. Port 2 (LST2)",           "3. TXT ohne Steuercodes",

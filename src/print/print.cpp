@@ -5,7 +5,6 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardform/cardform.h"
-#include "platform/cp437.h"
 #include "platform/halt.h"
 #include "print/printjobs.h"
 #include "print/troubleboxes.h"
@@ -18,10 +17,6 @@
 namespace print {
 
 namespace {
-
-// The card form's inside, where the card print reads the drawn card.
-constexpr ScreenArea kCardArea{cardform::kInnerLeft, cardform::kInnerTop, cardform::kFormRight - 1,
-                               cardform::kFormBottom - 1};
 
 void CloseOutputAtEnd() {
   ThePrinter().CloseOutput();
@@ -136,7 +131,7 @@ void PrintCardsOf(Session& session, bool markedOnly) {
   const cardbox::CardRecord kept = session.card;
   {
     BoxWalk walk(session, markedOnly);
-    PrintCards(printer, walk, CardCount(session, markedOnly), tui::Scr(), kCardArea,
+    PrintCards(printer, walk, CardCount(session, markedOnly), tui::Scr(), kCardFormArea,
                session.settings.cardSize);
   }
   printer.EndJob();
@@ -208,7 +203,7 @@ void PrintCurrentCard(Session& session) {
   {
     const cardform::MenuHidden hidden;
     CurrentCardWalk walk(session);
-    PrintCards(printer, walk, 1, tui::Scr(), kCardArea, session.settings.cardSize);
+    PrintCards(printer, walk, 1, tui::Scr(), kCardFormArea, session.settings.cardSize);
   }
   printer.EndJob();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cardbox/cardrecord.h"
+#include "cardform/cardform.h"
 #include "platform/clock.h"
 #include "print/printer.h"
 #include "tui/screen.h"
@@ -30,10 +31,13 @@ struct ListSettings {
   int lineLength = 79;  // 1..255
 };
 
-// The area of the screen that holds the drawn card form.
+// A rectangle of the screen, corners included.
 struct ScreenArea {
-  int left = 3, top = 4, right = 76, bottom = 22;
+  int left, top, right, bottom;
 };
+// The inside of the card form, where the card print reads the drawn card.
+inline constexpr ScreenArea kCardFormArea{cardform::kInnerLeft, cardform::kInnerTop,
+                                          cardform::kFormRight - 1, cardform::kFormBottom - 1};
 
 // Prints the characters of rows top..bottom, columns left..right of the screen, each row
 // without its trailing blanks, while the printer is ready.

@@ -103,6 +103,17 @@ TEST_F(DriverForms, TranslationTableShowsCharacterAndValue) {
   EXPECT_NE(screen.find("Definition der Zeichensatztabelle"), std::string::npos);
 }
 
+TEST_F(DriverForms, SettingsFormShowsTheTargetsAsATree) {
+  Driver d = print::DefaultDriver();
+  const std::string screen = ScreenWhereItWaits([&] { print::EditDriverSettings(d, true); });
+  for (const char* text :
+       {"Druckername.: ________", "Linker Rand:   0", "Druckausgabe: 1", "├─1. Port 1 (LST1)",
+        "├─4. ASC mit Steuercodes", "└─6. Serieller Port 2 (COM2)", "│ Papier-", "│ länge in",
+        "│ Zeilen:      72", "│ Perforation   6"}) {
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+  }
+}
+
 TEST_F(DriverForms, NewDriverIsEditedAndSaved) {
   Enter("mein");                                         // step 1: the name
   Enters(1).Enter("4").Enter("2").Enter("0").Enters(1);  // step 2: target 4, margin 2, paper 0

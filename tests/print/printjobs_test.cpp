@@ -183,7 +183,7 @@ TEST_F(PrintJobs, StoppedListEndsItsPage) {
 
 TEST_F(PrintJobs, CardOfSize24PrintsItsRowsAndSixEmptyLines) {
   ListWalk walk(Cards(2), screen_);
-  print::PrintCards(printer_, walk, 2, screen_, print::ScreenArea{}, 24);
+  print::PrintCards(printer_, walk, 2, screen_, print::kCardFormArea, 24);
   const std::string printed = Printed();
   // Each card: the elite code, 19 rows (the first and last drawn, the others empty), the
   // elite end and six empty lines.
@@ -200,7 +200,7 @@ TEST_F(PrintJobs, CardOfSize24PrintsItsRowsAndSixEmptyLines) {
 
 TEST_F(PrintJobs, CardPrintStopsAfterTheCardAtWhichTheUserStopped) {
   ListWalk walk(Cards(5), screen_, 2);
-  print::PrintCards(printer_, walk, 5, screen_, print::ScreenArea{}, 20);
+  print::PrintCards(printer_, walk, 5, screen_, print::kCardFormArea, 20);
   const std::string printed = Printed();
   EXPECT_NE(printed.find("<w2>"), std::string::npos);
   EXPECT_EQ(printed.find("<w3>"), std::string::npos);
@@ -211,7 +211,7 @@ TEST_F(PrintJobs, NothingIsPrintedOnceTheUserGaveUpAtThePrinter) {
   printer_.ActiveDriver().target = print::kPort1;
   printer_.OpenOutput();
   ListWalk walk(Cards(5), screen_);
-  print::PrintCards(printer_, walk, 5, screen_, print::ScreenArea{}, 24);
+  print::PrintCards(printer_, walk, 5, screen_, print::kCardFormArea, 24);
   EXPECT_EQ(dialogs_.calls.size(), 1u);
   EXPECT_TRUE(walk.remaining_.empty());  // the walk ended at the status check
 }
