@@ -176,7 +176,7 @@ void CardboxInvert(benchmark::State& state) {
     NoProgress progress;
     {
       PhaseTimer timer("cardbox invert");
-      search::InvertMarks(benchBox.files, progress);
+      search::InvertMarkIndex(benchBox.files, progress);
     }
     marked["invert cardbox"] = benchBox.files.markedCount;
     cardbox::CloseBox(benchBox);

@@ -234,6 +234,34 @@ void ShowLastCard(BoxFiles& files, CardRecord& current, const std::string& lastC
   if (store::StoreOK) current = card;
 }
 
+bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, bool forward) {
+  std::int32_t ref = 0;
+  std::string key = word;
+  if (forward) {
+    store::FindAtLeast(box.marks, ref, key);
+    if (store::StoreOK && key == word) store::StepForward(box.marks, ref, key);
+  } else {
+    store::FindExact(box.marks, ref, key);
+    store::StepBackward(box.marks, ref, key);
+  }
+  // A mark whose card is gone is passed over.
+  while (store::StoreOK) {
+    std::string found = key;
+    CardRecord read;
+    ReadCard(box, read, found, true);
+    if (store::StoreOK) {
+      card = std::move(read);
+      word = found;
+      return true;
+    }
+    std::string again = key;
+    store::FindExact(box.marks, ref, again);
+    (forward ? store::StepForward : store::StepBackward)(box.marks, ref, key);
+  }
+  ReadCard(box, card, word, true);
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> DamagedBoxLines(const std::string& base,
@@ -494,6 +522,14 @@ void UnmarkCard(BoxFiles& box, const std::string& word) {
   store::RemoveKey(box.marks, ref, key);
   store::StoreOK = saved;
   --box.markedCount;
+}
+
+bool NextMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, true);
+}
+
+bool PrevMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, false);
 }
 
 void CountCards(BoxFiles& box) {

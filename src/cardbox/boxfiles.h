@@ -155,6 +155,12 @@ bool AddMark(BoxFiles& box, const std::string& word);
 // Removes the mark of word when there is one; StoreOK stays as it was.
 void UnmarkCard(BoxFiles& box, const std::string& word);
 
+// The next / previous marked card after / before word (which need not be marked itself)
+// becomes card, and word its word; marks whose card is gone are passed over. Without
+// one, false with the card of word read again.
+bool NextMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
+bool PrevMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
+
 // Recount the box's cards / marks by walking NAME.VO2 / NAME.TAG, showing
 // "Moment bitte..." and the notice through the hooks.
 void CountCards(BoxFiles& box);

@@ -31,12 +31,6 @@ void DrawLine(int windowCol, int windowRow, const std::string& value, int width)
   tui::Scr().Write(ScreenCol(windowCol), ScreenRow(windowRow), PadTo(value, width), CardAttr());
 }
 
-void DrawLines(int windowRow, const std::vector<const std::string*>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    DrawLine(15, windowRow + static_cast<int>(i), *lines[i], kTextWidth);
-  }
-}
-
 unsigned QueryCount(const CardRecord& card) {
   return static_cast<unsigned>(card.Richtig) + card.Falsch;
 }
@@ -54,45 +48,87 @@ void DrawStatistics(const CardRecord& card) {
   DrawLine(68, 1, RightAligned(percent, 3), 3);
 }
 
+struct TextSpot {
+  std::string CardRecord::*field;
+  int windowCol, windowRow, width;
+};
+
+// The text fields as DrawField lays them out.
+constexpr TextSpot kTextSpots[] = {
+    {&CardRecord::Vokabel, 15, 2, kTextWidth},
+    {&CardRecord::Uebersetzung1, 15, 3, kTextWidth},
+    {&CardRecord::Uebersetzung2, 15, 4, kTextWidth},
+    {&CardRecord::Uebersetzung3, 15, 5, kTextWidth},
+    {&CardRecord::Uebersetzung4, 15, 6, kTextWidth},
+    {&CardRecord::Uebersetzung5, 15, 7, kTextWidth},
+    {&CardRecord::Beschreibung1, 15, 8, kTextWidth},
+    {&CardRecord::Beschreibung2, 15, 9, kTextWidth},
+    {&CardRecord::Beschreibung3, 15, 10, kTextWidth},
+    {&CardRecord::Beschreibung4, 15, 11, kTextWidth},
+    {&CardRecord::Beschreibung5, 15, 12, kTextWidth},
+    {&CardRecord::Hilfe1, 15, 13, kTextWidth},
+    {&CardRecord::Hilfe2, 15, 14, kTextWidth},
+    {&CardRecord::Hilfe3, 15, 15, kTextWidth},
+    {&CardRecord::Hilfe4, 15, 16, kTextWidth},
+    {&CardRecord::Hilfe5, 15, 17, kTextWidth},
+    {&CardRecord::Zusatz1, 15, 18, 10},
+    {&CardRecord::Zusatz2, 40, 18, 10},
+    {&CardRecord::Zusatz3, 15, 19, 10},
+    {&CardRecord::Zusatz4, 40, 19, 10},
+    {&CardRecord::Soundblaster, 63, 18, 8},
+    {&CardRecord::Voicemaker, 63, 19, 8},
+};
+
+// The listed text fields where the form shows them.
+void DrawTexts(const CardRecord& card, std::initializer_list<std::string CardRecord::*> fields) {
+  for (std::string CardRecord::*field : fields) {
+    for (const TextSpot& spot : kTextSpots) {
+      if (spot.field == field) DrawLine(spot.windowCol, spot.windowRow, card.*field, spot.width);
+    }
+  }
+}
+
 void DrawField(const CardRecord& card, int code) {
   switch (code) {
     case kWordField:
-      DrawLine(15, 2, card.Vokabel, kTextWidth);
+      DrawTexts(card, {&CardRecord::Vokabel});
       break;
     case kTranslationsField:
-      DrawLines(3, {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
-                    &card.Uebersetzung4, &card.Uebersetzung5});
+      DrawTexts(card,
+                {&CardRecord::Uebersetzung1, &CardRecord::Uebersetzung2, &CardRecord::Uebersetzung3,
+                 &CardRecord::Uebersetzung4, &CardRecord::Uebersetzung5});
       break;
     case kDescriptionsField:
-      DrawLines(8, {&card.Beschreibung1, &card.Beschreibung2, &card.Beschreibung3,
-                    &card.Beschreibung4, &card.Beschreibung5});
+      DrawTexts(card,
+                {&CardRecord::Beschreibung1, &CardRecord::Beschreibung2, &CardRecord::Beschreibung3,
+                 &CardRecord::Beschreibung4, &CardRecord::Beschreibung5});
       break;
     case kHelpTextsField:
-      DrawLines(13, {&card.Hilfe1, &card.Hilfe2});
+      DrawTexts(card, {&CardRecord::Hilfe1, &CardRecord::Hilfe2});
       break;
     case kHelpLinesField:
-      DrawLines(15, {&card.Hilfe3, &card.Hilfe4, &card.Hilfe5});
+      DrawTexts(card, {&CardRecord::Hilfe3, &CardRecord::Hilfe4, &CardRecord::Hilfe5});
       break;
     case kMarkField:
       DrawLine(1, 1, card.Markierung == "*" ? "*" : " ", 1);
       break;
     case kVoicemakerField:
-      DrawLine(63, 19, card.Voicemaker, 8);
+      DrawTexts(card, {&CardRecord::Voicemaker});
       break;
     case kSoundblasterField:
-      DrawLine(63, 18, card.Soundblaster, 8);
+      DrawTexts(card, {&CardRecord::Soundblaster});
       break;
     case kZusatz1Field:
-      DrawLine(15, 18, card.Zusatz1, 10);
+      DrawTexts(card, {&CardRecord::Zusatz1});
       break;
     case kZusatz2Field:
-      DrawLine(40, 18, card.Zusatz2, 10);
+      DrawTexts(card, {&CardRecord::Zusatz2});
       break;
     case kZusatz3Field:
-      DrawLine(15, 19, card.Zusatz3, 10);
+      DrawTexts(card, {&CardRecord::Zusatz3});
       break;
     case kZusatz4Field:
-      DrawLine(40, 19, card.Zusatz4, 10);
+      DrawTexts(card, {&CardRecord::Zusatz4});
       break;
     case kDateField:
       DrawLine(20, 1, cardbox::FormatDate(card.LetzteAbfrage), 8);
@@ -396,6 +432,14 @@ void DrawCardForm(const CardRecord& card, const LabelLines& labels) {
   WriteFixedTexts();
   DrawLabelAreas(labels);
   ShowCard(card, AllFieldsList());
+}
+
+FieldSpot SpotOf(std::string CardRecord::*field) {
+  for (const TextSpot& spot : kTextSpots) {
+    if (spot.field == field)
+      return {ScreenCol(spot.windowCol), ScreenRow(spot.windowRow), spot.width};
+  }
+  return {};
 }
 
 void ShowCard(const CardRecord& card, const FieldList& fields) {

@@ -68,6 +68,15 @@ unsigned char HotLetterAttr();
 void DrawCardForm(const CardRecord& card, const LabelLines& labels);
 // The same with the session's card and the label areas of its box.
 void DrawCardForm(const session::Session& session);
+// Where the form shows a text field of the card: its first screen cell and its width
+// (0 for a member the form shows as no text).
+struct FieldSpot {
+  int col = 0;
+  int row = 0;
+  int width = 0;
+};
+FieldSpot SpotOf(std::string CardRecord::*field);
+
 // Draws the listed fields of the card in the form, in the card colours.
 void ShowCard(const CardRecord& card, const FieldList& fields);
 // How a card form edit ended: after its last field, with Esc, or with F10.

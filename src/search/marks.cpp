@@ -163,34 +163,6 @@ void WriteMarkIndex(BoxFiles& box, std::vector<std::string> keys) {
   ReplaceMarkIndex(box, static_cast<std::int32_t>(keys.size()));
 }
 
-bool StepMarked(BoxFiles& box, cardbox::CardRecord& card, std::string& word, bool forward) {
-  std::int32_t ref = 0;
-  std::string key = word;
-  if (forward) {
-    store::FindAtLeast(box.marks, ref, key);
-    if (store::StoreOK && key == word) store::StepForward(box.marks, ref, key);
-  } else {
-    store::FindExact(box.marks, ref, key);
-    store::StepBackward(box.marks, ref, key);
-  }
-  // A mark whose card is gone is passed over.
-  while (store::StoreOK) {
-    std::string found = key;
-    cardbox::CardRecord read;
-    cardbox::ReadCard(box, read, found, true);
-    if (store::StoreOK) {
-      card = std::move(read);
-      word = found;
-      return true;
-    }
-    std::string again = key;
-    store::FindExact(box.marks, ref, again);
-    (forward ? store::StepForward : store::StepBackward)(box.marks, ref, key);
-  }
-  cardbox::ReadCard(box, card, word, true);
-  return false;
-}
-
 }  // namespace
 
 bool MarkSpace::Allows() {
@@ -231,11 +203,29 @@ WalkEnd MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkMo
   }
 }
 
-bool MarkAllFits(BoxFiles& box) {
+bool EveryCardMarked(BoxFiles& box) {
+  if (box.markedCount < box.cardCount) return false;
+  StoredKeys stored;
+  store::ResetCursor(box.cards);
+  store::ResetCursor(box.marks);
+  std::string card;
+  std::string mark;
+  bool haveMark = Step(box.marks, mark);
+  bool every = true;
+  while (every && Step(box.cards, card)) {
+    while (haveMark && mark < card) haveMark = Step(box.marks, mark);
+    every = haveMark && mark == card;
+  }
+  store::ResetCursor(box.cards);
+  store::StoreOK = true;
+  return every;
+}
+
+bool MarkEveryCardFits(BoxFiles& box) {
   return cardbox::CheckDiskSpace(KilobytesOf(CardListBytes(box)) + 1);
 }
 
-bool MarkAll(BoxFiles& box) {
+bool MarkEveryCard(BoxFiles& box) {
   // Closed, the card list has its pages and its root in the file.
   store::CloseIndexFile(box.cards);
   const bool copied = CopyFile(CardListName(box), NewMarkIndexName(box));
@@ -245,15 +235,7 @@ bool MarkAll(BoxFiles& box) {
   return true;
 }
 
-WalkEnd InvertMarks(BoxFiles& box, WalkMonitor& progress) {
-  if (box.markedCount >= box.cardCount) {
-    cardbox::ClearMarks(box);
-    return WalkEnd::kComplete;
-  }
-  if (box.markedCount == 0) {
-    if (!MarkAllFits(box)) return WalkEnd::kNoSpace;
-    return MarkAll(box) ? WalkEnd::kComplete : WalkEnd::kFileError;
-  }
+WalkEnd InvertMarkIndex(BoxFiles& box, WalkMonitor& progress) {
   // The new index is written in key order, which leaves its pages half full: it may take
   // half as much room again as the card list.
   if (!cardbox::CheckDiskSpace(KilobytesOf(CardListBytes(box) * 3 / 2) + 1)) {
@@ -264,7 +246,7 @@ WalkEnd InvertMarks(BoxFiles& box, WalkMonitor& progress) {
   return stopped ? WalkEnd::kStopped : WalkEnd::kComplete;
 }
 
-WalkEnd DeleteMarkedCards(BoxFiles& box, WalkMonitor& progress) {
+WalkEnd DeleteMarkedCardRecords(BoxFiles& box, WalkMonitor& progress) {
   const std::int32_t total = box.markedCount;
   for (std::int32_t done = 1;; ++done) {
     std::string stored;
@@ -286,14 +268,6 @@ WalkEnd DeleteMarkedCards(BoxFiles& box, WalkMonitor& progress) {
   }
   store::StoreOK = true;
   return WalkEnd::kComplete;
-}
-
-bool NextMarkedCard(BoxFiles& box, cardbox::CardRecord& card, std::string& word) {
-  return StepMarked(box, card, word, true);
-}
-
-bool PrevMarkedCard(BoxFiles& box, cardbox::CardRecord& card, std::string& word) {
-  return StepMarked(box, card, word, false);
 }
 
 }  // namespace search

@@ -40,24 +40,21 @@ bool ApplyMark(cardbox::BoxFiles& box, const std::string& word, MarkAction actio
 WalkEnd MarkCards(cardbox::BoxFiles& box, const CardTest& test, MarkAction action,
                   WalkMonitor& progress);
 
+// Whether every card is marked: the counts say so, and a walk over the card list finds
+// no card without its mark (marks whose card is gone count for nothing).
+bool EveryCardMarked(cardbox::BoxFiles& box);
+
 // The disk space check before all cards are marked: the size of the card list and 1 KB.
-bool MarkAllFits(cardbox::BoxFiles& box);
+bool MarkEveryCardFits(cardbox::BoxFiles& box);
 // Marks every card: the card list becomes the mark index, as a copy of its file. False,
 // with the marks as they were, when the copy could not be made.
-bool MarkAll(cardbox::BoxFiles& box);
+bool MarkEveryCard(cardbox::BoxFiles& box);
 
-// Marks every unmarked card and removes every mark, in key order. With every card marked
-// all marks are cleared, with none all cards are marked. A stopped walk leaves the cards
-// after the current one as they were.
-WalkEnd InvertMarks(cardbox::BoxFiles& box, WalkMonitor& progress);
+// Marks every unmarked card and removes every mark, in key order; marks whose card is
+// gone stay. A stopped walk leaves the cards after the current one as they were.
+WalkEnd InvertMarkIndex(cardbox::BoxFiles& box, WalkMonitor& progress);
 
-// Deletes the marked cards one after the other in key order, each with its mark. For a
-// box whose cards are all marked the caller starts the box afresh instead.
-WalkEnd DeleteMarkedCards(cardbox::BoxFiles& box, WalkMonitor& progress);
-
-// The next / previous marked card after / before word (which need not be marked itself)
-// becomes card, and word its word. Without one, false with the card of word read again.
-bool NextMarkedCard(cardbox::BoxFiles& box, cardbox::CardRecord& card, std::string& word);
-bool PrevMarkedCard(cardbox::BoxFiles& box, cardbox::CardRecord& card, std::string& word);
+// Deletes the marked cards one after the other in key order, each with its mark.
+WalkEnd DeleteMarkedCardRecords(cardbox::BoxFiles& box, WalkMonitor& progress);
 
 }  // namespace search

@@ -3,12 +3,14 @@
 #include "cardbox/boxfiles.h"
 #include "cardform/boxselect.h"
 #include "cardform/cardedit.h"
+#include "cardform/markedcards.h"
 #include "cardform/paging.h"
 #include "cardform/statsedit.h"
 #include "cardform/userlayout.h"
 #include "exchange/exchange.h"
 #include "platform/cp437.h"
 #include "print/print.h"
+#include "search/commands.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
 #include "speech/speech.h"
@@ -66,28 +68,28 @@ constexpr CommandEntry kCommands[] = {
     {kKarte, 16, cardform::EditCardStatistics},
     // Suchen
     {kSuchen, 1, cardform::FindExactWord},
-    {kSuchen, 2, NotYetAvailable},  // search by part of the word
-    {kSuchen, 3, NotYetAvailable},  // search in the translations
-    {kSuchen, 4, NotYetAvailable},  // search in descriptions and help texts
+    {kSuchen, 2, search::ShowWordPartHits},
+    {kSuchen, 3, search::ShowTranslationHits},
+    {kSuchen, 4, search::ShowExplanationHits},
     {kSuchen, 6, cardform::NextCard},
     {kSuchen, 7, cardform::PrevCard},
     {kSuchen, 8, cardform::ShowFirstCard},
     {kSuchen, 9, cardform::ShowLastCard},
     {kSuchen, 11, NotYetAvailable},  // ShowList of all cards
     // Markieren
-    {kMarkieren, 1, NotYetAvailable},   // mark the current card
-    {kMarkieren, 2, NotYetAvailable},   // unmark the current card
-    {kMarkieren, 4, NotYetAvailable},   // mark by part of the word
-    {kMarkieren, 5, NotYetAvailable},   // mark by translations
-    {kMarkieren, 6, NotYetAvailable},   // mark by descriptions and help texts
-    {kMarkieren, 7, NotYetAvailable},   // mark cards with sample files
-    {kMarkieren, 8, NotYetAvailable},   // mark by statistics
-    {kMarkieren, 10, NotYetAvailable},  // clear all marks
-    {kMarkieren, 11, NotYetAvailable},  // mark all cards
-    {kMarkieren, 12, NotYetAvailable},  // invert all marks
-    {kMarkieren, 13, NotYetAvailable},  // NextMarkedCard
-    {kMarkieren, 14, NotYetAvailable},  // PrevMarkedCard
-    {kMarkieren, 15, NotYetAvailable},  // delete the marked cards
+    {kMarkieren, 1, search::MarkCurrentCard},
+    {kMarkieren, 2, search::UnmarkCurrentCard},
+    {kMarkieren, 4, search::MarkWordPartHits},
+    {kMarkieren, 5, search::MarkTranslationHits},
+    {kMarkieren, 6, search::MarkExplanationHits},
+    {kMarkieren, 7, search::MarkBySampleFiles},
+    {kMarkieren, 8, search::MarkByStatistics},
+    {kMarkieren, 10, search::ClearAllMarksCommand},
+    {kMarkieren, 11, search::MarkAllCommand},
+    {kMarkieren, 12, search::InvertMarks},
+    {kMarkieren, 13, cardform::ShowNextMarkedCard},
+    {kMarkieren, 14, cardform::ShowPrevMarkedCard},
+    {kMarkieren, 15, search::DeleteMarkedCards},
     {kMarkieren, 16, NotYetAvailable},  // marked cards into a new box
     {kMarkieren, 18, NotYetAvailable},  // ShowList of the marked cards
     // Drucken

@@ -503,6 +503,42 @@ TEST_F(BoxTest, DamagedBoxIsReportedAndLeftUntouched) {
   EXPECT_EQ(box_.files.cardCount, 2);
 }
 
+TEST_F(BoxTest, NextAndPreviousMarkedCardFromAnyCard) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteAll({"a", "b", "c", "d", "e"});
+  for (const char* word : {"b", "d", "dd"}) MarkCard(box_.files, word);  // "dd" has no card
+  CardRecord card;
+  std::string word = "a";
+  ASSERT_TRUE(NextMarkedCard(box_.files, card, word));
+  EXPECT_EQ(word, "b");
+  EXPECT_EQ(card.Markierung, "*");
+  word = "c";
+  ASSERT_TRUE(NextMarkedCard(box_.files, card, word)) << "from an unmarked card";
+  EXPECT_EQ(word, "d");
+  EXPECT_FALSE(NextMarkedCard(box_.files, card, word)) << "the mark without a card is passed";
+  EXPECT_EQ(word, "d");
+  EXPECT_EQ(card.Uebersetzung1, "t-d") << "the card is read again";
+
+  word = "e";
+  ASSERT_TRUE(PrevMarkedCard(box_.files, card, word));
+  EXPECT_EQ(word, "d");
+  word = "c";
+  ASSERT_TRUE(PrevMarkedCard(box_.files, card, word));
+  EXPECT_EQ(word, "b");
+  EXPECT_FALSE(PrevMarkedCard(box_.files, card, word));
+  EXPECT_EQ(card.Vokabel, "b");
+}
+
+TEST_F(BoxTest, NoMarkedCardNoStep) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteAll({"a"});
+  CardRecord card;
+  std::string word = "a";
+  EXPECT_FALSE(NextMarkedCard(box_.files, card, word));
+  EXPECT_FALSE(PrevMarkedCard(box_.files, card, word));
+  EXPECT_EQ(card.Vokabel, "a");
+}
+
 TEST_F(BoxTest, BoxCopiedInLowerCaseIsFoundAndKeepsItsNames) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins", "zwei"});

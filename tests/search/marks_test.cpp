@@ -82,10 +82,10 @@ TEST_F(MarksTest, MarkAllCopiesTheCardListAndLastsOverReopen) {
   WriteAll({"eins", "zwei", "drei"});
   Mark({"zwei"});
   spaceAsked_.clear();
-  ASSERT_TRUE(MarkAllFits(Box()));
+  ASSERT_TRUE(MarkEveryCardFits(Box()));
   const std::int64_t listBytes = std::int64_t{Box().cards.File.RecordCount} * store::PageSize(68);
   EXPECT_EQ(spaceAsked_, std::vector<int>{static_cast<int>((listBytes + 1023) / 1024 + 1)});
-  ASSERT_TRUE(MarkAll(Box()));
+  ASSERT_TRUE(MarkEveryCard(Box()));
   EXPECT_EQ(Box().markedCount, 3);
   EXPECT_EQ(Marked(), (Words{"drei", "eins", "zwei"}));
   EXPECT_FALSE(fs::exists("TEST.TA$"));
@@ -110,7 +110,7 @@ TEST_P(InvertTest, EveryMarkTurnsOver) {
   WriteAll({"a", "b", "c", "d", "e"});
   Mark(GetParam().marked);
   RecordingProgress progress;
-  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(InvertMarkIndex(Box(), progress), WalkEnd::kComplete);
   EXPECT_EQ(Marked(), GetParam().inverted);
   EXPECT_EQ(Box().markedCount, static_cast<std::int32_t>(GetParam().inverted.size()));
   EXPECT_FALSE(fs::exists("TEST.TA$"));
@@ -130,7 +130,7 @@ TEST_F(MarksTest, StoppedInversionLeavesTheLaterCardsAsTheyWere) {
   WriteAll({"a", "b", "c", "d", "e"});
   Mark({"a", "d"});
   RecordingProgress progress(2);
-  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kStopped);
+  EXPECT_EQ(InvertMarkIndex(Box(), progress), WalkEnd::kStopped);
   EXPECT_EQ(Marked(), (Words{"b", "d"}));
   EXPECT_EQ(Box().markedCount, 2);
 }
@@ -139,7 +139,7 @@ TEST_F(MarksTest, InversionKeepsMarksWithoutACard) {
   WriteAll({"b", "d", "f", "g"});
   Mark({"a", "b", "z"});
   RecordingProgress progress;
-  EXPECT_EQ(InvertMarks(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(InvertMarkIndex(Box(), progress), WalkEnd::kComplete);
   EXPECT_EQ(Marked(), (Words{"a", "d", "f", "g", "z"}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(MarksTest, DeleteMarkedCardsTakesOnlyTheMarkedOnes) {
   WriteAll({"a", "b", "c", "d"});
   Mark({"b", "d", "gone"});
   RecordingProgress progress;
-  EXPECT_EQ(DeleteMarkedCards(Box(), progress), WalkEnd::kComplete);
+  EXPECT_EQ(DeleteMarkedCardRecords(Box(), progress), WalkEnd::kComplete);
   EXPECT_EQ(WalkWords(), (Words{"a", "c"}));
   EXPECT_EQ(Box().cardCount, 2) << "a mark without a card takes no card from the count";
   EXPECT_EQ(Box().markedCount, 0);
@@ -158,45 +158,10 @@ TEST_F(MarksTest, StoppedDeletionKeepsTheRest) {
   WriteAll({"a", "b", "c", "d"});
   Mark({"b", "c", "d"});
   RecordingProgress progress(1);
-  EXPECT_EQ(DeleteMarkedCards(Box(), progress), WalkEnd::kStopped);
+  EXPECT_EQ(DeleteMarkedCardRecords(Box(), progress), WalkEnd::kStopped);
   EXPECT_EQ(WalkWords(), (Words{"a", "c", "d"}));
   EXPECT_EQ(Marked(), (Words{"c", "d"}));
   EXPECT_EQ(Box().cardCount, 3);
-}
-
-TEST_F(MarksTest, NextAndPreviousMarkedCardFromAnyCard) {
-  WriteAll({"a", "b", "c", "d", "e"});
-  Mark({"b", "d", "dd"});  // "dd" has no card and is passed over
-  cardbox::CardRecord card;
-  std::string word = "a";
-  ASSERT_TRUE(NextMarkedCard(Box(), card, word));
-  EXPECT_EQ(word, "b");
-  EXPECT_EQ(card.Vokabel, "b");
-  EXPECT_EQ(card.Markierung, "*");
-  word = "c";
-  ASSERT_TRUE(NextMarkedCard(Box(), card, word)) << "from an unmarked card";
-  EXPECT_EQ(word, "d");
-  EXPECT_FALSE(NextMarkedCard(Box(), card, word));
-  EXPECT_EQ(word, "d");
-  EXPECT_EQ(card.Uebersetzung1, "t-d") << "the card is read again";
-
-  word = "e";
-  ASSERT_TRUE(PrevMarkedCard(Box(), card, word));
-  EXPECT_EQ(word, "d");
-  word = "c";
-  ASSERT_TRUE(PrevMarkedCard(Box(), card, word));
-  EXPECT_EQ(word, "b");
-  EXPECT_FALSE(PrevMarkedCard(Box(), card, word));
-  EXPECT_EQ(card.Vokabel, "b");
-}
-
-TEST_F(MarksTest, NoMarkedCardNoStep) {
-  WriteAll({"a"});
-  cardbox::CardRecord card;
-  std::string word = "a";
-  EXPECT_FALSE(NextMarkedCard(Box(), card, word));
-  EXPECT_FALSE(PrevMarkedCard(Box(), card, word));
-  EXPECT_EQ(card.Vokabel, "a");
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxhooks.h"
+#include "cardbox/sortkey.h"
+#include "cardform/boxselect.h"
 #include "cardform/cardform.h"
 #include "session/statusline.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
 #include "shell_test_support.h"
+#include "store/recordfile.h"
+#include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
 #include "tui/window.h"
@@ -24,9 +29,7 @@ using tui::testing::ScreenRowSlice;
 // The entries whose commands are still missing. The list may only get shorter: an entry
 // that gets its command is taken out here.
 const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 4},  {1, 5},  {1, 6},  {2, 6},  {3, 2},  {3, 3},  {3, 4},  {3, 11},
-    {4, 1},  {4, 2},  {4, 4},  {4, 5},  {4, 6},  {4, 7},  {4, 8},  {4, 10},
-    {4, 11}, {4, 12}, {4, 13}, {4, 14}, {4, 15}, {4, 16}, {4, 18},
+    {1, 4}, {1, 5}, {1, 6}, {2, 6}, {3, 11}, {4, 16}, {4, 18},
 };
 
 TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
@@ -116,8 +119,7 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
 }
 
 TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
-  for (unsigned char k : {key::kF10, key::kAltF10, key::kCtrlPgDn, key::kCtrlPgUp,
-                          static_cast<unsigned char>('+'), static_cast<unsigned char>('-')}) {
+  for (unsigned char k : {key::kF10, key::kAltF10}) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();
     test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
@@ -168,27 +170,59 @@ TEST(DirectKeys, SampleKeysReachTheSampleCommands) {
   }
 }
 
-// "+" and "-" redraw the card, which an open Datei or Karte window would cover.
-TEST(DirectKeys, MarkKeysTakeTheDateiWindowAwayMeanwhile) {
-  shelltest::ShellScreenTest test;
+// A run whose box TEST holds the card "Haus", shown on the card form.
+class BoxShellTest : public testing::Test {
+ protected:
+  BoxShellTest() {
+    store::StoreInit();
+    cardbox::InstallSortKeyHooks();
+    cardbox::Hooks() = cardbox::BoxHooks{};
+    Session().box.name = "TEST";
+    cardform::OpenCurrentBox(Session());
+    cardbox::CardRecord card;
+    card.Vokabel = "Haus";
+    cardbox::WriteCard(Session().box.files, card, card.Vokabel, true);
+    std::string word = "Haus";
+    cardbox::ReadCard(Session().box.files, Session().card, word, true);
+    cardform::DrawCardForm(Session());
+  }
+  ~BoxShellTest() override {
+    cardbox::CloseBox(Session().box);
+    cardform::CloseCardForm();
+  }
+
+  session::Session& Session() { return screen_.session; }
+  tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }
+  // The mark sign at the top left of the card form.
+  std::string MarkSign() { return ScreenRowSlice(cardform::kInnerTop, cardform::kInnerLeft, 1); }
+
+  testsupport::ScratchDirectory scratch_{"wl_shell"};
+  shelltest::ShellScreenTest screen_;
+};
+
+// "+" and "-" redraw the card, which an open Datei or Karte window would cover: the
+// window goes away meanwhile and comes back over the card with its new sign.
+TEST_F(BoxShellTest, MarkKeysTakeTheDateiWindowAwayMeanwhile) {
   shelltest::CaptureWhileWaiting();
-  test.Term().Keys({key::AltLetter('D')}).Wait(200).Key('+').Wait(200);
-  test.Term().Keys({key::kEnter, key::AltLetter('X')});
-  RunTheMenu(test.session);
-  const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
-  ASSERT_FALSE(during.empty()) << shelltest::Captured();
-  EXPECT_EQ(during.find("Neue Datei anlegen"), std::string::npos) << during;
-  EXPECT_NE(tui::testing::ScreenDump().find("Neue Datei anlegen"), std::string::npos);
+  Term().Key(key::AltLetter('D')).Wait(200).Key('+').Wait(200);
+  Term().Key(key::kEsc).Wait(200).Key(key::AltLetter('X'));
+  RunTheMenu(Session());
+  EXPECT_TRUE(cardbox::IsMarked(Session().box.files, "Haus"));
+  const std::string afterMark = shelltest::CapturedScreenWith(" 1/1");
+  EXPECT_NE(afterMark.find("│►Auswählen...       F3◄│"), std::string::npos) << afterMark;
+  EXPECT_EQ(MarkSign(), "*") << "drawn under the window, shown once it closed";
 }
 
-TEST(DirectKeys, MarkKeysLeaveOtherWindowsOpen) {
-  shelltest::ShellScreenTest test;
+TEST_F(BoxShellTest, MarkKeysLeaveOtherWindowsOpen) {
+  cardbox::MarkCard(Session().box.files, "Haus");
   shelltest::CaptureWhileWaiting();
-  test.Term().Keys({key::AltLetter('S')}).Wait(200).Key('-').Wait(200);
-  test.Term().Keys({key::kEnter, key::AltLetter('X')});
-  RunTheMenu(test.session);
-  const std::string during = shelltest::CapturedScreenWith("noch nicht verfügbar");
-  EXPECT_NE(during.find("Nach exakter Vokabel"), std::string::npos) << during;
+  Term().Key(key::AltLetter('S')).Wait(200).Key('-').Wait(200);
+  Term().Key(key::kEsc).Wait(200).Key(key::AltLetter('X'));
+  RunTheMenu(Session());
+  EXPECT_FALSE(cardbox::IsMarked(Session().box.files, "Haus"));
+  EXPECT_NE(shelltest::CapturedScreenWith(" 1/0").find("Nach exakter Vokabel"), std::string::npos)
+      << shelltest::Captured();
+  EXPECT_EQ(MarkSign(), " ");
 }
 
 TEST(DirectKeys, ShiftF10ShowsTheInformation) {
