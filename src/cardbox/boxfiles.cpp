@@ -59,13 +59,6 @@ void CloseOpenMarker(BoxFiles& box) {
   RemoveOpenMarker(box.baseName);
 }
 
-// The first change after a checkpoint says so in NAME.OPN.
-void NoteChange(BoxFiles& box) {
-  if (box.changed) return;
-  box.changed = true;
-  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kInCommand);
-}
-
 bool IsMarkedIn(BoxFiles& box, const std::string& word) {
   // Most boxes have no marks: an empty tree needs no search.
   if (!box.marksOpen || box.marks.RootPage == 0) return false;
@@ -263,6 +256,12 @@ bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, bool forward
 }
 
 }  // namespace
+
+void NoteChange(BoxFiles& box) {
+  if (box.changed) return;
+  box.changed = true;
+  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kInCommand);
+}
 
 std::vector<std::string> DamagedBoxLines(const std::string& base,
                                          const std::vector<std::string>& missing) {

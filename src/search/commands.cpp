@@ -68,6 +68,11 @@ void ShowKeptCard(Session& session, const CardRecord& kept) {
   session::ShowMenuStatus(session);
 }
 
+void MarkFileNotWritten() {
+  tui::ShowMessage({Cp("Die Markierungsdatei konnte nicht geschrieben werden."),
+                    Cp("Die Markierungen bleiben, wie sie waren.")});
+}
+
 void ToggleMark(Session& session) {
   cardbox::BoxFiles& box = session.box.files;
   const std::string& word = session.card.Vokabel;
@@ -86,7 +91,7 @@ void MarkHits(Session& session, const CardTest& test, MarkAction action, const c
   const CardRecord kept = session.card;
   session::ShowStatus(session, Cp(status));
   {
-    FooterMonitor monitor(session.box.files.cardCount);
+    FooterMonitor monitor(session);
     MarkCards(session.box.files, test, action, monitor);
   }
   ShowKeptCard(session, kept);
@@ -100,7 +105,7 @@ void ShowHits(Session& session, const CardTest& test,
   const CardRecord kept = session.card;
   bool endedAtHit = false;
   {
-    FooterMonitor monitor(session.box.files.cardCount);
+    FooterMonitor monitor(session);
     CardFinder finder(session.box.files, test, monitor);
     CardRecord card;
     std::string word;
@@ -304,11 +309,7 @@ void MarkAll(Session& session, bool ask) {
     if (tui::AskYesNo(Cp("Alle Karten der Datei Markieren?")) != 1) return;
   }
   session::ShowStatus(session, Cp("Ich markiere alle..."));
-  if (!MarkEveryCard(box)) {
-    Message(
-        "Die Markierungsdatei konnte nicht geschrieben werden. Die Markierungen bleiben, "
-        "wie sie waren.");
-  }
+  if (!MarkEveryCard(box)) MarkFileNotWritten();
   session.card.Markierung = cardbox::IsMarked(box, session.card.Vokabel) ? "*" : " ";
   ShowMarks(session);
 }
@@ -333,12 +334,13 @@ void InvertMarks(Session& session) {
   session::ShowStatus(session, Cp("Alle Markierungen diese Datei werden invertiert..."));
   WalkEnd end = WalkEnd::kComplete;
   {
-    FooterMonitor monitor(box.cardCount);
+    FooterMonitor monitor(session);
     end = InvertMarkIndex(box, monitor);
   }
   if (end == WalkEnd::kStopped) {
     Message("Invertierungsvorgang abgebrochen! Markierungen zum Teil invertiert!");
   }
+  if (end == WalkEnd::kFileError) MarkFileNotWritten();
   ShowKeptCard(session, kept);
 }
 
@@ -357,7 +359,7 @@ void DeleteMarkedCards(Session& session) {
   session::ShowStatus(session, Cp("Die markierten Karten diese Datei werden gelöscht..."));
   WalkEnd end = WalkEnd::kComplete;
   {
-    RemainingMarksMonitor monitor;
+    RemainingMarksMonitor monitor(box);
     end = DeleteMarkedCardRecords(box, monitor);
   }
   if (end == WalkEnd::kStopped) Message("Löschen abgebrochen! Nur zum Teil gelöscht!");

@@ -58,9 +58,10 @@ std::string CardListName(const BoxFiles& box) {
   return BoxFile(box.baseName, ".VO2");
 }
 
-// The mark index is built under this name and then put in the place of the old one.
+// A new mark index is written under this name, reaches the disk, and then takes the
+// place of the old one, so that a crash leaves one or the other, never a part.
 std::string NewMarkIndexName(const BoxFiles& box) {
-  return BoxFile(box.baseName, ".TA$");
+  return MarkIndexName(box) + ".TMP";
 }
 
 std::int64_t CardListBytes(const BoxFiles& box) {
@@ -71,7 +72,8 @@ int KilobytesOf(std::int64_t bytes) {
   return static_cast<int>((bytes + 1023) / 1024);
 }
 
-// Copies a file; false, with no copy left, when it could not be made whole.
+// Copies a file and has it put on the disk; false, with no copy left, when it could not
+// be made whole.
 bool CopyFile(const std::string& from, const std::string& to) {
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle in = platform::kNoHandle;
@@ -89,26 +91,32 @@ bool CopyFile(const std::string& from, const std::string& to) {
     whole = written.error == platform::kOk && written.bytes == read.bytes;
     offset += static_cast<std::int64_t>(read.bytes);
   }
-  if (out != platform::kNoHandle) whole = fs.Close(out) == platform::kOk && whole;
+  if (out != platform::kNoHandle) {
+    whole = whole && fs.Sync(out) == platform::kOk;
+    whole = fs.Close(out) == platform::kOk && whole;
+  }
   fs.Close(in);
   if (!whole) fs.Remove(to);
   return whole;
 }
 
-// Puts the index file built under the new name in the place of the mark index.
-void ReplaceMarkIndex(BoxFiles& box, std::int32_t marks) {
+// Puts the index file written under the new name in the place of the mark index. False,
+// with the old marks open again, when the system refuses.
+bool ReplaceMarkIndex(BoxFiles& box, std::int32_t marks) {
+  platform::FileSystem& fs = platform::Fs();
   const std::string name = MarkIndexName(box);
+  cardbox::NoteChange(box);
   cardbox::CloseMarkIndex(box);
-  platform::Fs().Remove(name);
-  const bool moved = platform::Fs().Rename(NewMarkIndexName(box), name) == platform::kOk;
+  const bool moved = fs.RenameOver(NewMarkIndexName(box), name) == platform::kOk;
+  if (moved) {
+    fs.SyncDirectory(platform::DirectoryOf(name));
+  } else {
+    fs.Remove(NewMarkIndexName(box));
+  }
+  const std::int32_t before = box.markedCount;
   cardbox::OpenMarkIndex(box, name);
-  box.markedCount = moved ? marks : 0;
-}
-
-void ReopenCardList(BoxFiles& box) {
-  store::OpenIndexFile(box.cards, CardListName(box), cardbox::kCardKeyLength, false);
-  // The file was closed a moment ago; failing to open it again is a fault of the system.
-  if (!store::StoreOK) cardbox::RuntimeError(store::StoreStatus);
+  box.markedCount = moved ? marks : before;
+  return moved;
 }
 
 // The marks after the inversion, in their stored form and in key order: the marks of the
@@ -152,15 +160,16 @@ std::vector<std::string> InvertedKeys(BoxFiles& box, WalkMonitor& progress, bool
 
 // Builds a mark index of the keys, given in their stored form and in key order, and puts
 // it in the place of the old one.
-void WriteMarkIndex(BoxFiles& box, std::vector<std::string> keys) {
+bool WriteMarkIndex(BoxFiles& box, std::vector<std::string> keys) {
   store::IndexFile index;
   store::MakeIndexFile(index, NewMarkIndexName(box), cardbox::kCardKeyLength, false);
   {
     StoredKeys stored;
     for (std::string& key : keys) store::InsertKey(index, 0, key);
   }
+  store::CheckpointIndexFile(index);
   store::CloseIndexFile(index);
-  ReplaceMarkIndex(box, static_cast<std::int32_t>(keys.size()));
+  return ReplaceMarkIndex(box, static_cast<std::int32_t>(keys.size()));
 }
 
 }  // namespace
@@ -226,13 +235,9 @@ bool MarkEveryCardFits(BoxFiles& box) {
 }
 
 bool MarkEveryCard(BoxFiles& box) {
-  // Closed, the card list has its pages and its root in the file.
-  store::CloseIndexFile(box.cards);
-  const bool copied = CopyFile(CardListName(box), NewMarkIndexName(box));
-  ReopenCardList(box);
-  if (!copied) return false;
-  ReplaceMarkIndex(box, box.cardCount);
-  return true;
+  // Checkpointed, the card list has its pages and its root in the file.
+  store::CheckpointIndexFile(box.cards);
+  return CopyFile(CardListName(box), NewMarkIndexName(box)) && ReplaceMarkIndex(box, box.cardCount);
 }
 
 WalkEnd InvertMarkIndex(BoxFiles& box, WalkMonitor& progress) {
@@ -242,7 +247,7 @@ WalkEnd InvertMarkIndex(BoxFiles& box, WalkMonitor& progress) {
     return WalkEnd::kNoSpace;
   }
   bool stopped = false;
-  WriteMarkIndex(box, InvertedKeys(box, progress, stopped));
+  if (!WriteMarkIndex(box, InvertedKeys(box, progress, stopped))) return WalkEnd::kFileError;
   return stopped ? WalkEnd::kStopped : WalkEnd::kComplete;
 }
 
@@ -252,6 +257,7 @@ WalkEnd DeleteMarkedCardRecords(BoxFiles& box, WalkMonitor& progress) {
     std::string stored;
     {
       // Taken off in its stored form, the first mark goes whatever word it holds.
+      cardbox::NoteChange(box);
       StoredKeys keys;
       store::ResetCursor(box.marks);
       if (!Step(box.marks, stored)) break;

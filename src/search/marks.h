@@ -51,7 +51,9 @@ bool MarkEveryCardFits(cardbox::BoxFiles& box);
 bool MarkEveryCard(cardbox::BoxFiles& box);
 
 // Marks every unmarked card and removes every mark, in key order; marks whose card is
-// gone stay. A stopped walk leaves the cards after the current one as they were.
+// gone stay. A stopped walk leaves the cards after the current one as they were. The new
+// marks are written as a new mark index that takes the place of the old one (kFileError,
+// the marks as they were, when that fails).
 WalkEnd InvertMarkIndex(cardbox::BoxFiles& box, WalkMonitor& progress);
 
 // Deletes the marked cards one after the other in key order, each with its mark.

@@ -88,16 +88,25 @@ bool FooterMonitor::Step(std::int32_t done, std::int32_t) {
   return !progress_.StopRequested();
 }
 
-RemainingMarksMonitor::RemainingMarksMonitor() {
+RemainingMarksMonitor::RemainingMarksMonitor(cardbox::BoxFiles& box)
+    : box_(box), lastCheckpointMs_(tui::Keys().Clock().NowMs()) {
   tui::PushFooter(DeletionFooter());
 }
 
 RemainingMarksMonitor::~RemainingMarksMonitor() {
+  cardbox::Checkpoint(box_);
   pacer_.Flush();
   tui::PopFooter();
 }
 
 bool RemainingMarksMonitor::Step(std::int32_t done, std::int32_t total) {
+  using session::WalkProgress;
+  const std::int64_t now = tui::Keys().Clock().NowMs();
+  if (done % WalkProgress::kCheckpointEvery == 0 &&
+      now - lastCheckpointMs_ >= WalkProgress::kCheckpointIntervalMs) {
+    cardbox::Checkpoint(box_);
+    lastCheckpointMs_ = now;
+  }
   const int col = static_cast<int>(DeletionFooter().size()) + 1;
   tui::Scr().Write(col, tui::kFooterRow, cardform::PadTo(std::to_string(total - done), 8),
                    FooterAttr());

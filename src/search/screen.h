@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/boxfiles.h"
 #include "cardbox/cardrecord.h"
 #include "search/areas.h"
 #include "search/finder.h"
@@ -18,10 +19,10 @@
 namespace search {
 
 // The floor's progress footer: "Bitte warten...  │    % │ Noch        Karten ", a walk
-// stopped by Esc or the right button.
+// stopped by Esc or the right button, the box checkpointed as the walk goes.
 class FooterMonitor : public WalkMonitor {
  public:
-  explicit FooterMonitor(std::int64_t cardCount) : progress_(cardCount) {}
+  explicit FooterMonitor(session::Session& session) : progress_(session) {}
   bool Step(std::int32_t done, std::int32_t total) override;
 
  private:
@@ -29,16 +30,18 @@ class FooterMonitor : public WalkMonitor {
 };
 
 // The footer of the deletion of the marked cards, with the count of the marked cards
-// still to go.
+// still to go; the box is checkpointed as the floor's progress footer does it.
 class RemainingMarksMonitor : public WalkMonitor {
  public:
-  RemainingMarksMonitor();
+  explicit RemainingMarksMonitor(cardbox::BoxFiles& box);
   ~RemainingMarksMonitor() override;
   RemainingMarksMonitor(const RemainingMarksMonitor&) = delete;
   RemainingMarksMonitor& operator=(const RemainingMarksMonitor&) = delete;
   bool Step(std::int32_t done, std::int32_t total) override;
 
  private:
+  cardbox::BoxFiles& box_;
+  std::int64_t lastCheckpointMs_;
   session::FramePacer pacer_;
   session::StopWatch stop_;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/fault_filesystem.h"
 #include "search/criteria.h"
 #include "search/search_fixture.h"
 
@@ -88,7 +89,7 @@ TEST_F(MarksTest, MarkAllCopiesTheCardListAndLastsOverReopen) {
   ASSERT_TRUE(MarkEveryCard(Box()));
   EXPECT_EQ(Box().markedCount, 3);
   EXPECT_EQ(Marked(), (Words{"drei", "eins", "zwei"}));
-  EXPECT_FALSE(fs::exists("TEST.TA$"));
+  EXPECT_FALSE(fs::exists("TEST.TAG.TMP"));
   EXPECT_EQ(WalkWords(), (Words{"drei", "eins", "zwei"})) << "the card list is open again";
   Reopen();
   EXPECT_EQ(Box().markedCount, 3);
@@ -96,6 +97,31 @@ TEST_F(MarksTest, MarkAllCopiesTheCardListAndLastsOverReopen) {
   std::string word = "eins";
   cardbox::ReadCard(Box(), card, word, true);
   EXPECT_EQ(card.Markierung, "*");
+}
+
+TEST_F(MarksTest, MarkAllThatCannotWriteItsFileLeavesTheMarks) {
+  WriteAll({"eins", "zwei", "drei"});
+  Mark({"zwei"});
+  platform::FaultFileSystem faults(platform::Fs());
+  platform::SetFs(&faults);
+  faults.FailNth(platform::FaultOp::kOpen, 2, platform::FaultKind::kError);  // the new file
+  EXPECT_FALSE(MarkEveryCard(Box()));
+  platform::SetFs(nullptr);
+  EXPECT_EQ(Marked(), Words{"zwei"});
+  EXPECT_EQ(Box().markedCount, 1);
+  EXPECT_FALSE(fs::exists("TEST.TAG.TMP"));
+  EXPECT_EQ(WalkWords(), (Words{"drei", "eins", "zwei"}));
+}
+
+TEST_F(MarksTest, EveryCardMarkedLooksBeyondTheCounts) {
+  WriteAll({"a", "b", "c"});
+  Mark({"a", "b"});
+  EXPECT_FALSE(EveryCardMarked(Box()));
+  Mark({"gone"});  // a mark without a card makes the counts equal
+  EXPECT_EQ(Box().markedCount, Box().cardCount);
+  EXPECT_FALSE(EveryCardMarked(Box()));
+  Mark({"c"});
+  EXPECT_TRUE(EveryCardMarked(Box()));
 }
 
 struct InvertCase {
@@ -113,7 +139,7 @@ TEST_P(InvertTest, EveryMarkTurnsOver) {
   EXPECT_EQ(InvertMarkIndex(Box(), progress), WalkEnd::kComplete);
   EXPECT_EQ(Marked(), GetParam().inverted);
   EXPECT_EQ(Box().markedCount, static_cast<std::int32_t>(GetParam().inverted.size()));
-  EXPECT_FALSE(fs::exists("TEST.TA$"));
+  EXPECT_FALSE(fs::exists("TEST.TAG.TMP"));
   Reopen();
   EXPECT_EQ(Marked(), GetParam().inverted);
 }
