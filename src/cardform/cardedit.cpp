@@ -189,7 +189,7 @@ void ChangeWord(Session& session) {
     Footer footer(Cp("Neue Vokabel angeben"));
     std::string value = oldWord;
     while (true) {
-      if (tui::AskField(Cp("Neue Vokabel"), value, WordMask()) == tui::FieldExit::kEscape) {
+      if (tui::AskFieldTitled(Cp("Neue Vokabel"), value, WordMask()) == tui::FieldExit::kEscape) {
         RedrawCurrentCard(session);
         return;
       }

@@ -474,6 +474,12 @@ FieldExit AskField(std::string_view prompt, std::string& value, std::string_view
   return ReadField(window.InnerLeft() + 1, window.InnerTop() + 2, value, mask, options);
 }
 
+FieldExit AskFieldTitled(std::string_view title, std::string& value, std::string_view mask) {
+  Window window;
+  window.Open(CentredBox(static_cast<int>(mask.size()) + 2, 1, title));
+  return ReadField(window.InnerLeft() + 1, window.InnerTop(), value, mask);
+}
+
 FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask) {
   return ReadWordWith(value, Cp("ACHTUNG: Word-Wert zu groß"),
                       [&](std::string& text) { return AskField(prompt, text, mask); });

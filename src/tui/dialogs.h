@@ -66,6 +66,8 @@ FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view
 // prompt (CP437) on its first line and the field below; closes again before returning.
 FieldExit AskField(std::string_view prompt, std::string& value, std::string_view mask,
                    const FieldOptions& options = {});
+// The one-line input box: the field alone in a window with the title on its frame.
+FieldExit AskFieldTitled(std::string_view title, std::string& value, std::string_view mask);
 // The input box for a 16-bit number; too large values show "ACHTUNG: Word-Wert zu groß".
 FieldExit AskWord(std::string_view prompt, std::uint16_t& value, std::string_view mask);
 

@@ -289,7 +289,15 @@ TEST_F(CardCommandTest, EscWhileChangingTheWordKeepsTheOldWord) {
   EXPECT_EQ(session_.card.Vokabel, "Haus");
   Term().Key(key::kCtrlY).Type("Apfel");
   const std::string dump = ScreenWhereItWaits([this] { ChangeWord(session_); });
-  EXPECT_TRUE(Contains(dump, "Neue Vokabel"));
+  // The input box carries its title on the frame, the word alone inside.
+  const std::size_t title = dump.find("═Neue Vokabel═");
+  ASSERT_NE(title, std::string::npos) << dump;
+  const std::size_t rowStart = dump.rfind('\n', title) + 1;
+  const std::size_t nextRow = dump.find('\n', title) + 1;
+  const std::string titleRow = dump.substr(rowStart, nextRow - rowStart);
+  const std::string fieldRow = dump.substr(nextRow, dump.find('\n', nextRow) - nextRow);
+  EXPECT_NE(titleRow.find("╔"), std::string::npos) << dump;
+  EXPECT_NE(fieldRow.find("║ Apfel "), std::string::npos) << dump;
   EXPECT_TRUE(Contains(dump, "Neue Vokabel angeben"));
 }
 
