@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/terminal.h"
 #include "session/session.h"
+#include "shell/commandline.h"
 
 namespace shell {
 
@@ -18,16 +19,6 @@ using session::Settings;
 
 constexpr const char* kProductName = "Wortlux";
 constexpr const char* kVersion = "2.01";
-
-// The command-line arguments as the program takes them.
-struct StartArgument {
-  bool given = false;       // a box or text file was named
-  std::string workFile;     // CP437, see WorkFileName
-  bool importText = false;  // the name contained ".TXT"
-  bool noStatus = false;    // "/NOSTAT" was given
-};
-// argv[1..] in the terminal's encoding (UTF-8).
-StartArgument ParseStartArguments(const std::vector<std::string>& args);
 
 // The settings applied to the screen, menu, store and key reader (after the profile was
 // read and after a switch changed).
@@ -58,12 +49,14 @@ void SetUpMenu(Session& session);
 void PrepareMenuRun(const Settings& settings);
 
 // Start-up with the terminal already installed (tui::InstallTerminal), the main loop and
-// the orderly end up to (not including) giving the terminal back. Returns the exit code.
+// the orderly end up to (not including) giving the terminal back. args as on the command
+// line, whose console requests (--help, ...) RunWortlux has answered. Returns the exit code.
 int RunShell(Session& session, const std::vector<std::string>& args);
 
-// The whole program: banner on standard output, then the terminal from makeTerminal, the
-// run, and the terminal restored. Returns the exit code (always 0). A factory that gives
-// no terminal says why (CP437), and the program ends after that line.
+// The whole program: the answer to --help, --version or a usage error on the console
+// (see AnswerOnConsole); otherwise the banner on standard output, then the terminal from
+// makeTerminal, the run, and the terminal restored, exit code 0. A factory that gives no
+// terminal says why (CP437), and the program ends after that line.
 using TerminalFactory = std::function<std::unique_ptr<platform::Terminal>(std::string& whyNot)>;
 int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platform::Clock& clock);
 

@@ -187,7 +187,7 @@ bool OpenWorkFile(Session& session) {
   return true;
 }
 
-bool StartUp(Session& session, const std::vector<std::string>& args) {
+bool StartUp(Session& session, const StartArgument& argument) {
   InitialiseModules(session);
   ShowStartPictures();
   SetDefaults(session);
@@ -197,7 +197,7 @@ bool StartUp(Session& session, const std::vector<std::string>& args) {
   BuildMenu(session.settings);
   InstallMenuHooks(session);
   ReadProfile(session.settings);
-  ApplyStartArgument(session, ParseStartArguments(args));
+  ApplyStartArgument(session, argument);
   ApplySettings(session.settings);
   PrepareMenuRun(session.settings);
   session::FillDesktop();
@@ -282,26 +282,6 @@ void PrepareMenuRun(const Settings& settings) {
   tui::ParseMenu(MainMenu());
 }
 
-StartArgument ParseStartArguments(const std::vector<std::string>& args) {
-  StartArgument result;
-  for (const std::string& arg : args) {
-    if (UpperCp437(arg) == "/NOSTAT") {
-      result.noStatus = true;
-    } else if (!result.given && !arg.empty()) {
-      // The directory part names a real folder and stays as the system spells it; the
-      // box name becomes code page 437 like every name typed in the program.
-      const std::string path = platform::NormalizeSeparators(arg);
-      const std::size_t slash = path.rfind('/');
-      const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-      const std::string base = Cp(path.substr(start));
-      result.given = true;
-      result.importText = UpperCp437(base).find(".TXT") != std::string::npos;
-      result.workFile = (path.substr(0, start) + WorkFileName(base)).substr(0, 79);
-    }
-  }
-  return result;
-}
-
 void ApplySettings(Settings& s) {
   const tui::ColorSettings& c = tui::Colors();
   tui::SetMenuColours(c.pullFore, c.pullBack, c.pullChar, c.abarBack, c.abarFore, c.abarBack,
@@ -333,7 +313,7 @@ void InstallGlobalKeys() {
 }
 
 int RunShell(Session& session, const std::vector<std::string>& args) {
-  if (StartUp(session, args)) {
+  if (StartUp(session, ParseStartArguments(args))) {
     RunMainLoop(session);
     EndOrderly(session);
   }
@@ -341,6 +321,9 @@ int RunShell(Session& session, const std::vector<std::string>& args) {
 }
 
 int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platform::Clock& clock) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  const StartArgument argument = ParseStartArguments(args);
+  if (argument.request != StartRequest::kRun) return AnswerOnConsole(argument, stdout, stderr);
   std::printf("%s %s - Vokabel-Karteikasten und Vokabeltrainer\n", kProductName, kVersion);
   std::fflush(stdout);
   std::string whyNot;
@@ -350,7 +333,6 @@ int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platf
     return 0;
   }
   tui::InstallTerminal(*terminal, clock);
-  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   int code = 0;
   Session session;
   try {

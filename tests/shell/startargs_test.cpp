@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,67 @@ TEST(StartArgument, NoStatIsAnOptionNotABox) {
   EXPECT_TRUE(both.noStatus);
   EXPECT_EQ(both.workFile, "VERBEN");
   EXPECT_FALSE(ParseStartArguments({}).given);
+}
+
+// Options are answered on the console; an argument that starts with "-" never names a box.
+TEST(StartArgument, OptionsAreRequestsNeverBoxNames) {
+  using shell::StartRequest;
+  struct Case {
+    std::vector<std::string> args;
+    StartRequest request;
+  } cases[] = {
+      {{"--help"}, StartRequest::kHelp},
+      {{"-h"}, StartRequest::kHelp},
+      {{"--version"}, StartRequest::kVersion},
+      {{"-V"}, StartRequest::kVersion},
+      {{"englisch", "--help"}, StartRequest::kHelp},
+      {{"--help", "-x"}, StartRequest::kHelp},
+      {{"-x"}, StartRequest::kUsageError},
+      {{"--hilfe"}, StartRequest::kUsageError},
+      {{"-"}, StartRequest::kUsageError},
+      {{"englisch"}, StartRequest::kRun},
+      {{"/NOSTAT"}, StartRequest::kRun},
+  };
+  for (const Case& c : cases) {
+    const shell::StartArgument a = ParseStartArguments(c.args);
+    EXPECT_EQ(a.request, c.request) << c.args.front();
+    if (c.args.front()[0] == '-') {
+      EXPECT_FALSE(a.given) << c.args.front();
+    }
+  }
+}
+
+// What a run of AnswerOnConsole wrote to one stream.
+std::string Written(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+TEST(StartArgument, HelpAndVersionGoToStandardOutputAndErrorsToStandardError) {
+  struct Case {
+    const char* option;
+    int code;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"--help", 0, "Aufruf: wortlux [KARTEI | TEXTDATEI.TXT] [/NOSTAT]\n", ""},
+      {"-V", 0, "Wortlux 2.01\n", ""},
+      {"--bunt", 2, "", "wortlux: unbekannte Option „--bunt“\nAufruf: wortlux"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(shell::AnswerOnConsole(ParseStartArguments({c.option}), out, err), c.code);
+    const std::string outText = Written(out);
+    const std::string errText = Written(err);
+    EXPECT_EQ(outText.substr(0, std::strlen(c.out)), c.out) << c.option;
+    EXPECT_EQ(errText.substr(0, std::strlen(c.err)), c.err) << c.option;
+    EXPECT_EQ(outText.empty(), *c.out == '\0') << c.option;
+    EXPECT_EQ(errText.empty(), *c.err == '\0') << c.option;
+  }
 }
 
 // A .CAP stream for a palette and picture of one colour each, mixing both run kinds.

@@ -1,0 +1,80 @@
+#include "shell/commandline.h"
+
+#include "platform/cp437.h"
+#include "platform/filesystem.h"
+#include "shell/profile.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Aufruf: wortlux [KARTEI | TEXTDATEI.TXT] [/NOSTAT]\n"
+    "Vokabel-Karteikasten und Vokabeltrainer für das Textterminal.\n"
+    "\n"
+    "  KARTEI          öffnet die Kartei KARTEI im aktuellen Verzeichnis oder legt sie an\n"
+    "  TEXTDATEI.TXT   importiert die Textdatei in die Kartei gleichen Namens\n"
+    "  /NOSTAT         prüft vor dem Drucken nicht, ob der Paralleldrucker bereit ist\n"
+    "  -h, --help      zeigt diese Hilfe\n"
+    "  -V, --version   zeigt die Version\n"
+    "\n"
+    "Ohne KARTEI öffnet Wortlux die Kartei, mit der es zuletzt beendet wurde.\n";
+
+StartRequest OptionRequest(const std::string& option) {
+  if (option == "--help" || option == "-h") return StartRequest::kHelp;
+  if (option == "--version" || option == "-V") return StartRequest::kVersion;
+  return StartRequest::kUsageError;
+}
+
+void TakeBoxName(const std::string& arg, StartArgument& result) {
+  // The directory part names a real folder and stays as the system spells it; the
+  // box name becomes code page 437 like every name typed in the program.
+  const std::string path = platform::NormalizeSeparators(arg);
+  const std::size_t slash = path.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string base = Cp(path.substr(start));
+  result.given = true;
+  result.importText = UpperCp437(base).find(".TXT") != std::string::npos;
+  result.workFile = (path.substr(0, start) + WorkFileName(base)).substr(0, 79);
+}
+
+}  // namespace
+
+StartArgument ParseStartArguments(const std::vector<std::string>& args) {
+  StartArgument result;
+  for (const std::string& arg : args) {
+    if (!arg.empty() && arg[0] == '-') {
+      // The first request wins; help and version are answered before anything else.
+      if (result.request != StartRequest::kRun) continue;
+      result.request = OptionRequest(arg);
+      if (result.request == StartRequest::kUsageError) {
+        result.error = "unbekannte Option \u201e" + arg + "\u201c";
+      }
+    } else if (UpperCp437(arg) == "/NOSTAT") {
+      result.noStatus = true;
+    } else if (!result.given && !arg.empty()) {
+      TakeBoxName(arg, result);
+    }
+  }
+  return result;
+}
+
+int AnswerOnConsole(const StartArgument& argument, std::FILE* out, std::FILE* err) {
+  switch (argument.request) {
+    case StartRequest::kHelp:
+      std::fputs(kUsage, out);
+      return 0;
+    case StartRequest::kVersion:
+      std::fprintf(out, "%s %s\n", kProductName, kVersion);
+      return 0;
+    case StartRequest::kUsageError:
+      std::fprintf(err, "wortlux: %s\n%s", argument.error.c_str(), kUsage);
+      return 2;
+    case StartRequest::kRun:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace shell

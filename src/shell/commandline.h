@@ -1,0 +1,37 @@
+// The command line of wortlux: a box or a text file to import, "/NOSTAT", and the
+// options every program of the system answers on the console (--help, --version).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+enum class StartRequest {
+  kRun,         // start the program
+  kHelp,        // --help, -h: the usage on standard output
+  kVersion,     // --version, -V: the version on standard output
+  kUsageError,  // an unknown option or an unusable name: a message on standard error
+};
+
+// The command-line arguments as the program takes them.
+struct StartArgument {
+  StartRequest request = StartRequest::kRun;
+  std::string error;        // kUsageError: what is wrong (UTF-8, for the console)
+  bool given = false;       // a box or text file was named
+  std::string workFile;     // CP437, see WorkFileName
+  bool importText = false;  // the name contained ".TXT"
+  bool noStatus = false;    // "/NOSTAT" was given
+};
+
+// argv[1..] in the terminal's encoding (UTF-8). An argument that starts with "-" is an
+// option, never a box name.
+StartArgument ParseStartArguments(const std::vector<std::string>& args);
+
+// Answers a request other than kRun on the console without taking the terminal: the
+// usage or the version on out, or the error and the usage on err. Returns the exit code
+// (0, or 2 after a usage error).
+int AnswerOnConsole(const StartArgument& argument, std::FILE* out, std::FILE* err);
+
+}  // namespace shell

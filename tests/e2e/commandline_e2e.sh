@@ -1,0 +1,38 @@
+#!/bin/sh
+# End-to-end run of the command-line options in a detached 80 x 25 tmux pane: --help and
+# --version answer on the console and leave the terminal and the directory alone; an
+# unknown option is a usage error with exit status 2.
+# Usage: commandline_e2e.sh WORTLUX. Exit 77 (skipped) when tmux is missing.
+set -u
+binary=$1
+
+session=commandline
+. "$(dirname "$0")/tmux_lib.sh"
+box="$work/box"
+mkdir "$box"
+
+# The lines of a short answer are looked for in the pane's history as well: the pane's
+# end notice may push them off the screen.
+run_in_pane() {
+  start_pane "cd '$box' && $1; echo EXIT=\$?"
+}
+
+run_in_pane "'$binary' --help"
+wait_for '^EXIT=0$' history || fail "--help did not end with 0"
+wait_for '^Aufruf: wortlux \[KARTEI \| TEXTDATEI\.TXT\] \[/NOSTAT\]$' history || fail "usage not shown"
+wait_for '^  -V, --version   zeigt die Version$' history || fail "options not listed"
+screen_and_history | grep -q 'Wortlux 2\.01 - ' && fail "--help started the program"
+
+run_in_pane "'$binary' -V"
+wait_for '^EXIT=0$' history || fail "-V did not end with 0"
+wait_for '^Wortlux 2\.01$' history || fail "version not shown"
+
+run_in_pane "'$binary' --bunt 2>'$work/err' >'$work/out'"
+wait_for '^EXIT=2$' history || fail "an unknown option did not end with 2"
+grep -q '^wortlux: unbekannte Option „--bunt“$' "$work/err" || fail "no message on standard error"
+grep -q '^Aufruf: wortlux' "$work/err" || fail "no usage after the message"
+[ -s "$work/out" ] && fail "standard output not empty after a usage error"
+
+[ -z "$(ls -A "$box")" ] || fail "files were made: $(ls -A "$box")"
+
+finish
