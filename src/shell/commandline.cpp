@@ -36,10 +36,24 @@ void TakeBoxName(const std::string& arg, StartArgument& result) {
   const std::string base = Cp(path.substr(start));
   result.given = true;
   result.importText = UpperCp437(base).find(".TXT") != std::string::npos;
-  result.workFile = (path.substr(0, start) + WorkFileName(base)).substr(0, 79);
+  result.workFile = path.substr(0, start) + WorkFileName(base);
+  const std::string refusal = WorkFileRefusal(result.workFile);
+  if (!refusal.empty() && result.request == StartRequest::kRun) {
+    result.request = StartRequest::kUsageError;
+    result.error = "\u201e" + arg + "\u201c " + refusal;
+  }
 }
 
 }  // namespace
+
+std::string WorkFileRefusal(const std::string& workFile) {
+  const std::size_t slash = workFile.rfind('/');
+  if (workFile.substr(slash == std::string::npos ? 0 : slash + 1).empty()) {
+    return "nennt keine Kartei";
+  }
+  if (workFile.size() > kMaxWorkFileLength) return "ist länger als 79 Zeichen";
+  return {};
+}
 
 StartArgument ParseStartArguments(const std::vector<std::string>& args) {
   StartArgument result;

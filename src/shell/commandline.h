@@ -29,6 +29,13 @@ struct StartArgument {
 // option, never a box name.
 StartArgument ParseStartArguments(const std::vector<std::string>& args);
 
+// Why a work file name cannot name a box, to follow the name in a sentence ("ist länger
+// als 79 Zeichen", "nennt keine Kartei"; UTF-8), or "" when it can: it is at most
+// kMaxWorkFileLength bytes long with its directory, and its name part is not empty.
+// Such a name is refused rather than cut, as a cut path names another box.
+constexpr std::size_t kMaxWorkFileLength = 79;
+std::string WorkFileRefusal(const std::string& workFile);
+
 // Answers a request other than kRun on the console without taking the terminal: the
 // usage or the version on out, or the error and the usage on err. Returns the exit code
 // (0, or 2 after a usage error).

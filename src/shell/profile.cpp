@@ -130,8 +130,7 @@ void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& color
   // The work file keeps the case of its directory part, as on the command line.
   const std::size_t work = line.find(".WORKFILE:");
   if (work != std::string_view::npos) {
-    const std::string name =
-        Trim(WorkFileName(Trim(original.substr(work + kKeyWidth))).substr(0, 79));
+    const std::string name = Trim(WorkFileName(Trim(original.substr(work + kKeyWidth))));
     if (!name.empty()) s.workFile = name;
   }
 

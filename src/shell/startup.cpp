@@ -166,16 +166,26 @@ void LoadPrinterDriverAtStart(const Settings& settings) {
   tui::ShowMessage("Druckerdatei " + name + " konnte nicht geladen werden");
 }
 
-// The box the run works on is known from here on, so the information window and the
-// footer name it before it opens.
 void ApplyStartArgument(Session& session, const StartArgument& argument) {
   if (argument.noStatus) session.printerStatusCheck = false;
-  if (argument.given) {
-    session.settings.workFile = argument.workFile;
-    session.importAtStart = argument.importText;
-    if (argument.importText) session.importFile = argument.workFile + ".TXT";
+  if (!argument.given) return;
+  session.settings.workFile = argument.workFile;
+  session.importAtStart = argument.importText;
+  if (argument.importText) session.importFile = argument.workFile + ".TXT";
+}
+
+// The box the run works on is known from here on, so the information window and the
+// footer name it before it opens. A profile's work file that cannot name a box (written
+// by hand, or by another program) gives way to the default box.
+void ChooseWorkFile(Session& session) {
+  Settings& settings = session.settings;
+  const std::string refusal = WorkFileRefusal(settings.workFile);
+  if (!refusal.empty()) {
+    tui::ShowMessage({Cp("Der Name der Arbeitsdatei in WORTLUX.PRO " + refusal + "."),
+                      Cp("Wortlux öffnet stattdessen die Kartei WORTLUX.")});
+    settings.workFile = Settings{}.workFile;
   }
-  session.box.name = session.settings.workFile;
+  session.box.name = settings.workFile;
 }
 
 // Opens the work file as the current box; false when it is damaged (the user was told
@@ -203,6 +213,7 @@ bool StartUp(Session& session, const StartArgument& argument) {
   session::FillDesktop();
   LoadPrinterDriverAtStart(session.settings);
   speech::CheckVoiceDriverAtStart(session.settings);
+  ChooseWorkFile(session);
   ShowInfo(session);
   if (!OpenWorkFile(session)) return false;
   if (session.settings.clock) session::StartClock();

@@ -76,6 +76,34 @@ TEST(StartArgument, OptionsAreRequestsNeverBoxNames) {
   }
 }
 
+// A name that the box files could not carry whole is refused, never cut into another
+// path; so is a name that is empty once its extension is gone.
+TEST(StartArgument, NamesThatCannotNameABoxAreRefused) {
+  const std::string longDirectory = "/tmp/" + std::string(66, 'v') + "/englisch";
+  struct Case {
+    std::string arg;
+    const char* error;  // "" when the name is taken
+  } cases[] = {
+      {std::string(79, 'a'), ""},
+      {std::string(79, 'a') + ".txt", ""},
+      {std::string(80, 'a'), "ist länger als 79 Zeichen"},
+      {longDirectory, "ist länger als 79 Zeichen"},
+      {"...", "nennt keine Kartei"},
+      {".txt", "nennt keine Kartei"},
+      {"Vokabeln/.wlx", "nennt keine Kartei"},
+  };
+  for (const Case& c : cases) {
+    const shell::StartArgument a = ParseStartArguments({c.arg});
+    if (*c.error == '\0') {
+      EXPECT_EQ(a.request, shell::StartRequest::kRun) << c.arg;
+      EXPECT_EQ(a.workFile.size(), 79u) << c.arg;
+    } else {
+      EXPECT_EQ(a.request, shell::StartRequest::kUsageError) << c.arg;
+      EXPECT_EQ(a.error, "„" + c.arg + "“ " + c.error);
+    }
+  }
+}
+
 // What a run of AnswerOnConsole wrote to one stream.
 std::string Written(std::FILE* stream) {
   std::rewind(stream);

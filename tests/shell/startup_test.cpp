@@ -27,6 +27,7 @@
 namespace {
 
 namespace key = tui::key;
+namespace fs = std::filesystem;
 using tui::testing::ScreenRow;
 using tui::testing::ScreenRowSlice;
 
@@ -269,6 +270,30 @@ TEST_F(InEmptyDirectory, ThePrinterDriverOfTheProfileIsLoadedAtStart) {
   EXPECT_EQ(shell::RunShell(run, {}), 0);
   EXPECT_EQ(print::ThePrinter().ActiveDriver().name, "EPSON");
   EXPECT_NE(ReadFile("WORTLUX.PRO").find(".DRUCKER :EPSON\r\n"), std::string::npos);
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+}
+
+// A hand-made profile whose work file is too long to name a box whole: the user is told
+// and the default box opens, instead of a box under a cut name somewhere else.
+TEST_F(InEmptyDirectory, AnUnusableWorkFileInTheProfileGivesWayToTheDefaultBox) {
+  fs::create_directory("kurz");
+  const std::string longName = "kurz/" + std::string(80, 'X');
+  WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:" + longName + "\r\n");
+  tui::testing::ScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Wait(200).Key(key::kEnter);  // the refusal
+  test.Term().Key(key::kEnter);            // the information window
+  test.Term().Key(key::kEnter).Type("Haus").Keys({key::kEnter, key::kF10});
+  test.Term().Key(key::AltLetter('X'));
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {}), 0);
+  EXPECT_NE(shelltest::Captured().find(
+                "Der Name der Arbeitsdatei in WORTLUX.PRO ist länger als 79 Zeichen."),
+            std::string::npos)
+      << shelltest::Captured();
+  EXPECT_TRUE(fs::exists("WORTLUX.DAT"));
+  EXPECT_TRUE(fs::is_empty("kurz"));
+  EXPECT_NE(ReadFile("WORTLUX.PRO").find(".WORKFILE:WORTLUX\r\n"), std::string::npos);
   EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
