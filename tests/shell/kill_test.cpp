@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxhooks.h"
 #include "cardbox/sortkey.h"
 #include "platform/audio.h"
 #include "platform/fault_filesystem.h"
@@ -79,6 +80,8 @@ cardbox::CardRecord EarlierCard(const std::string& word) {
 void MakeEarlierBox() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
+  // Without a screen: the hooks a run before this one installed point at its session.
+  cardbox::Hooks() = cardbox::BoxHooks{};
   cardbox::Box box;
   box.name = "KILL";
   cardbox::CardRecord current;
