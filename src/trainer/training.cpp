@@ -16,6 +16,7 @@
 #include "trainer/trainingscreen.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/field.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -217,7 +218,10 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   if (sample) footer_.Show(AttemptFooter(attempt, attempts, true));
 
   std::string answer;
-  tui::ReadField(kAnswerCol, kAnswerRow, answer, std::string(kAnswerWidth, 'X'));
+  tui::FieldOptions field;
+  // F9 plays the sample while the answer is being typed, too.
+  if (sample) field.hotKey = {key::kF9, [this] { PlaySample(); }};
+  tui::ReadField(kAnswerCol, kAnswerRow, answer, std::string(kAnswerWidth, 'X'), field);
   // Nothing typed: no further attempt for this card.
   const bool last = IsEmptyAnswer(answer) || attempt >= attempts;
   right = IsRightAnswer(answer, card_, askWord_, switches_, session_.box.layout.articles);

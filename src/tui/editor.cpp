@@ -162,6 +162,10 @@ class Editor {
         continue;
       }
       if (spec_.swallow && k == spec_.swallow) continue;
+      if (spec_.hotKey.Matches(k, Keys().LastKeyTyped())) {
+        spec_.hotKey.action();
+        continue;
+      }
       if (IsText(k)) {
         Type(k);
         continue;

@@ -7,6 +7,7 @@
 // while it runs, or their own hint.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ enum class EditExit {
   kComma,   // "," typed while EditorSpec::commaEnds
 };
 
+// A key that does its work without leaving the editor or field it is pressed in (a
+// sample played while an answer is typed): the action runs, and the editing goes on
+// with the text and the cursor as they were, drawn again over whatever the action
+// showed. The key's code typed as a character stays text.
+struct HotKey {
+  unsigned char key = 0;  // 0: none
+  std::function<void()> action;
+
+  bool Matches(unsigned char k, bool typed) const { return key != 0 && k == key && !typed; }
+};
+
 struct EditorSpec {
   int left = 1;  // screen cell of the first character of the first line
   int top = 1;
@@ -36,6 +48,7 @@ struct EditorSpec {
   // F1 shows this help topic instead of the command list, for dialogs whose footer
   // promises their own help ((0, 0): the command list).
   HelpContext help;
+  HotKey hotKey = {};
 };
 
 // Edits lines (CP437) in place until one of the exits above. Every line is padded with

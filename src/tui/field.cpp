@@ -71,6 +71,10 @@ class PictureField {
         continue;
       }
       if (options_.swallow && k == options_.swallow) continue;
+      if (options_.hotKey.Matches(k, Keys().LastKeyTyped())) {
+        options_.hotKey.action();
+        continue;
+      }
       // Typed text is never a key, even where the codes agree ("╚" 200 and Up).
       const bool text = Keys().LastKeyTyped() && k >= ' ' && !(options_.commaEnds && k == ',');
       if (!text && k == key::kF1 && HasTopic(options_.help)) {
@@ -307,6 +311,7 @@ FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view ma
   spec.commaEnds = options.commaEnds;
   spec.swallow = options.swallow;
   spec.help = options.help;
+  spec.hotKey = options.hotKey;
   const FieldExit exit = ExitOf(EditText(lines, spec));
   value = lines[0].substr(0, mask.size());
   TrimTail(value, false);

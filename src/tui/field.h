@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/editor.h"
 #include "tui/help.h"
 
 namespace tui {
@@ -50,6 +51,7 @@ struct FieldOptions {
   // F1 shows this help topic (a free text field shows it instead of the editor's
   // command list); (0, 0): a picture field ignores F1.
   HelpContext help;
+  HotKey hotKey = {};  // runs its action and the field goes on (editor.h)
 };
 
 // True for masks that only hold "X" (edited as free text).

@@ -1,8 +1,8 @@
 #!/bin/sh
 # End-to-end run of the pronunciation samples in a detached 80 x 25 tmux pane, with the
 # WAV sink as the sound device: a sample recorded with Alt-F9 from the sink's input file,
-# played with F9, deleted with Alt-F8; a start without any sound device shows the
-# driver box.
+# played with F9 (also in a training run, while the answer is typed), deleted with
+# Alt-F8; a start without any sound device shows the driver box.
 # Usage: speech_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
@@ -60,6 +60,27 @@ keys F9
 wait_for '^Ausgabe der Vokabel\.\.\. │ Taste = Stop' || fail "no playback footer"
 wait_for '^ Dateioperationen' || fail "the footer did not come back after playing"
 [ "$(size "$audio/0003.wav")" -eq 10044 ] || fail "the played sound is not the trimmed sample"
+
+# ---- Training: the sample at the first attempt, and F9 while the answer is typed ----
+keys F5
+wait_for 'Keine Art\./Inf\. vorhanden' || fail "no notice about the empty article list"
+keys Enter
+wait_for '^ 1\. Versuch von 3 │ F9 ' || fail "no F9 in the attempt footer"
+[ "$(size "$audio/0004.wav")" -eq 10044 ] || fail "the sample did not play at the first attempt"
+text "Ha"
+keys F9
+wait_for '^Ausgabe der Vokabel\.\.\. │ Taste = Stop' || fail "F9 in the answer field did not play"
+wait_for '^ 1\. Versuch von 3 │ F9 ' || fail "the answer field did not go on after F9"
+[ "$(size "$audio/0005.wav")" -eq 10044 ] || fail "F9 in the answer field played no sample"
+text "us"
+keys Enter
+wait_for '^√ │ ' || fail "the answer typed around F9 was not taken whole"
+keys Enter
+wait_for 'Das Training ist beendet\.' || fail "no end message"
+keys Enter
+wait_for '►Training starten\.\.\. +F5 +◄' || fail "the Lernen menu did not come back after training"
+keys Escape
+sleep 0.5
 
 # ---- Alt-F8 deletes the file after the question ----
 keys M-F8

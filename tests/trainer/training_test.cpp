@@ -5,6 +5,9 @@
 
 #include "platform/audio.h"
 #include "platform/fault_filesystem.h"
+#include "speech/sound_files.h"
+#include "speech/speech.h"
+#include "speech/vocfile.h"
 #include "trainer/trainer.h"
 #include "training_fixture.h"
 #include "tui/dialogs.h"
@@ -350,6 +353,45 @@ TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
   EXPECT_EQ(played, (std::vector<std::string>{"Hund", "Hund"}));
   EXPECT_TRUE(Shows(Looks()[0].screen, " 1. Versuch von 1 │ F9 ♫ │ Strg-A Ascii"));
   EXPECT_EQ(session_.card.Vokabel, "Hund");
+}
+
+// F9 in the middle of typing the answer plays the card's sample through the sample
+// command (into the WAV sink); the answer field goes on with what was typed.
+TEST_F(RunTest, F9WhileTheAnswerIsTypedPlaysTheSampleAndTheAnswerGoesOn) {
+  session_.services.runEntry = [](session::Session& s, int menu, int entry) {
+    if (menu == session::kSprache && entry == 1) speech::PlaySample(s);
+  };
+  session_.settings.vocOutput = 2;
+  session_.settings.SetTraining(session::kUseSamples, false);  // only F9 plays
+  session_.settings.SetTraining(session::kSpeakArticles, false);
+  speechtest::WriteBytes("HUND.VOC",
+                         speech::WriteVoc({10000, 8, std::vector<std::uint8_t>(300, 200)}));
+  Add("Hund", "dog");
+  {
+    cardbox::CardRecord card = Stored("Hund");
+    card.Soundblaster = "HUND";
+    cardbox::ReplaceCard(session_.box.files, card, "Hund");
+  }
+  std::unique_ptr<platform::AudioDevice> wav = platform::MakeWavAudioDevice("snd", Term().Clock());
+  ASSERT_NE(wav, nullptr);
+  platform::SetAudio(wav.get());
+  Term().Type("Hu").Key(key::kF9).Wait(100);
+  Look();
+  Term().Type("nd").Key(key::kEnter);
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  platform::SetAudio(nullptr);
+  EXPECT_TRUE(Term().ScriptEmpty());
+
+  ASSERT_TRUE(std::filesystem::exists("snd/0001.wav"));
+  EXPECT_EQ(speechtest::ReadWav("snd/0001.wav").Samples(), 300u);
+  EXPECT_FALSE(std::filesystem::exists("snd/0002.wav"));
+  // Back in the field: the typed part and the run's footer stand as before.
+  const std::string resumed = LookWith("Ihre Eingabe..Hu ");
+  EXPECT_TRUE(Shows(resumed, " 1. Versuch von 1 │ F9 ♫ │ Strg-A Ascii")) << resumed;
+  EXPECT_TRUE(Shows(LookWith("Ihre Eingabe..Hund "), ScoreRow(1, 1, 0, 1, 100)));
+  EXPECT_EQ(Stored("Hund").Richtig, 1);
 }
 
 TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {

@@ -205,6 +205,38 @@ TEST_F(FieldTest, SwallowedKeyNeverArrives) {
   EXPECT_EQ(value, "usw");
 }
 
+// A hot key runs its action in the middle of typing; the field then goes on with its
+// text and cursor as they were, drawn again over whatever the action showed.
+TEST_F(FieldTest, AHotKeyRunsItsActionAndTheFieldGoesOn) {
+  struct Case {
+    const char* mask;
+    const char* shown;
+  };
+  for (const auto& [mask, shown] : {Case{"XXXXXXXX", "Hund    "}, Case{"AAAAAAAA", "Hund____"}}) {
+    int runs = 0;
+    tui::FieldOptions options;
+    options.hotKey = {key::kF9, [&runs] {
+                        ++runs;
+                        tui::Scr().Write(10, 5, "########", tui::Attr(15, 0));
+                      }};
+    std::string value;
+    term_.Type("Hu").Key(key::kF9).Type("nd").Key(key::kEnter);
+    EXPECT_EQ(Edit(value, mask, options), FieldExit::kEnter) << mask;
+    EXPECT_EQ(runs, 1) << mask;
+    EXPECT_EQ(value, "Hund") << mask;
+    EXPECT_EQ(Shown(8), shown) << mask;
+  }
+  // The hot key's code typed as a character is text ("├" is 195 like F9).
+  int runs = 0;
+  tui::FieldOptions options;
+  options.hotKey = {key::kF9, [&runs] { ++runs; }};
+  std::string value;
+  term_.Type("a├").Key(key::kEnter);
+  Edit(value, "XXXX", options);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(value, Cp("a├"));
+}
+
 TEST_F(FieldTest, FreeTextIsCutToTheMaskAndKeepsATrailingPoint) {
   std::string value;
   term_.Type("Häuser").Key(key::kEnter);
