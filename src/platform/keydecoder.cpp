@@ -55,6 +55,14 @@ bool IsLetter(char32_t c) {
 bool IsDigit(char32_t c) {
   return c >= '0' && c <= '9';
 }
+// A short run of digits, as key numbers are.
+bool IsNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 char32_t Upper(char32_t c) {
   return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
@@ -216,6 +224,10 @@ std::size_t KeyDecoder::DecodeEscape(bool atEnd) {
     EmitKey(27);  // Esc pressed twice; the second one starts afresh
     return 1;
   }
+  if (next == '\t') {
+    EmitKey(kShiftTab);  // the Linux console's back tab
+    return 2;
+  }
   if (next >= 0x80) {
     // Alt with a non-ASCII letter has no PC code: dropped with its whole character.
     char32_t ignored;
@@ -257,6 +269,13 @@ std::size_t KeyDecoder::DecodeCsi(bool atEnd) {
       DispatchCsi(Csi(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
       return i + 1;
     }
+    // rxvt ends its shifted editing and function keys in "$" (ESC [ 2 3 $ is Shift-F11),
+    // elsewhere an intermediate byte that more bytes would follow.
+    if (c == '$' && IsNumber(std::string_view(pending_).substr(2, i - 2))) {
+      DispatchTilde(std::stoi(pending_.substr(2, i - 2)),
+                    {.shift = true, .alt = false, .ctrl = false});
+      return i + 1;
+    }
     // Anything but parameter and intermediate bytes breaks the sequence off; what
     // came so far is dropped and the byte is read afresh (it may start a new key).
     if (c < 0x20 || c > 0x3F) return i;
@@ -268,22 +287,34 @@ std::size_t KeyDecoder::DecodeCsi(bool atEnd) {
   return atEnd ? pending_.size() : 0;
 }
 
+// SS3 keys carry parameters as CSI keys do: some terminals put the modifier alone
+// between (ESC O 5 C), others the whole CSI form (gnome's Alt-F4, ESC O 1 ; 3 S).
 std::size_t KeyDecoder::DecodeSs3(bool atEnd) {
-  if (pending_.size() < 3) {
-    if (!atEnd) return 0;
-    EmitKey(AltLetterCode('O'));  // Alt-Shift-O: the same key as Alt-O
-    return 2;
+  for (std::size_t i = 2; i < pending_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(pending_[i]);
+    if (c >= 0x40 && c <= 0x7E) {
+      DispatchSs3(Csi(std::string_view(pending_).substr(2, i - 2), static_cast<char>(c)));
+      return i + 1;
+    }
+    if (c < 0x20 || c > 0x3F) {
+      // Nothing but ESC O before the byte: Alt-Shift-O was typed, then another key.
+      if (i == 2) EmitKey(AltLetterCode('O'));
+      return i;
+    }
+    if (i >= kMaxSequence) {
+      skippingSequence_ = true;
+      return i;
+    }
   }
-  // Some terminals put a modifier between: ESC O 5 C.
-  std::size_t i = 2;
-  int modParam = 1;
-  for (; i < pending_.size() && pending_[i] >= '0' && pending_[i] <= '9'; ++i) {
-    if (i >= 4) return i;  // no modifier has that many digits
-    modParam = (i == 2 ? 0 : modParam * 10) + (pending_[i] - '0');
-  }
-  if (i == pending_.size()) return atEnd ? pending_.size() : 0;
-  const char f = pending_[i];
-  const KeyMods mods = ModsFromParam(modParam);
+  if (!atEnd) return 0;
+  if (pending_.size() == 2) EmitKey(AltLetterCode('O'));  // Alt-Shift-O: as Alt-O
+  return pending_.size();
+}
+
+void KeyDecoder::DispatchSs3(const Csi& ss3) {
+  if (ss3.prefix != 0 || !ss3.intermediates.empty()) return;
+  const int modParam = ss3.params.size() > 1 ? ss3.Param(1, 1) : ss3.Param(0, 1);
+  const char f = ss3.final;
   static constexpr std::string_view kKeypad = "*+,-./0123456789";  // ESC O j..y
   if (f == 'M') {
     EmitKey(13);  // keypad Enter
@@ -295,9 +326,8 @@ std::size_t KeyDecoder::DecodeSs3(bool atEnd) {
     DispatchLetterKey(static_cast<char>(f - 'a' + 'A'),
                       {.shift = false, .alt = false, .ctrl = true});  // rxvt
   } else {
-    DispatchLetterKey(f, mods);
+    DispatchLetterKey(f, ModsFromParam(modParam));
   }
-  return i + 1;
 }
 
 std::size_t KeyDecoder::DecodeUtf8(bool atEnd) {

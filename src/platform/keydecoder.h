@@ -8,7 +8,7 @@
 // Accepted: plain and UTF-8 typing (to code page 437, other characters dropped, bytes
 // that are not UTF-8 dropped), control keys, Esc-prefixed Alt keys, the cursor and
 // function keys of xterm, tmux/screen, rxvt and the Linux console with xterm-style
-// modifiers, xterm's modifyOtherKeys (ESC [ 27 ; mod ; code ~), the kitty keyboard
+// modifiers (in SS3 keys too, as gnome's ESC O 1 ; 3 S), xterm's modifyOtherKeys (ESC [ 27 ; mod ; code ~), the kitty keyboard
 // protocol (CSI code ; mod u, including modifier keys pressed alone), and mouse reports
 // in SGR (1006) and X10/normal form. Sequences that mean nothing here are dropped whole.
 //
@@ -68,6 +68,7 @@ class KeyDecoder {
   void DecodeControl(unsigned char byte);
 
   void DispatchCsi(const Csi& csi);
+  void DispatchSs3(const Csi& ss3);
   void DispatchTilde(int number, KeyMods mods);
   void DispatchKitty(const Csi& csi);
   void DispatchMouse(int buttons, int col, int row, bool released);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,7 +207,179 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"sequence broken by esc", E + "[1;5" + E + "[A", {200}},
                       KeyCase{"unfinished sequence at timeout", "a" + E + "[1;5", {'a'}},
                       KeyCase{"endless parameters", E + "[" + std::string(200, '1') + "xa", {'a'}},
-                      KeyCase{"unfinished utf-8 at timeout", "a\xe2\x82", {'a'}}));
+                      KeyCase{"unfinished utf-8 at timeout", "a\xe2\x82", {'a'}},
+                      KeyCase{"SS3 with parameters of an unknown key", E + "O1;5Zx", {'x'}},
+                      KeyCase{"alt-shift-o before enter", E + "O\r", {152, 13}}));
+
+// The cursor, editing and function keys as terminfo (ncurses 6.4, `infocmp -1 -x -r`)
+// lists them for common terminals, in terminfo's notation (\E is Esc, ^I is Ctrl-I).
+struct TerminfoKeys {
+  const char* terminal;
+  const char* caps;
+};
+
+void PrintTo(const TerminfoKeys& keys, std::ostream* os) {
+  *os << keys.terminal;
+}
+
+constexpr TerminfoKeys kTerminfoKeys[] = {
+    {"xterm-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+                       R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                       R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                       R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+                       R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+                       R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"screen-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\E[1~ kend=\E[4~ )"
+                        R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                        R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                        R"(kf10=\E[21~ kcbt=\E[Z )"},
+    {"tmux-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\E[1~ kend=\E[4~ )"
+                      R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                      R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                      R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+                      R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+                      R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"rxvt", R"(kcuu1=\E[A kcud1=\E[B kcub1=\E[D kcuf1=\E[C khome=\E[7~ kend=\E[8~ )"
+             R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\E[11~ kf2=\E[12~ )"
+             R"(kf3=\E[13~ kf4=\E[14~ kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ )"
+             R"(kf9=\E[20~ kf10=\E[21~ kcbt=\E[Z kf22=\E[24$ kf30=\E[19\^ kLFT5=\EOd )"
+             R"(kRIT5=\EOc )"},
+    {"rxvt-unicode-256color",
+     R"(kcuu1=\E[A kcud1=\E[B kcub1=\E[D kcuf1=\E[C khome=\E[7~ kend=\E[8~ )"
+     R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\E[11~ kf2=\E[12~ )"
+     R"(kf3=\E[13~ kf4=\E[14~ kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ )"
+     R"(kf9=\E[20~ kf10=\E[21~ kcbt=\E[Z kLFT5=\EOd kRIT5=\EOc kNXT5=\E[6\^ )"
+     R"(kPRV5=\E[5\^ kHOM5=\E[7\^ kEND5=\E[8\^ )"},
+    {"linux", R"(kcuu1=\E[A kcud1=\E[B kcub1=\E[D kcuf1=\E[C khome=\E[1~ kend=\E[4~ )"
+              R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\E[[A kf2=\E[[B )"
+              R"(kf3=\E[[C kf4=\E[[D kf5=\E[[E kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ )"
+              R"(kf9=\E[20~ kf10=\E[21~ kcbt=\E^I )"},
+    {"vt220", R"(kcuu1=\E[A kcud1=\E[B kcub1=\E[D kcuf1=\E[C kpp=\E[5~ knp=\E[6~ )"
+              R"(kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR kf4=\EOS kf6=\E[17~ )"
+              R"(kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ kf10=\E[21~ )"},
+    {"gnome-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+                       R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                       R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                       R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\EO1;3S )"
+                       R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+                       R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"konsole-256color",
+     R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+     R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+     R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+     R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\EO3S )"
+     R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+     R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"xfce", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+             R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+             R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+             R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\EO1;3S )"
+             R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+             R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"st-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\E[1~ kend=\E[4~ )"
+                    R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                    R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                    R"(kf10=\E[21~ kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S kf56=\E[19;3~ )"
+                    R"(kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C kNXT5=\E[6;5~ )"
+                    R"(kPRV5=\E[5;5~ )"},
+    {"alacritty", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+                  R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                  R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                  R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+                  R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+                  R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"putty-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\E[1~ kend=\E[4~ )"
+                       R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\E[11~ kf2=\E[12~ )"
+                       R"(kf3=\E[13~ kf4=\E[14~ kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ )"
+                       R"(kf9=\E[20~ kf10=\E[21~ kcbt=\E[Z )"},
+    {"vte-256color", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+                     R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+                     R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+                     R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+                     R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+                     R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"mintty", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+               R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+               R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+               R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+               R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+               R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"iterm2", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+               R"(kpp=\E[5~ knp=\E[6~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR kf4=\EOS )"
+               R"(kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ kf10=\E[21~ )"
+               R"(kcbt=\E[Z kf22=\E[21;2~ kLFT5=\E[1;5D kRIT5=\E[1;5C kHOM5=\E[1;5H )"
+               R"(kEND5=\E[1;5F )"},
+    {"mlterm", R"(kcuu1=\EOA kcud1=\EOB kcub1=\EOD kcuf1=\EOC khome=\EOH kend=\EOF )"
+               R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\EOP kf2=\EOQ kf3=\EOR )"
+               R"(kf4=\EOS kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ kf9=\E[20~ )"
+               R"(kf10=\E[21~ kcbt=\E[Z kf22=\E[21;2~ kf30=\E[17;5~ kf52=\E[1;3S )"
+               R"(kf56=\E[19;3~ kf57=\E[20;3~ kf58=\E[21;3~ kLFT5=\E[1;5D kRIT5=\E[1;5C )"
+               R"(kNXT5=\E[6;5~ kPRV5=\E[5;5~ kHOM5=\E[1;5H kEND5=\E[1;5F )"},
+    {"Eterm", R"(kcuu1=\E[A kcud1=\E[B kcub1=\E[D kcuf1=\E[C khome=\E[7~ kend=\E[8~ )"
+              R"(kpp=\E[5~ knp=\E[6~ kich1=\E[2~ kdch1=\E[3~ kf1=\E[11~ kf2=\E[12~ )"
+              R"(kf3=\E[13~ kf4=\E[14~ kf5=\E[15~ kf6=\E[17~ kf7=\E[18~ kf8=\E[19~ )"
+              R"(kf9=\E[20~ kf10=\E[21~ kf22=\E[24$ kf30=\E[19\^ kLFT5=\EOd kRIT5=\EOc )"
+              R"(kNXT5=\E[6\^ kPRV5=\E[5\^ kHOM5=\E[7\^ kEND5=\E[8\^ )"},
+};
+
+std::string FromTerminfo(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      const char next = text[++i];
+      bytes += next == 'E' ? '\x1b' : next;
+    } else if (text[i] == '^' && i + 1 < text.size()) {
+      bytes += static_cast<char>(text[++i] & 0x1F);
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
+// The PC key each capability names. rxvt and Eterm count their shifted and Ctrl
+// function keys differently from xterm.
+std::vector<int> KeyOfCapability(const std::string& terminal, const std::string& cap) {
+  const bool rxvtFamily = terminal == "rxvt" || terminal == "Eterm";
+  if (rxvtFamily && cap == "kf22") return {};     // Shift-F12: no PC code below 256
+  if (rxvtFamily && cap == "kf30") return {229};  // Ctrl-F8
+  static const std::map<std::string, int> kKeys = {
+      {"kcuu1", 200}, {"kcud1", 208}, {"kcub1", 203}, {"kcuf1", 205}, {"khome", 199},
+      {"kend", 207},  {"kpp", 201},   {"knp", 209},   {"kich1", 210}, {"kdch1", 211},
+      {"kf1", 187},   {"kf2", 188},   {"kf3", 189},   {"kf4", 190},   {"kf5", 191},
+      {"kf6", 192},   {"kf7", 193},   {"kf8", 194},   {"kf9", 195},   {"kf10", 196},
+      {"kcbt", 143},  {"kf22", 221},  {"kf30", 227},  {"kf52", 235},  {"kf56", 239},
+      {"kf57", 240},  {"kf58", 241},  {"kLFT5", 243}, {"kRIT5", 244}, {"kNXT5", 246},
+      {"kPRV5", 254}, {"kHOM5", 247}, {"kEND5", 245},
+  };
+  return {kKeys.at(cap)};
+}
+
+class TerminfoTable : public ::testing::TestWithParam<TerminfoKeys> {};
+
+// Each key alone and followed by a typed letter: the letter neither disappears into the
+// sequence nor comes with bytes of it.
+TEST_P(TerminfoTable, EveryListedKeyDecodes) {
+  const std::string terminal = GetParam().terminal;
+  std::istringstream caps(GetParam().caps);
+  std::string entry;
+  while (caps >> entry) {
+    const std::size_t equals = entry.find('=');
+    const std::string cap = entry.substr(0, equals);
+    std::vector<int> expected = KeyOfCapability(terminal, cap);
+    expected.push_back('x');
+    EXPECT_EQ(Decode(FromTerminfo(entry.substr(equals + 1)) + "x"), expected) << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoTable, ::testing::ValuesIn(kTerminfoKeys),
+                         [](const ::testing::TestParamInfo<TerminfoKeys>& info) {
+                           std::string name = info.param.terminal;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(KeyDecoder, EscWaitsForTheTimeoutBeforeItIsTheEscKey) {
   KeyDecoder decoder;
