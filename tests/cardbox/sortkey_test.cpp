@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -29,6 +30,10 @@ struct PrimaryCase {
   const char* word;     // UTF-8
   const char* primary;  // UTF-8, "\x01" as padding
 };
+
+void PrintTo(const PrimaryCase& c, std::ostream* os) {
+  *os << c.word;
+}
 
 class PrimaryPartTest : public testing::TestWithParam<PrimaryCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "exchange/assignform.h"
@@ -43,6 +44,10 @@ struct SeparatorCase {
   bool chosen;
   char separator;  // afterwards, starting from '#'
 };
+
+void PrintTo(const SeparatorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ChooseSeparatorTest : public ExchangeDialogTest,
                             public testing::WithParamInterface<SeparatorCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/cp437.h"
 
 namespace exchange {
@@ -12,6 +14,10 @@ struct DetectCase {
   std::string text;
   FileEncoding encoding;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DetectEncodingTest : public testing::TestWithParam<DetectCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -28,6 +29,10 @@ struct LineCase {
   bool quoted;
   Fields fields;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadImportLineTest : public testing::TestWithParam<LineCase> {};
 

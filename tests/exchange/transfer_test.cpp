@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "card_printer.h"
 #include "cardbox/cardbox.h"
@@ -100,6 +101,10 @@ struct RoundTrip {
   bool quoted;
   bool utf8;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RoundTripTest : public TransferTest, public testing::WithParamInterface<RoundTrip> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "support/scratch_directory.h"
 
@@ -17,6 +18,10 @@ struct SplitCase {
   Lines asText;      // a lone CR is a character
   Lines crEndsLine;  // a lone CR ends the line
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SplitTextLinesTest : public testing::TestWithParam<SplitCase> {};
 

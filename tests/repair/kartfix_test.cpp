@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/fault_filesystem.h"
 #include "repair/console.h"
 #include "repair_fixture.h"
@@ -254,6 +256,10 @@ struct EarlyExit {
   std::int64_t freeSpaceShort;  // bytes below the data file's size; -1 = real free space
   const char* message;
 };
+
+void PrintTo(const EarlyExit& c, std::ostream* os) {
+  *os << "answer " << ::testing::PrintToString(std::string(c.answer));
+}
 
 class EarlyExitTest : public RepairTest, public testing::WithParamInterface<EarlyExit> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "cardbox/cardrecord.h"
 
 namespace search {
@@ -40,6 +42,10 @@ struct RangeCase {
   CardRecord card;
   bool inside;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StatisticsTestTable : public testing::TestWithParam<RangeCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/fault_filesystem.h"
 #include "search/criteria.h"
@@ -129,6 +130,10 @@ struct InvertCase {
   Words marked;
   Words inverted;
 };
+
+void PrintTo(const InvertCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InvertTest : public SearchBoxTest, public testing::WithParamInterface<InvertCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -23,6 +24,10 @@ struct WordPartCase {
   const char* term;
   std::size_t at;
 };
+
+void PrintTo(const WordPartCase& c, std::ostream* os) {
+  *os << "\"" << c.term << "\" in \"" << c.word << "\"";
+}
 
 class WordPartTest : public testing::TestWithParam<WordPartCase> {};
 
@@ -46,6 +51,10 @@ struct TermCase {
   bool wholeWords;
   bool hit;
 };
+
+void PrintTo(const TermCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TermMatchTest : public testing::TestWithParam<TermCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ struct UnderflowCase {
   std::vector<std::string> leftKeys;
   std::vector<std::string> rightKeys;  // empty: merged into one root leaf
 };
+
+void PrintTo(const UnderflowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnderflowTest : public IndexTest, public ::testing::WithParamInterface<UnderflowCase> {};
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -31,6 +32,12 @@ struct ModelCase {
   bool flush;
   Files files;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  static constexpr const char* kFiles[] = {"mapped", "block copy", "small mappings"};
+  *os << "key length " << c.keyLength << (c.duplicates ? ", duplicates" : "")
+      << (c.flush ? ", flush" : "") << ", " << kFiles[static_cast<int>(c.files)];
+}
 
 // The items of a sound tree in order, read straight from its bytes.
 void CollectItems(const storetest::RawIndex& disk, std::int32_t number, std::vector<Entry>& items) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace trainer {
 namespace {
 
@@ -11,6 +13,10 @@ struct GradeCase {
   std::uint16_t percentage;
   int grade;
 };
+
+void PrintTo(const GradeCase& c, std::ostream* os) {
+  *os << c.right << " right, " << c.wrong << " wrong";
+}
 
 class DefaultGradeTable : public testing::TestWithParam<GradeCase> {};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "box_fixture.h"
@@ -12,6 +13,12 @@
 #include "platform/halt.h"
 
 namespace trainer {
+
+// gtest finds it beside the type.
+static void PrintTo(RandomMode mode, std::ostream* os) {
+  *os << (mode == RandomMode::kAscii ? "ASCII" : "Satznr.");
+}
+
 namespace {
 
 const std::vector<std::string> kWords = {"Apfel", "Birne",   "Dattel", "Feige",  "Kirsche",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dialog_snapshots.h"
 #include "platform/cp437.h"
 #include "tui/colors.h"
@@ -72,6 +74,10 @@ struct ChoiceCase {
   int result;
   int flag;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AskChoiceKeys : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "dialog_snapshots.h"
@@ -85,6 +86,10 @@ struct ExitCase {
   EditExit exit;
   int flag;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EditorExits : public EditorTest, public ::testing::WithParamInterface<ExitCase> {};
 

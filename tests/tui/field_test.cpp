@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dialog_snapshots.h"
 #include "platform/cp437.h"
 #include "tui/colors.h"
@@ -108,6 +110,10 @@ struct ExitCase {
   FieldExit exit;
   int flag;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FieldExits : public FieldTest, public ::testing::WithParamInterface<ExitCase> {};
 
