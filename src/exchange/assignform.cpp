@@ -117,8 +117,9 @@ bool RunAssignmentForm(ColumnAssignment& assignment) {
   while (field <= kImportFields) {
     int& number = assignment.columns[field - 1];
     std::string digits = std::to_string(number);
-    const tui::FieldExit exit = tui::ReadField(window.InnerLeft() + kNumberCol - 1,
-                                               window.InnerTop() + field - 1, digits, "99");
+    const tui::FieldExit exit =
+        tui::ReadField(window.InnerLeft() + kNumberCol - 1, window.InnerTop() + field - 1, digits,
+                       "99", {.help = tui::kHelpImportAssignment});
     if (exit == tui::FieldExit::kEscape) return false;
     number = NumberOf(digits);
     DrawNumber(window, field, number);

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kScreenWidth = 80;
 
+// Every field of the editor's forms shows the editor's help on F1.
+tui::FieldOptions WithHelp() {
+  return {.help = tui::kHelpPrinterDriverEditor};
+}
+
 // ---- The settings form ----
 
 constexpr int kNameCol = 15, kMarginCol = 43, kTargetCol = 15, kPaperCol = 49;
@@ -66,8 +71,8 @@ std::string UpperName(std::string name) {
 
 tui::FieldExit EditName(const tui::Window& w, Driver& d) {
   std::string name = d.name;
-  const tui::FieldExit exit =
-      tui::ReadField(w.InnerLeft() + kNameCol - 1, w.InnerTop() + kFirstRow - 1, name, "NNNNNNNN");
+  const tui::FieldExit exit = tui::ReadField(
+      w.InnerLeft() + kNameCol - 1, w.InnerTop() + kFirstRow - 1, name, "NNNNNNNN", WithHelp());
   if (exit != tui::FieldExit::kEscape && !UpperName(name).empty()) d.name = UpperName(name);
   return exit;
 }
@@ -81,7 +86,7 @@ tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i) {
     case 1:
       for (;;) {
         value = d.target;
-        const tui::FieldExit exit = EditNumber(w, kTargetCol, kTargetRow, "9", value);
+        const tui::FieldExit exit = EditNumber(w, kTargetCol, kTargetRow, "9", value, WithHelp());
         if (exit == tui::FieldExit::kEscape || (value >= 1 && value <= 6)) {
           if (exit != tui::FieldExit::kEscape) d.target = static_cast<std::uint8_t>(value);
           return exit;
@@ -90,19 +95,20 @@ tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i) {
       }
     case 2: {
       value = d.leftMargin;
-      const tui::FieldExit exit = EditNumber(w, kMarginCol, kFirstRow, "999", value);
+      const tui::FieldExit exit = EditNumber(w, kMarginCol, kFirstRow, "999", value, WithHelp());
       d.leftMargin = static_cast<std::uint8_t>(std::min(value, 255));
       return exit;
     }
     case 3: {
       value = d.paperLength;
-      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPaperRow, "999", value);
+      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPaperRow, "999", value, WithHelp());
       d.paperLength = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
       return exit;
     }
     default: {
       value = d.perforation;
-      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPerforationRow, "999", value);
+      const tui::FieldExit exit =
+          EditNumber(w, kPaperCol, kPerforationRow, "999", value, WithHelp());
       d.perforation = static_cast<std::uint8_t>(std::min(value, 255));
       return exit;
     }
@@ -159,15 +165,15 @@ tui::FieldExit EditCodePosition(const tui::Window& w, ControlCode& c, int row, i
   const int screenRow = w.InnerTop() + row - 1;
   if (pos == 0)
     return tui::ReadField(w.InnerLeft(), screenRow, c.description,
-                          std::string(kDescriptionWidth, 'X'));
+                          std::string(kDescriptionWidth, 'X'), WithHelp());
   if (pos == 1) {
-    return tui::ReadField(w.InnerLeft() + kDotCodeCol - 1, screenRow, c.dotCode, "XXX");
+    return tui::ReadField(w.InnerLeft() + kDotCodeCol - 1, screenRow, c.dotCode, "XXX", WithHelp());
   }
   const int j = pos - 1;
   // A 0 byte in use shows as 256, so that Enter keeps it.
   std::string text = j <= c.count ? Number(c.bytes[j - 1] == 0 ? 256 : c.bytes[j - 1]) : "";
   const tui::FieldExit exit =
-      tui::ReadField(w.InnerLeft() + CodeByteCol(j) - 1, screenRow, text, "999");
+      tui::ReadField(w.InnerLeft() + CodeByteCol(j) - 1, screenRow, text, "999", WithHelp());
   if (exit != tui::FieldExit::kEscape && exit != tui::FieldExit::kUp) {
     after = StoreCodeByte(c, j, ValueOf(text));
   }
@@ -282,7 +288,7 @@ void EditTranslationTable(Driver& driver) {
     const int col = w.InnerLeft() + 4 * (code / kTableSide) + 1;
     const int row = w.InnerTop() + code % kTableSide;
     std::string text = Number(driver.translation[code]);
-    const tui::FieldExit exit = tui::ReadField(col, row, text, "999");
+    const tui::FieldExit exit = tui::ReadField(col, row, text, "999", WithHelp());
     const int value = ValueOf(text);
     if (exit == tui::FieldExit::kEscape) break;
     if (value >= 256) continue;  // asked again

@@ -11,10 +11,10 @@ int ValueOf(const std::string& digits) {
 }
 
 tui::FieldExit EditNumber(const tui::Window& window, int col, int row, std::string_view mask,
-                          int& value) {
+                          int& value, const tui::FieldOptions& options) {
   std::string text = std::to_string(value);
-  const tui::FieldExit exit =
-      tui::ReadField(window.InnerLeft() + col - 1, window.InnerTop() + row - 1, text, mask);
+  const tui::FieldExit exit = tui::ReadField(window.InnerLeft() + col - 1,
+                                             window.InnerTop() + row - 1, text, mask, options);
   if (exit != tui::FieldExit::kEscape) value = ValueOf(text);
   return exit;
 }

@@ -15,6 +15,6 @@ int ValueOf(const std::string& digits);
 // Edits value in a field of the mask at window position (col, row); value changes only
 // when the field is accepted (not on Esc).
 tui::FieldExit EditNumber(const tui::Window& window, int col, int row, std::string_view mask,
-                          int& value);
+                          int& value, const tui::FieldOptions& options = {});
 
 }  // namespace print

@@ -127,6 +127,9 @@ FormStep EditSwitch(const tui::Window& window, int row, bool& on) {
       case 'N':
         on = false;
         continue;
+      case tui::key::kF1:
+        tui::ShowHelp(tui::kHelpTermSearch);
+        continue;
       case tui::key::kUp:
       case tui::key::kMouseUp:
         step = FormStep::kPrevious;
@@ -158,7 +161,8 @@ FormStep EditTermStop(const tui::Window& window, TermQuery& query, int stop) {
   TermRow& row = query.rows[static_cast<std::size_t>(stop / 2)];
   std::string& term = stop % 2 == 0 ? row.first : row.second;
   const int col = window.InnerLeft() + (stop % 2 == 0 ? kFirstTermCol : kSecondTermCol) - 1;
-  const FormStep step = StepOf(tui::ReadField(col, window.InnerTop() + stop / 2, term, TermMask()));
+  const FormStep step = StepOf(tui::ReadField(col, window.InnerTop() + stop / 2, term, TermMask(),
+                                              {.help = tui::kHelpTermSearch}));
   window.Write(col - window.InnerLeft() + 1, stop / 2 + 1,
                term + std::string(kTermLength - term.size(), ' '));
   return step;

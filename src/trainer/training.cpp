@@ -17,6 +17,7 @@
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/field.h"
+#include "tui/help.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -218,7 +219,7 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   if (sample) footer_.Show(AttemptFooter(attempt, attempts, true));
 
   std::string answer;
-  tui::FieldOptions field;
+  tui::FieldOptions field{.help = tui::kHelpTrainingRun};
   // F9 plays the sample while the answer is being typed, too.
   if (sample) field.hotKey = {key::kF9, [this] { PlaySample(); }};
   tui::ReadField(kAnswerCol, kAnswerRow, answer, std::string(kAnswerWidth, 'X'), field);
@@ -281,6 +282,11 @@ unsigned char TrainingRun::WaitForKey() {
   for (;;) {
     const unsigned char k = tui::Keys().ReadKey();
     if (IsMouseMove(k)) continue;
+    // F1 is help, not "any key": the run waits on after it.
+    if (k == key::kF1 && !tui::Keys().LastKeyTyped()) {
+      tui::ShowHelp(tui::kHelpTrainingRun);
+      continue;
+    }
     if (k == key::kF9 && HasPlayableSample(card_, settings_)) {
       PlaySample();
       continue;

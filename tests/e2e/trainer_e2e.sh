@@ -1,8 +1,8 @@
 #!/bin/sh
 # End-to-end run of the trainer in a detached 80 x 25 tmux pane: a new box gets two
-# cards, F5 starts a training run, one card is answered right and one wrong, Esc ends
-# the run, the statistics are on the cards and the pool file is gone; a second run
-# stopped from outside (SIGTERM) leaves no temporary file either.
+# cards, F5 starts a training run, F1 shows its help, one card is answered right and one
+# wrong, Esc ends the run, the statistics are on the cards and the pool file is gone; a
+# second run stopped from outside (SIGTERM) leaves no temporary file either.
 # Usage: trainer_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
@@ -57,6 +57,10 @@ start_training
 wait_for "^░│Vokabel\.{7}\?{60}│" || fail "the word is not hidden"
 wait_for '^ 1\. Versuch von 3 +│ Strg-A Ascii' || fail "attempt footer"
 [ -f "$box/WORTLUX.ABF" ] || fail "no pool file while the run lasts"
+keys F1
+wait_for 'M/ Während des Trainings ' || fail "F1 in the answer field shows no help of the run"
+escape
+wait_for '^ 1\. Versuch von 3 +│ Strg-A Ascii' || fail "Esc did not go back to the answer field"
 answer_right
 wait_for '^√ │ ' || fail "no praise for the right answer"
 wait_for '│ Anzahl +1 │ Richtig +1 √│ Falsch +0 f│ Note  1 │  100%  │' || fail "score after one right"

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "exchange/assignform.h"
 #include "exchange/separator.h"
 #include "platform/cp437.h"
+#include "support/scratch_directory.h"
 #include "tui/dialog_snapshots.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -163,6 +165,24 @@ TEST_F(ExchangeDialogTest, AssignmentFormEndsWithF10AndCancelsWithEsc) {
   assignment = Assignment();
   EXPECT_FALSE(RunAssignmentForm(assignment));
   EXPECT_EQ(assignment.columns[1], 2);  // what Esc left is not taken
+}
+
+// F1 in the form shows its help topic; Esc goes back to the field with what was typed.
+TEST_F(ExchangeDialogTest, AssignmentFormShowsItsHelpOnF1AndKeepsTheInput) {
+  testsupport::ScratchDirectory scratch("wl_assignhelp");
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << Cp("* 9 2\r\n.Import: Felder zuordnen\r\nText\r\n");
+  term_.Keys({key::kCtrlY, '4', key::kF1}).Wait(kLook).Key(key::kEsc).Wait(kLook);
+  term_.Keys({'2', key::kF10});
+  ColumnAssignment assignment = Assignment();
+  EXPECT_TRUE(RunAssignmentForm(assignment));
+  EXPECT_TRUE(term_.ScriptEmpty());
+  EXPECT_EQ(assignment.columns[0], 42);
+  const std::vector<std::string>& shots = dialog_test::Snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[0].find("M/ Import: Felder zuordnen "), std::string::npos) << shots[0];
+  EXPECT_EQ(shots[1].find("M/ Import: Felder zuordnen "), std::string::npos) << shots[1];
+  EXPECT_NE(DumpRow(shots[1], 4).find("│ Vokabel────────► 4_ │"), std::string::npos) << shots[1];
 }
 
 }  // namespace

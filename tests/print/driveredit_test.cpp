@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/cp437.h"
 #include "print/print.h"
 #include "print_fixture.h"
+#include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
 
@@ -129,6 +132,41 @@ TEST_F(DriverForms, NewDriverIsEditedAndSaved) {
   EXPECT_EQ(session_.settings.printer, "MEIN");
   EXPECT_EQ(print::ThePrinter().OutputTarget(), print::kAsciiFile);
   EXPECT_TRUE(Term().ScriptEmpty());
+}
+
+// F1 in each of the editor's forms shows its help; Esc goes back to the field with what
+// was typed, and the edit goes on from there.
+TEST_F(DriverForms, EveryFormShowsTheEditorsHelpOnF1AndKeepsTheInput) {
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << Cp("* 9 7\r\n.Druckertreiber bearbeiten\r\nText\r\n");
+  static int helpsShown;
+  helpsShown = 0;
+  tui::Keys().SetTickHook([] {
+    if (ScreenDump().find("M/ Druckertreiber bearbeiten ") != std::string::npos) ++helpsShown;
+  });
+  const auto help = [this] { Term().Key(key::kF1).Wait(100).Key(key::kEsc); };
+  Term().Key(key::kCtrlY).Type("me");  // the name
+  help();
+  Term().Type("in").Key(key::kEnter);
+  Enters(1);
+  Term().Key(key::kCtrlY).Type("4");  // the target in the settings form
+  help();
+  Term().Key(key::kEnter).Key(key::kEsc);
+  help();  // the first description of the code grid
+  Term().Key(key::kEsc);
+  Term().Key(key::kCtrlY).Type("6");  // the first cell of the translation table
+  help();
+  Term().Type("5").Key(key::kEnter).Key(key::kEsc);
+  Term().Key('J');
+  print::EditDriver(session_);
+  tui::Keys().SetTickHook(nullptr);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(helpsShown, 4);
+  const std::optional<Driver> saved = print::DecodeDriver(printtest::ReadFile("MEIN.PRN"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->name, "MEIN");
+  EXPECT_EQ(saved->target, print::kAsciiFile);
+  EXPECT_EQ(saved->translation[0], 65);
 }
 
 TEST_F(DriverForms, SaveQuestionNamesTheFile) {

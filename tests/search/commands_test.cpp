@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,29 @@ TEST_F(SearchCommandTest, TermDialogShowsItsRowsSwitchesAndHelp) {
   EXPECT_NE(dialog.find("Spalte zwei kann frei bleiben."), std::string::npos);
   EXPECT_NE(dialog.find("F1 Hilfe │ Strg-A Ascii │ Strg-S Sonderz. │ESC Editorende"),
             std::string::npos);
+}
+
+// F1 shows the dialog's help in a term field and on a switch; Esc goes back to the stop
+// with what was typed, and the search takes the whole term.
+TEST_F(SearchCommandTest, TermDialogShowsItsHelpOnF1AndKeepsTheInput) {
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << Cp("* 9 3\r\n.Suchbegriffe eingeben\r\nText\r\n");
+  Fill({"eins"});
+  AddCard("zwei", "das Haus");
+  Term().Type("ha").Key(key::kF1).Wait(200).Key(key::kEsc).Wait(200).Type("us");
+  for (int stop = 0; stop < 24; ++stop) Term().Key(key::kEnter);
+  Term().Key(key::kF1).Wait(200).Key(key::kEsc).Wait(200).Key(key::kF10);
+  Term().Wait(200).Key(key::kEnter).Wait(200).Key(key::kEnter);
+  ShowTranslationHits(session_);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  const std::string title = "M/ Suchbegriffe eingeben ";
+  std::vector<std::string> helps;
+  for (const std::string& screen : Screens()) {
+    if (screen.find(title) != std::string::npos) helps.push_back(screen);
+  }
+  ASSERT_EQ(helps.size(), 2u);
+  EXPECT_NE(helps[1].find("Suche haus "), std::string::npos) << helps[1];
+  EXPECT_NE(ScreenWith("Karte gefunden").find("das Haus"), std::string::npos);
 }
 
 TEST_F(SearchCommandTest, TermsInTwoFieldsAreNoHitAndAnEmptyTableSaysSo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/audio.h"
@@ -392,6 +393,35 @@ TEST_F(RunTest, F9WhileTheAnswerIsTypedPlaysTheSampleAndTheAnswerGoesOn) {
   EXPECT_TRUE(Shows(resumed, " 1. Versuch von 1 │ F9 ♫ │ Strg-A Ascii")) << resumed;
   EXPECT_TRUE(Shows(LookWith("Ihre Eingabe..Hund "), ScoreRow(1, 1, 0, 1, 100)));
   EXPECT_EQ(Stored("Hund").Richtig, 1);
+}
+
+// F1 shows the run's help while the answer is typed and while the run waits after an
+// answer; Esc goes back to where the run was, with the typed text and the judged screen.
+TEST_F(RunTest, F1ShowsTheRunsHelpInTheAnswerFieldAndAfterAnAnswer) {
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << Cp("* 9 4\r\n.Während des Trainings\r\nText\r\n");
+  Add("Hund", "dog");
+  Term().Type("Hu").Key(key::kF1);
+  Look().Key(key::kEsc);
+  Look();
+  Term().Type("nd").Key(key::kEnter);
+  Term().Key(key::kF1);
+  Look().Key(key::kEsc);
+  Look().Key(key::kEnter);
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  ASSERT_EQ(Looks().size(), 5u);
+  for (int i : {0, 2}) {
+    EXPECT_TRUE(Shows(Looks()[i].screen, "M/ Während des Trainings ")) << Looks()[i].screen;
+  }
+  EXPECT_TRUE(Shows(Looks()[1].screen, "Ihre Eingabe..Hu "));
+  EXPECT_FALSE(Shows(Looks()[1].screen, "M/ Während des Trainings "));
+  // After the help the run still waits on the judged answer.
+  EXPECT_TRUE(Shows(Looks()[3].screen, "│ [E]ditieren │ TASTE Weiter │ ESC Ende"));
+  EXPECT_TRUE(Shows(Looks()[3].screen, ScoreRow(1, 1, 0, 1, 100)));
+  EXPECT_FALSE(Shows(Looks()[3].screen, "M/ Während des Trainings "));
+  EXPECT_TRUE(Shows(Looks()[4].screen, "Das Training ist beendet."));
 }
 
 TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {
