@@ -442,15 +442,27 @@ TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {
   Run();
   platform::SetAudio(nullptr);
   EXPECT_TRUE(Term().ScriptEmpty());
-  // Right: two tones of 50 ms; wrong: one of 100 ms.
-  std::vector<std::int64_t> durations;
-  for (const char* name : {"0001.wav", "0002.wav", "0003.wav"}) {
-    const std::filesystem::path file = scratch_.Path() / "sound" / name;
-    ASSERT_TRUE(std::filesystem::exists(file)) << name;
-    durations.push_back(static_cast<std::int64_t>(std::filesystem::file_size(file)));
+  // Right: 150 Hz for 50 ms, then 400 Hz for 50 ms; wrong: 100 Hz for 100 ms.
+  struct Tone {
+    const char* file;
+    int hz;
+    std::int64_t ms;
+  };
+  for (const Tone& tone :
+       {Tone{"0001.wav", 150, 50}, Tone{"0002.wav", 400, 50}, Tone{"0003.wav", 100, 100}}) {
+    const std::filesystem::path file = scratch_.Path() / "sound" / tone.file;
+    ASSERT_TRUE(std::filesystem::exists(file)) << tone.file;
+    const platform::PcmSound sound = speechtest::ReadWav(file);
+    EXPECT_NEAR(static_cast<double>(sound.Samples()), sound.rate * tone.ms / 1000.0, 1.0)
+        << tone.file;
+    int risingEdges = 0;
+    for (std::size_t i = 1; i < sound.data.size(); ++i)
+      risingEdges += sound.data[i] > sound.data[i - 1];
+    // Whole periods only: the count of a tone's time falls short by at most one edge.
+    const int periods = static_cast<int>(tone.hz * tone.ms / 1000);
+    EXPECT_GE(risingEdges, periods - 1) << tone.file;
+    EXPECT_LE(risingEdges, periods) << tone.file;
   }
-  EXPECT_EQ(durations[0], durations[1]);
-  EXPECT_GT(durations[2], durations[0]);
   EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "sound" / "0004.wav"));
   EXPECT_EQ(Term().Bells(), 0);
 
