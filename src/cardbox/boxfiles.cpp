@@ -227,16 +227,36 @@ void ShowLastCard(BoxFiles& files, CardRecord& current, const std::string& lastC
   if (store::StoreOK) current = card;
 }
 
-bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, bool forward) {
+enum class MarkStep { kAtOrAfter, kAfter, kBefore, kLast };
+
+// Puts the mark index cursor on the marked word the step asks for.
+void FindMark(BoxFiles& box, const std::string& word, MarkStep step, std::string& key) {
   std::int32_t ref = 0;
-  std::string key = word;
-  if (forward) {
-    store::FindAtLeast(box.marks, ref, key);
-    if (store::StoreOK && key == word) store::StepForward(box.marks, ref, key);
-  } else {
-    store::FindExact(box.marks, ref, key);
-    store::StepBackward(box.marks, ref, key);
+  key = word;
+  switch (step) {
+    case MarkStep::kAtOrAfter:
+    case MarkStep::kAfter:
+      store::FindAtLeast(box.marks, ref, key);
+      if (step == MarkStep::kAfter && store::StoreOK && key == word) {
+        store::StepForward(box.marks, ref, key);
+      }
+      break;
+    case MarkStep::kBefore:
+      store::FindExact(box.marks, ref, key);
+      store::StepBackward(box.marks, ref, key);
+      break;
+    case MarkStep::kLast:
+      store::ResetCursor(box.marks);
+      store::StepBackward(box.marks, ref, key);
+      break;
   }
+}
+
+bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, MarkStep step) {
+  const bool forward = step == MarkStep::kAtOrAfter || step == MarkStep::kAfter;
+  std::int32_t ref = 0;
+  std::string key;
+  FindMark(box, word, step, key);
   // A mark whose card is gone is passed over.
   while (store::StoreOK) {
     std::string found = key;
@@ -524,11 +544,19 @@ void UnmarkCard(BoxFiles& box, const std::string& word) {
 }
 
 bool NextMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
-  return StepMarked(box, card, word, true);
+  return StepMarked(box, card, word, MarkStep::kAfter);
 }
 
 bool PrevMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
-  return StepMarked(box, card, word, false);
+  return StepMarked(box, card, word, MarkStep::kBefore);
+}
+
+bool MarkedCardAtOrAfter(BoxFiles& box, CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, MarkStep::kAtOrAfter);
+}
+
+bool LastMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
+  return StepMarked(box, card, word, MarkStep::kLast);
 }
 
 void CountCards(BoxFiles& box) {

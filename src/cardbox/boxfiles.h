@@ -163,6 +163,9 @@ void UnmarkCard(BoxFiles& box, const std::string& word);
 // one, false with the card of word read again.
 bool NextMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
 bool PrevMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
+// The same for the first marked card at or after word, and for the last marked card.
+bool MarkedCardAtOrAfter(BoxFiles& box, CardRecord& card, std::string& word);
+bool LastMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
 
 // Recount the box's cards / marks by walking NAME.VO2 / NAME.TAG, showing
 // "Moment bitte..." and the notice through the hooks.

@@ -3,6 +3,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardform/boxselect.h"
 #include "cardform/cardedit.h"
+#include "cardform/list.h"
 #include "cardform/markedcards.h"
 #include "cardform/paging.h"
 #include "cardform/statsedit.h"
@@ -75,7 +76,7 @@ constexpr CommandEntry kCommands[] = {
     {kSuchen, 7, cardform::PrevCard},
     {kSuchen, 8, cardform::ShowFirstCard},
     {kSuchen, 9, cardform::ShowLastCard},
-    {kSuchen, 11, NotYetAvailable},  // ShowList of all cards
+    {kSuchen, 11, cardform::ShowAllCardsList},
     // Markieren
     {kMarkieren, 1, search::MarkCurrentCard},
     {kMarkieren, 2, search::UnmarkCurrentCard},
@@ -91,7 +92,7 @@ constexpr CommandEntry kCommands[] = {
     {kMarkieren, 14, cardform::ShowPrevMarkedCard},
     {kMarkieren, 15, search::DeleteMarkedCards},
     {kMarkieren, 16, NotYetAvailable},  // marked cards into a new box
-    {kMarkieren, 18, NotYetAvailable},  // ShowList of the marked cards
+    {kMarkieren, 18, cardform::ShowMarkedCardsList},
     // Drucken
     {kDrucken, 1, print::PrintCurrentCard},
     {kDrucken, 2, print::PrintMarkedCards},

@@ -527,6 +527,16 @@ TEST_F(BoxTest, NextAndPreviousMarkedCardFromAnyCard) {
   EXPECT_EQ(word, "b");
   EXPECT_FALSE(PrevMarkedCard(box_.files, card, word));
   EXPECT_EQ(card.Vokabel, "b");
+
+  word = "d";
+  ASSERT_TRUE(MarkedCardAtOrAfter(box_.files, card, word)) << "the word itself when marked";
+  EXPECT_EQ(word, "d");
+  word = "c";
+  ASSERT_TRUE(MarkedCardAtOrAfter(box_.files, card, word));
+  EXPECT_EQ(word, "d");
+  word = "a";
+  ASSERT_TRUE(LastMarkedCard(box_.files, card, word)) << "the mark without a card is passed";
+  EXPECT_EQ(word, "d");
 }
 
 TEST_F(BoxTest, NoMarkedCardNoStep) {

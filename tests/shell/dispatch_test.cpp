@@ -29,7 +29,7 @@ using tui::testing::ScreenRowSlice;
 // The entries whose commands are still missing. The list may only get shorter: an entry
 // that gets its command is taken out here.
 const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 4}, {1, 5}, {1, 6}, {2, 6}, {3, 11}, {4, 16}, {4, 18},
+    {1, 4}, {1, 5}, {1, 6}, {2, 6}, {4, 16},
 };
 
 TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
@@ -118,19 +118,16 @@ TEST(DirectKeys, AltXAndAltF4EndAlsoWithAMenuOpen) {
   }
 }
 
-TEST(DirectKeys, KeysOfMissingCommandsSaySo) {
-  for (unsigned char k : {key::kF10, key::kAltF10}) {
-    shelltest::ShellScreenTest test;
-    shelltest::CaptureWhileWaiting();
-    test.Term().Key(k).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
-    RunTheMenu(test.session);
-    EXPECT_NE(shelltest::Captured().find("noch nicht verfügbar"), std::string::npos)
-        << static_cast<int>(k);
-  }
+// F10 and Alt-F10 open the lists; a run without cards has nothing to list.
+TEST(DirectKeys, ListKeysReachTheLists) {
+  shelltest::ShellScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term().Key(key::kF10).Key(key::kAltF10).Wait(200).Keys({key::kEnter, key::AltLetter('X')});
+  RunTheMenu(test.session);
+  EXPECT_EQ(test.Term().Bells(), 1) << "F10 without cards";
+  EXPECT_NE(shelltest::Captured().find("Es sind keine Karten markiert!"), std::string::npos);
 }
 
-// F1 shows the shipped help text of the highlighted entry; on the desktop and in a menu
-// whose window is closed, the text of the menu.
 TEST(DirectKeys, F1ShowsTheHelpOfTheHighlightedEntryOrOfTheMenu) {
   struct Case {
     std::vector<unsigned char> keys;
