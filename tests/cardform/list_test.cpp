@@ -328,6 +328,34 @@ TEST_F(ListTest, MouseClicksMoveTheCursorAndChoose) {
   EXPECT_TRUE(Term().ScriptEmpty());
 }
 
+TEST_F(ListTest, SampleKeysRunTheSpeechEntriesOnTheCursorCard) {
+  Fill(Numbered("w", 5));
+  std::vector<std::pair<int, std::string>> runs;
+  session_.services.runEntry = [&runs](Session& session, int menu, int entry) {
+    EXPECT_EQ(menu, session::kSprache);
+    runs.emplace_back(entry, session.card.Vokabel);
+  };
+  Term().Key(key::kDown).Key(key::kF9).Key(key::kCtrlEnter).Key(key::kAltF8).Key(key::kAltF9);
+  Term().Key(key::kEsc);
+  ShowList(session_, false);
+  EXPECT_EQ(runs, (std::vector<std::pair<int, std::string>>{
+                      {1, "w101"}, {1, "w101"}, {7, "w101"}, {5, "w101"}}));
+  EXPECT_EQ(session_.card.Vokabel, "w100") << "the current card stays what it was";
+}
+
+TEST_F(ListTest, AltXLeavesLikeEscAndTildeIsACharacterInBothLists) {
+  WordList words = Numbered("w", 25);
+  Fill(words);
+  cardbox::MarkCard(session_.box.files, "w103");
+  Term().Key(key::kDown).Key(key::AltLetter('X'));
+  ShowList(session_, false);
+  EXPECT_EQ(session_.card.Vokabel, "w100");
+  Term().Key('~');
+  ListWhereItWaits(true);
+  EXPECT_EQ(Term().Bells(), 1) << "a character that fits no word, not the end of the list";
+  EXPECT_NE(dump_.find(" Liste der markierten Karten "), std::string::npos);
+}
+
 TEST_F(ListTest, HelpWindowListsTheKeys) {
   Fill({"eins"});
   Term().Key(key::kF1);
