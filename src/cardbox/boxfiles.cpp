@@ -4,6 +4,7 @@
 
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
+#include "cardbox/boxset.h"
 #include "cardbox/chunks.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
@@ -170,39 +171,13 @@ std::vector<std::string> UnusableBoxLines(const std::string& base) {
           Cp("Bitte prüfen Sie die Zugriffsrechte der Dateien und des Verzeichnisses.")};
 }
 
-// The index files missing beside an existing NAME.DAT.
-std::vector<std::string> MissingIndexFiles(const std::string& base) {
-  std::vector<std::string> missing;
-  for (const char* extension : {".WLX", ".VO2"}) {
-    const std::string name = BoxFile(base, extension);
-    if (!platform::Fs().Exists(name)) missing.push_back(name);
-  }
-  return missing;
-}
-
 // Opens or creates the card files of the current box; false with nothing open when the
 // box is damaged or unusable.
 bool OpenOrCreateCardFiles(BoxFiles& files, const std::string& base) {
-  const std::string dataName = BoxFile(base, ".DAT");
-  const std::string indexName = BoxFile(base, ".WLX");
-  if (!platform::Fs().Exists(dataName)) {
-    // Indexes without their data file are a damaged box, whose indexes must not be
-    // emptied by starting it afresh.
-    if (platform::Fs().Exists(indexName) || platform::Fs().Exists(BoxFile(base, ".VO2"))) {
-      ReportDamage(DamagedBoxLines(base, {dataName}));
-      return false;
-    }
-    CreateBoxFiles(files, dataName, indexName);
-  } else {
-    const std::vector<std::string> missing = MissingIndexFiles(base);
-    if (!missing.empty()) {
-      ReportDamage(DamagedBoxLines(base, missing));
-      return false;
-    }
-    OpenBoxFiles(files, dataName, indexName);
-  }
-  if (!store::StoreOK) ReportDamage(UnusableBoxLines(base));
-  return store::StoreOK;
+  std::vector<std::string> why;
+  if (OpenCardFiles(files, base, true, why)) return true;
+  ReportDamage(why);
+  return false;
 }
 
 void RestoreLayout(Box& box) {
@@ -294,6 +269,28 @@ std::vector<std::string> DamagedBoxLines(const std::string& base,
 
 // ---- Box files ----
 
+bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
+                   std::vector<std::string>& why) {
+  // A box with some of its card files must not be started afresh over the others.
+  const std::vector<std::string> missing = MissingCardFiles(base);
+  if (!missing.empty()) {
+    why = DamagedBoxLines(base, missing);
+    return false;
+  }
+  const std::string dataName = BoxFile(base, ".DAT");
+  const std::string indexName = BoxFile(base, ".WLX");
+  if (platform::Fs().Exists(dataName)) {
+    OpenBoxFiles(box, dataName, indexName);
+  } else if (create) {
+    CreateBoxFiles(box, dataName, indexName);
+  } else {
+    why = {Cp("Die Kartei \"") + base + Cp("\" gibt es nicht.")};
+    return false;
+  }
+  if (!store::StoreOK) why = UnusableBoxLines(base);
+  return store::StoreOK;
+}
+
 void CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
   box.filesOpen = false;
   store::MakeTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
@@ -328,6 +325,14 @@ void OpenMarkIndex(BoxFiles& box, const std::string& name) {
   store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
   if (!store::StoreOK) store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
   box.marksOpen = store::StoreOK;
+}
+
+bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name) {
+  box.marksOpen = false;
+  if (!platform::Fs().Exists(name)) return false;
+  store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
+  box.marksOpen = store::StoreOK;
+  return box.marksOpen;
 }
 
 void CloseMarkIndex(BoxFiles& box) {

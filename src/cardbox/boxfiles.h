@@ -107,10 +107,20 @@ std::vector<std::string> DamagedBoxLines(const std::string& base,
 void CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
 void OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
 void CloseBoxFiles(BoxFiles& box);
+// The card files of the box base, opened for a while (a box other than the program's
+// own), or created empty when none of them exists and create is set. False, with nothing
+// open and the lines to show in why, when the box is damaged (a card file missing beside
+// the others), does not exist (without create) or cannot be opened.
+bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
+                   std::vector<std::string>& why);
 
 // The mark index NAME.TAG of a box: opened, or created empty when it cannot be opened.
 void OpenMarkIndex(BoxFiles& box, const std::string& name);
 void CloseMarkIndex(BoxFiles& box);
+// The mark index of another box, opened for a while to read its marks: only when NAME.TAG
+// exists and opens; false otherwise (the box then counts as one without marks, and no file
+// is made or changed).
+bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name);
 // Removes every mark of the box: NAME.TAG is closed, erased and made empty.
 void ClearMarks(BoxFiles& box);
 

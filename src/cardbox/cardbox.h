@@ -5,6 +5,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
+#include "cardbox/boxset.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"

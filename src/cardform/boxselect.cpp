@@ -26,12 +26,6 @@ void ResetScreen() {
   session::FillDesktop(2);
 }
 
-std::string Upper(const std::string& name) {
-  std::string upper;
-  for (unsigned char c : name) upper += static_cast<char>(tui::UpperCp437(c));
-  return upper;
-}
-
 // Closes the current box and opens the named one, which lies in directory (the current
 // one when empty): the old box is closed where it was opened, so its layout file stays
 // beside its other files. A box that cannot be opened (the damage was reported by
@@ -123,7 +117,7 @@ void SelectBox(Session& session) {
   if (picked.empty() || picked == tui::kPickCancelled) return;
   const std::string name =
       cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
-  if (name.empty() || (!moved && Upper(name) == Upper(session.box.name))) return;
+  if (name.empty() || (!moved && UpperCase(name) == UpperCase(session.box.name))) return;
   SwitchToBox(session, name, moved ? after : "", "Öffnen der Datei...", nullptr);
 }
 
@@ -146,7 +140,7 @@ std::string AskNewBoxName() {
       tui::FieldExit::kEscape) {
     return "";
   }
-  name = Upper(Trimmed(name)).substr(0, kBoxNameLength);
+  name = UpperCase(Trimmed(name)).substr(0, kBoxNameLength);
   if (name.empty()) return "";
   if (platform::Fs().Exists(cardbox::BoxFile(name, ".WLX"))) {
     tui::ShowMessage(Cp("Datei existiert bereits!"));

@@ -22,15 +22,6 @@ void Message(const char* utf8) {
   tui::ShowMessage(Cp(utf8));
 }
 
-// A footer hint for the lifetime of the object.
-class Footer {
- public:
-  explicit Footer(const std::string& text) { tui::PushFooter(text); }
-  ~Footer() { tui::PopFooter(); }
-  Footer(const Footer&) = delete;
-  Footer& operator=(const Footer&) = delete;
-};
-
 // Whether the box holds a card with exactly this word (the current card stays as it is).
 bool WordExists(Session& session, const std::string& word) {
   CardRecord found;

@@ -492,6 +492,14 @@ std::string RightAligned(long value, int width) {
   return digits;
 }
 
+Footer::Footer(const std::string& text) {
+  tui::PushFooter(text);
+}
+
+Footer::~Footer() {
+  tui::PopFooter();
+}
+
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -502,6 +510,12 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return "";
   const std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+std::string UpperCase(const std::string& text) {
+  std::string upper;
+  for (unsigned char c : text) upper += static_cast<char>(tui::UpperCp437(c));
+  return upper;
 }
 
 }  // namespace cardform

@@ -105,6 +105,15 @@ class MenuHidden {
   bool active_;
 };
 
+// A footer hint (CP437) for the lifetime of the object.
+class Footer {
+ public:
+  explicit Footer(const std::string& text);
+  ~Footer();
+  Footer(const Footer&) = delete;
+  Footer& operator=(const Footer&) = delete;
+};
+
 // Closes the form window (the desktop under it comes back).
 void CloseCardForm();
 bool CardFormOpen();
@@ -131,5 +140,7 @@ std::string RightAligned(long value, int width);
 std::string WithoutTrailingBlanks(std::string text);
 // A text without leading and trailing blanks.
 std::string Trimmed(const std::string& text);
+// The text with its letters (umlauts included) in upper case, as box names are compared.
+std::string UpperCase(const std::string& text);
 
 }  // namespace cardform

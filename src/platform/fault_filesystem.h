@@ -9,7 +9,9 @@
 
 namespace platform {
 
-enum class FaultOp { kOpen, kRead, kWrite };
+// kRename strikes Rename, the DOS-style rename that refuses an existing target (not
+// RenameOver, with which whole files are replaced).
+enum class FaultOp { kOpen, kRead, kWrite, kRename };
 
 enum class FaultKind {
   kError,    // the call fails with the given error number
@@ -50,7 +52,7 @@ class FaultFileSystem final : public FileSystem {
   std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
   int Remove(const std::string& path) override { return inner_.Remove(path); }
   int Rename(const std::string& from, const std::string& to) override {
-    return inner_.Rename(from, to);
+    return Hit(FaultOp::kRename) ? error_ : inner_.Rename(from, to);
   }
   int RenameOver(const std::string& from, const std::string& to) override {
     return inner_.RenameOver(from, to);
@@ -88,7 +90,7 @@ class FaultFileSystem final : public FileSystem {
   FaultKind kind_ = FaultKind::kError;
   int error_ = kGeneralFailure;
   std::int64_t freeSpace_ = -1;
-  int calls_[3] = {0, 0, 0};
+  int calls_[4] = {0, 0, 0, 0};
   bool mapping_ = false;
   bool syncs_ = true;
   std::size_t largestMapping_ = SIZE_MAX;

@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 
 #include "cardbox/boxfiles.h"
+#include "cardform/boxops.h"
 #include "cardform/boxselect.h"
 #include "cardform/cardedit.h"
 #include "cardform/list.h"
@@ -9,14 +10,12 @@
 #include "cardform/statsedit.h"
 #include "cardform/userlayout.h"
 #include "exchange/exchange.h"
-#include "platform/cp437.h"
 #include "print/print.h"
 #include "search/commands.h"
 #include "shell/commands.h"
 #include "shell/menutree.h"
 #include "speech/speech.h"
 #include "trainer/trainer.h"
-#include "tui/dialogs.h"
 #include "tui/help.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -42,9 +41,9 @@ constexpr CommandEntry kCommands[] = {
     {kDatei, 1, cardform::SelectBox},
     {kDatei, 2, cardform::NewBox},
     {kDatei, 3, cardform::ShowDirectory},
-    {kDatei, 4, NotYetAvailable},  // delete a box
-    {kDatei, 5, NotYetAvailable},  // rename the current box
-    {kDatei, 6, NotYetAvailable},  // merge another box into this one
+    {kDatei, 4, cardform::DeleteBox},
+    {kDatei, 5, cardform::RenameBox},
+    {kDatei, 6, cardform::LoadBox},
     {kDatei, 7, exchange::ImportTextFile},
     {kDatei, 8, exchange::ExportTextFile},
     {kDatei, 9, trainer::ResetStatistics},
@@ -58,7 +57,7 @@ constexpr CommandEntry kCommands[] = {
     {kKarte, 3, cardform::DeleteCardCommand},
     {kKarte, 4, cardform::RestoreCard},
     {kKarte, 5, cardform::DuplicateCard},
-    {kKarte, 6, NotYetAvailable},  // write the card into another box
+    {kKarte, 6, cardform::WriteCardToBox},
     {kKarte, 7, cardform::ManyNewCards},
     {kKarte, 9, cardform::ChangeWord},
     {kKarte, 10, cardform::EditTranslations},
@@ -91,7 +90,7 @@ constexpr CommandEntry kCommands[] = {
     {kMarkieren, 13, cardform::ShowNextMarkedCard},
     {kMarkieren, 14, cardform::ShowPrevMarkedCard},
     {kMarkieren, 15, search::DeleteMarkedCards},
-    {kMarkieren, 16, NotYetAvailable},  // marked cards into a new box
+    {kMarkieren, 16, cardform::WriteMarkedToBox},
     {kMarkieren, 18, cardform::ShowMarkedCardsList},
     // Drucken
     {kDrucken, 1, print::PrintCurrentCard},
@@ -253,10 +252,6 @@ bool CoversCard(unsigned char k) {
 
 }  // namespace
 
-void NotYetAvailable(Session&) {
-  tui::ShowMessage(Cp("Diese Funktion ist noch nicht verfügbar."));
-}
-
 Command CommandOf(int menu, int entry) {
   for (const CommandEntry& c : kCommands) {
     if (c.menu == menu && c.entry == entry) return c.run;
@@ -271,14 +266,6 @@ void DispatchCommand(Session& session, int menu, int entry) {
   // What the command changed is in the files before the next one starts: a crash
   // between two commands costs nothing.
   cardbox::Checkpoint(session.box.files);
-}
-
-std::vector<MenuEntryRef> UnavailableEntries() {
-  std::vector<MenuEntryRef> entries;
-  for (const CommandEntry& c : kCommands) {
-    if (c.run == NotYetAvailable) entries.push_back({c.menu, c.entry});
-  }
-  return entries;
 }
 
 MenuEntryRef DirectKeyEntry(unsigned char k) {

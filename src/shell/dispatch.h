@@ -1,8 +1,6 @@
 // From a menu choice or a direct key to the command that owns it.
 #pragma once
 
-#include <vector>
-
 #include "session/session.h"
 
 namespace shell {
@@ -18,17 +16,11 @@ Command CommandOf(int menu, int entry);
 // and separators do nothing.
 void DispatchCommand(Session& session, int menu, int entry);
 
-// The command of entries whose module is not there yet:
-// "Diese Funktion ist noch nicht verfügbar."
-void NotYetAvailable(Session& session);
-
 struct MenuEntryRef {
   int menu = 0;
   int entry = 0;
   bool operator==(const MenuEntryRef&) const = default;
 };
-// Every entry that still runs NotYetAvailable, in menu order.
-std::vector<MenuEntryRef> UnavailableEntries();
 
 // The menu entry whose command a direct key runs; {0, 0} for keys with a procedure of
 // their own (F1, F3, F5, Alt-X, Alt-F4, "!", """) and for keys that are none.

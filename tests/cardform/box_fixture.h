@@ -94,6 +94,26 @@ class BoxFixture : public testing::Test {
   tui::testing::ScreenTest screen_;
 };
 
+// A second box beside TEST, written without opening it as the current box; the marked
+// words get a mark index.
+inline void MakeBox(const std::string& base, const std::vector<std::string>& words,
+                    const std::vector<std::string>& marked = {}) {
+  cardbox::BoxFiles box;
+  cardbox::CreateBoxFiles(box, base + ".DAT", base + ".WLX");
+  for (const std::string& word : words) {
+    CardRecord card;
+    card.Vokabel = word;
+    card.Uebersetzung1 = "t-" + word;
+    cardbox::WriteCard(box, card, word, true);
+  }
+  if (!marked.empty()) {
+    cardbox::OpenMarkIndex(box, base + ".TAG");
+    for (const std::string& word : marked) cardbox::AddMark(box, word);
+    cardbox::CloseMarkIndex(box);
+  }
+  cardbox::CloseBoxFiles(box);
+}
+
 inline bool Contains(const std::string& haystack, const char* utf8) {
   return haystack.find(utf8) != std::string::npos;
 }

@@ -24,19 +24,6 @@ using tui::testing::ScreenRowSlice;
 
 using BoxSelectTest = BoxFixture;
 
-// A second box beside TEST, written without opening it as the current box.
-void MakeBox(const std::string& base, const std::vector<std::string>& words) {
-  cardbox::BoxFiles box;
-  cardbox::CreateBoxFiles(box, base + ".DAT", base + ".WLX");
-  for (const std::string& word : words) {
-    CardRecord card;
-    card.Vokabel = word;
-    card.Uebersetzung1 = "t-" + word;
-    cardbox::WriteCard(box, card, word, true);
-  }
-  cardbox::CloseBoxFiles(box);
-}
-
 TEST_F(BoxSelectTest, AnEmptyBoxShowsItsTitleAndLeadsToTheFirstCard) {
   cardbox::CloseBox(session_.box);
   const std::string dump = ScreenWhereItWaits([this] { OpenCurrentBox(session_); });

@@ -26,16 +26,6 @@ namespace key = tui::key;
 using shell::MenuEntryRef;
 using tui::testing::ScreenRowSlice;
 
-// The entries whose commands are still missing. The list may only get shorter: an entry
-// that gets its command is taken out here.
-const std::vector<MenuEntryRef> kStillMissing = {
-    {1, 4}, {1, 5}, {1, 6}, {2, 6}, {4, 16},
-};
-
-TEST(Dispatch, TheMissingCommandsAreExactlyTheListedOnes) {
-  EXPECT_EQ(shell::UnavailableEntries(), kStillMissing);
-}
-
 TEST(Dispatch, EveryEntryHasACommandAndSeparatorsHaveNone) {
   shell::BuildMenu(session::Settings{});
   for (int m = 1; m <= shell::kMenuCount; ++m) {
@@ -44,19 +34,6 @@ TEST(Dispatch, EveryEntryHasACommandAndSeparatorsHaveNone) {
       EXPECT_EQ(shell::CommandOf(m, e) == nullptr, shell::IsSeparator(m, e)) << m << "/" << e;
     }
     EXPECT_EQ(shell::CommandOf(m, shell::MenuEntryCount(m) + 1), nullptr);
-  }
-}
-
-TEST(Dispatch, AMissingCommandSaysSo) {
-  for (const MenuEntryRef& entry : kStillMissing) {
-    shelltest::ShellScreenTest test;
-    shelltest::CaptureWhileWaiting();
-    test.Term().Wait(200).Key(key::kEnter);
-    shell::DispatchCommand(test.session, entry.menu, entry.entry);
-    EXPECT_NE(shelltest::Captured().find("Diese Funktion ist noch nicht verfügbar."),
-              std::string::npos)
-        << entry.menu << "/" << entry.entry;
-    EXPECT_TRUE(test.Term().ScriptEmpty());
   }
 }
 
