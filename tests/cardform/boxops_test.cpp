@@ -460,6 +460,16 @@ TEST_F(BoxOpsTest, TheCurrentCardIsWrittenUnmarkedIntoANewBoxButNeverOverAWord) 
   EXPECT_TRUE(Shown("Vokabel bereits in der Zieldatei vorhanden!"));
   EXPECT_EQ(DirectoryContents(dir_).at("NEU.DAT"), before.at("NEU.DAT"));
   EXPECT_EQ(CardsOf("NEU").size(), 1u);
+
+  // A damaged target is not made afresh over what is left of it.
+  fs::remove("NEU.VO2");
+  const auto damaged = DirectoryContents(dir_);
+  TypeName("neu");
+  Answer(key::kEnter);
+  WriteCardToBox(session_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("Die Kartei \"NEU\" ist beschädigt (NEU.VO2 fehlt)."));
+  EXPECT_EQ(DirectoryContents(dir_), damaged);
 }
 
 TEST_F(BoxOpsTest, MarkedCardsGoUnmarkedIntoANewBoxAndTheMarksHereStay) {
