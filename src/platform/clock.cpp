@@ -43,6 +43,12 @@ class SystemClock final : public Clock {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
   }
 
+  int MsToNextSecond() override {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return 1000 - static_cast<int>(ms % 1000);
+  }
+
   void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
@@ -55,6 +61,10 @@ std::unique_ptr<Clock> MakeSystemClock() {
 void FakeClock::SetNow(const LocalTime& t) {
   base_ = t;
   baseMs_ = ms_;
+}
+
+int FakeClock::MsToNextSecond() {
+  return 1000 - static_cast<int>((ms_ - baseMs_) % 1000);
 }
 
 LocalTime FakeClock::Now() {

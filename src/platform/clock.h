@@ -22,6 +22,8 @@ class Clock {
   virtual std::int64_t NowMs() = 0;
   // Wall-clock date and time of day.
   virtual LocalTime Now() = 0;
+  // Milliseconds until the wall clock's next second begins (1..1000).
+  virtual int MsToNextSecond() = 0;
   // Blocks for the given time (the fake clock only advances).
   virtual void SleepMs(int ms) = 0;
 };
@@ -33,6 +35,7 @@ class FakeClock final : public Clock {
  public:
   std::int64_t NowMs() override { return ms_; }
   LocalTime Now() override;
+  int MsToNextSecond() override;
   void SleepMs(int ms) override { Advance(ms); }
   void Advance(std::int64_t ms) { ms_ += ms; }
   // Sets the wall clock at the current monotonic moment.

@@ -44,6 +44,25 @@ constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, 
 constexpr int kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction previousActions[kHandledCount];
 
+// The handlers write a byte here and a waiting Poll watches it: a signal that comes just
+// before the poll() call wakes it all the same.
+int wakePipe[2] = {-1, -1};
+
+void WakePoll() {
+  const int saved = errno;
+  if (wakePipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(wakePipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t n = write(fd, data, length);
@@ -72,6 +91,7 @@ void OnQuitSignal(int) {
     _exit(0);
   }
   quitRequested = 1;
+  WakePoll();
 }
 
 void OnCrashSignal(int sig) {
@@ -95,13 +115,17 @@ void OnStop(int) {
 
 void OnContinue(int) {
   resumed = 1;
+  WakePoll();
 }
 
 // Only wakes a waiting poll(); the size is read afresh at every Poll and Present, so a
 // resize is never missed and no handler draws.
-void OnResize(int) {}
+void OnResize(int) {
+  WakePoll();
+}
 
 void InstallSignalHandlers() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = -1;
   for (int i = 0; i < kHandledCount; ++i) {
     const int sig = kHandledSignals[i];
     struct sigaction action;
@@ -128,6 +152,10 @@ void InstallSignalHandlers() {
 void UninstallSignalHandlers() {
   for (int i = 0; i < kHandledCount; ++i)
     sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 // ---------------------------------------------------------------------------------
@@ -629,12 +657,18 @@ bool NcursesTerminal::Poll(int timeoutMs, InputEvent& event) {
     int wait = static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
     const int expiry = decoder_.MsUntilExpiry(now);
     if (expiry >= 0 && expiry < wait) wait = expiry;
-    struct pollfd fd = {options_.inFd, POLLIN, 0};
-    const int ready = poll(&fd, 1, wait);
+    struct pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, wait);
     const std::int64_t after = MonotonicMs();
-    if (ready > 0) ReadInput(after);
+    if (ready > 0 && (fds[1].revents & POLLIN)) DrainWakePipe();
+    const Modifiers before = decoder_.HeldModifiers();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput(after);
     decoder_.Expire(after);
-    if (ready == 0 && after >= deadline && !decoder_.HasEvent()) {
+    // A modifier key pressed or let go is news for a caller that shows hints for it.
+    const Modifiers held = decoder_.HeldModifiers();
+    const bool modifiersChanged =
+        held.known != before.known || held.alt != before.alt || held.ctrl != before.ctrl;
+    if (!decoder_.HasEvent() && (after >= deadline || modifiersChanged)) {
       Service();
       return false;
     }

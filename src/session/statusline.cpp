@@ -80,7 +80,7 @@ void ShowDateOrClock() {
 
 void StartClock() {
   gClockRunning = true;
-  tui::Keys().SetTickHook(ShowDateOrClock);
+  tui::Keys().SetTickHook(ShowDateOrClock, tui::KeyReader::TickPace::kEverySecond);
   ShowDateOrClock();
 }
 

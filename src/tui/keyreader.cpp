@@ -1,6 +1,7 @@
 #include "tui/keyreader.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "tui/keys.h"
@@ -9,8 +10,14 @@
 namespace tui {
 
 namespace {
-constexpr int kWaitStepMs = 100;
+constexpr int kTickMs = 100;
+// A wait with nothing due lasts until the terminal reports something.
+constexpr int kNothingDue = INT_MAX;
 std::unique_ptr<KeyReader> reader;
+
+bool SameSecond(const platform::LocalTime& a, const platform::LocalTime& b) {
+  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day;
+}
 }  // namespace
 
 KeyReader::KeyReader(platform::Terminal& terminal, platform::Clock& clock)
@@ -27,12 +34,13 @@ void KeyReader::Sleep(int ms) {
   clock_.SleepMs(ms);
 }
 
-void KeyReader::Pump(int timeoutMs) {
+bool KeyReader::Pump(int timeoutMs) {
   Present();
   platform::InputEvent event;
-  if (!terminal_.Poll(timeoutMs, event)) return;
+  if (!terminal_.Poll(timeoutMs, event)) return false;
   Take(event);
   while (terminal_.Poll(0, event)) Take(event);
+  return true;
 }
 
 void KeyReader::Take(const platform::InputEvent& event) {
@@ -67,12 +75,32 @@ void KeyReader::TakeMouse(const platform::InputEvent& event) {
 }
 
 void KeyReader::WhileWaiting() {
-  const std::int64_t now = clock_.NowMs();
-  if (tick_ && !inSaver_ && now - lastTickMs_ >= kWaitStepMs) {
-    lastTickMs_ = now;
-    tick_();
+  if (tick_ && !inSaver_) {
+    const std::int64_t now = clock_.NowMs();
+    if (tickPace_ == TickPace::kEverySecond) {
+      const platform::LocalTime time = clock_.Now();
+      if (!SameSecond(time, lastTickTime_)) {
+        lastTickTime_ = time;
+        tick_();
+      }
+    } else if (now - lastTickMs_ >= kTickMs) {
+      lastTickMs_ = now;
+      tick_();
+    }
   }
   CheckScreenSaver();
+}
+
+int KeyReader::MsUntilDue() {
+  std::int64_t due = kNothingDue;
+  if (tick_ && !inSaver_) {
+    due = tickPace_ == TickPace::kEverySecond ? clock_.MsToNextSecond()
+                                              : lastTickMs_ + kTickMs - clock_.NowMs();
+  }
+  if (saverAuto_ && screenSaver_ && !inSaver_) {
+    due = std::min(due, saverTimeoutMs_ - IdleMs());
+  }
+  return static_cast<int>(std::clamp<std::int64_t>(due, 0, kNothingDue));
 }
 
 void KeyReader::CheckScreenSaver() {
@@ -146,7 +174,7 @@ unsigned char KeyReader::ReadKey() {
       lastTyped_ = next.typed;
       return next.key;
     }
-    Pump(kWaitStepMs);
+    Pump(MsUntilDue());
     if (queue_.empty()) WhileWaiting();
   }
 }
@@ -163,10 +191,19 @@ bool KeyReader::WaitForInput(int ms) {
     if (KeyPressed()) return true;
     const std::int64_t left = end - clock_.NowMs();
     if (left <= 0) return false;
-    Pump(static_cast<int>(std::min<std::int64_t>(left, kWaitStepMs)));
+    Pump(static_cast<int>(std::min<std::int64_t>(left, MsUntilDue())));
     if (!queue_.empty()) return true;
     WhileWaiting();
   }
+}
+
+bool KeyReader::WaitForEvent(int ms) {
+  if (!queue_.empty() || (playing_ && playPos_ < playing_->size())) return true;
+  // What came already (a mouse report too) is news: the caller looks before it sleeps.
+  if (!Pump(0)) Pump(std::clamp(MsUntilDue(), 0, std::max(ms, 0)));
+  if (!queue_.empty()) return true;
+  WhileWaiting();
+  return false;
 }
 
 bool KeyReader::EscapePending() {

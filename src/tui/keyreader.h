@@ -33,6 +33,10 @@ class KeyReader {
   bool KeyPressed();
   // Waits up to ms for input; true when a key is waiting then.
   bool WaitForInput(int ms);
+  // Waits up to ms, or less when the terminal reports anything (a key, the mouse, a
+  // modifier key pressed or let go); true when a key is waiting then. For loops that
+  // watch more than keys, so that they sleep until something happens or is due.
+  bool WaitForEvent(int ms);
   // For long walks over all cards: true when Esc or the right button is waiting (that
   // key is taken); other waiting keys stay queued.
   bool EscapePending();
@@ -67,8 +71,13 @@ class KeyReader {
   void SetSpecialPicker(PickerHook hook) { specialPicker_ = hook; }  // Ctrl-S
   void SetScreenSaver(ActionHook hook) { screenSaver_ = hook; }      // Ctrl-X, idle
   void SetCalendar(ActionHook hook) { calendar_ = hook; }            // Ctrl-F6
-  // Called about ten times a second while waiting (the clock at the top right).
-  void SetTickHook(ActionHook hook) { tick_ = hook; }
+  // Called while waiting, every tenth of a second or as each second of the wall clock
+  // begins (the clock at the top right); between the calls the program sleeps.
+  enum class TickPace { kTenPerSecond, kEverySecond };
+  void SetTickHook(ActionHook hook, TickPace pace = TickPace::kTenPerSecond) {
+    tick_ = hook;
+    tickPace_ = pace;
+  }
   void SetScreenSaverAuto(bool on) { saverAuto_ = on; }
   void SetScreenSaverTimeoutMs(int ms) { saverTimeoutMs_ = ms; }
 
@@ -87,14 +96,16 @@ class KeyReader {
     bool mouse = false;  // a pseudo-key made from a mouse report
     bool typed = false;  // a character typed as text
   };
-  // Reads what the terminal has within timeoutMs into the queue.
-  void Pump(int timeoutMs);
+  // Reads what the terminal has within timeoutMs into the queue; true when it had any.
+  bool Pump(int timeoutMs);
   void Take(const platform::InputEvent& event);
   void TakeMouse(const platform::InputEvent& event);
   // Handles a key that works everywhere; true when it was used up. A picker's choice
   // comes back through typed.
   bool HandleGlobal(unsigned char key, unsigned char& typed);
   void WhileWaiting();
+  // Milliseconds until the tick or the screen saver is due; kNothingDue when neither is.
+  int MsUntilDue();
 
   platform::Terminal& terminal_;
   platform::Clock& clock_;
@@ -104,6 +115,8 @@ class KeyReader {
   bool lastTyped_ = false;
   std::int64_t lastInputMs_ = 0;
   std::int64_t lastTickMs_ = 0;
+  platform::LocalTime lastTickTime_;
+  TickPace tickPace_ = TickPace::kTenPerSecond;
   unsigned long presented_ = 0;
 
   PickerHook asciiPicker_ = nullptr;

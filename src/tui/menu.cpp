@@ -1,6 +1,7 @@
 #include "tui/menu.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,7 +18,6 @@ constexpr unsigned char kMarkLeft = 16;   // ►
 constexpr unsigned char kMarkRight = 17;  // ◄
 constexpr unsigned char kBarMark = 179;   // │
 constexpr int kBarMarkColumn = 72;
-constexpr int kWaitStepMs = 25;
 constexpr int kMouseRestMs = 75;
 constexpr int kBlinkMs = 1000;
 
@@ -647,22 +647,35 @@ void WatchIdle(std::int64_t now, WaitState& wait) {
   }
 }
 
+// Milliseconds until the wait has something to do without input: the footer's idle
+// hint, the next blink of the hot letters, an entry under a resting mouse.
+int MsUntilDue(std::int64_t now, const WaitState& wait) {
+  const Engine& e = E();
+  std::int64_t due = INT_MAX;
+  if (!e.altHeld && !e.ctrlHeld) due = wait.idleSinceMs + e.layout.idleSeconds * 1000 - now;
+  if (e.altHeld) due = kBlinkMs - (now - wait.altSinceMs) % kBlinkMs;
+  if (MouseButtonHeld() && e.restEntry != 0 && e.restEntry != e.entry) {
+    due = std::min(due, e.restSinceMs + kMouseRestMs - now);
+  }
+  return static_cast<int>(std::clamp<std::int64_t>(due, 0, INT_MAX));
+}
+
 // Waits until a key is there or the mouse chose an entry, keeping the footer hints
-// and the blinking hot letters going meanwhile.
+// and the blinking hot letters going meanwhile. Between those it sleeps.
 void WaitForKey() {
   WaitState wait;
   wait.idleSinceMs = Keys().Clock().NowMs();
   E().idleShown = false;
   for (;;) {
     WatchMouse();
-    if (E().done || Keys().KeyPressed()) return;
+    if (E().done) return;
     const platform::Modifiers held = Keys().HeldModifiers();
     const std::int64_t now = Keys().Clock().NowMs();
     WatchAlt(held.known && held.alt, now, wait);
     WatchCtrl(held.known && held.ctrl, now, wait);
     WatchIdle(now, wait);
     Keys().CheckScreenSaver();
-    Keys().WaitForInput(kWaitStepMs);
+    if (Keys().WaitForEvent(MsUntilDue(Keys().Clock().NowMs(), wait))) return;
   }
 }
 

@@ -429,6 +429,34 @@ TEST_F(MenuTest, AltAndCtrlHeldCallTheirHooksAndBlinkTheHotLetters) {
   EXPECT_EQ(std::count(items_.begin(), items_.end(), std::make_pair(1, 0)), 6);
 }
 
+// Waiting costs nothing: the program looks at the terminal when something came or is
+// due (the idle hint every five seconds, the clock's next second), never in between.
+TEST_F(MenuTest, AnIdleMenuWakesOnlyWhenSomethingIsDue) {
+  struct Case {
+    const char* name;
+    bool clock;
+    int mostWaits;
+  } cases[] = {
+      {"date shown", false, 2 * 60 / 5 + 4},     // the idle hint and the help line
+      {"clock running", true, 60 + 60 / 5 + 4},  // and once a second the clock
+  };
+  for (const Case& c : cases) {
+    static int ticks;
+    ticks = 0;
+    if (c.clock) {
+      tui::Keys().SetTickHook([] { ++ticks; }, tui::KeyReader::TickPace::kEverySecond);
+    }
+    const int before = term_.Waits();
+    term_.Wait(60000).Key(key::kF10);
+    Run();
+    tui::Keys().SetTickHook(nullptr);
+    EXPECT_LE(term_.Waits() - before, c.mostWaits) << c.name;
+    if (c.clock) {
+      EXPECT_GE(ticks, 60) << c.name;
+    }
+  }
+}
+
 TEST_F(MenuTest, WithoutModifierReportsNothingBlinks) {
   int alt = 0;
   tui::SetMenuAltHook([&] { ++alt; });

@@ -68,9 +68,14 @@ void ScriptedTerminal::Present(const platform::ScreenImage&) {
 }
 
 bool ScriptedTerminal::Poll(int timeoutMs, platform::InputEvent& event) {
-  while (!script_.empty() && script_.front().kind == Step::Kind::kHold) {
-    modifiers_ = script_.front().hold;
-    script_.pop_front();
+  if (timeoutMs > 0) ++waits_;
+  // As a real terminal does, a wait ends when a modifier key changes.
+  if (!script_.empty() && script_.front().kind == Step::Kind::kHold) {
+    while (!script_.empty() && script_.front().kind == Step::Kind::kHold) {
+      modifiers_ = script_.front().hold;
+      script_.pop_front();
+    }
+    return false;
   }
   if (script_.empty()) {
     if (timeoutMs <= 0) return false;

@@ -47,6 +47,9 @@ class ScriptedTerminal final : public platform::Terminal {
   bool RoundedCorners() const { return rounded_; }
   const std::array<platform::Rgb, 16>& Palette() const { return palette_; }
   int Presents() const { return presents_; }
+  // How often the program waited for input (a poll with a timeout): each wait ends in
+  // a wake-up, so an idle program should wait seldom.
+  int Waits() const { return waits_; }
 
   platform::FakeClock& Clock() { return clock_; }
 
@@ -77,6 +80,7 @@ class ScriptedTerminal final : public platform::Terminal {
   std::function<void()> waitPassed_;
   int bells_ = 0;
   int presents_ = 0;
+  int waits_ = 0;
   bool rounded_ = false;
   bool paletteShown_ = true;
 };
