@@ -67,11 +67,9 @@ class BoxWalk final : public PrintWalk {
 
   bool Next(cardbox::CardRecord& card) override {
     cardbox::BoxFiles& files = session_.box.files;
-    for (;;) {
-      cardbox::NextCard(files, card, word_);
-      if (!store::StoreOK) return false;
-      if (!markedOnly_ || cardbox::IsMarked(files, word_)) return true;
-    }
+    if (markedOnly_) return cardbox::NextMarkedCard(files, card, word_);
+    cardbox::NextCard(files, card, word_);
+    return store::StoreOK;
   }
   bool Progress(int remaining) override { return footer_.Show(remaining); }
   void Show(const cardbox::CardRecord& card) override { ShowInCardForm(session_, card); }

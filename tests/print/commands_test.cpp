@@ -143,6 +143,20 @@ TEST_F(PrintCommands, MarkedCardsOnlyAndNoneMarkedIsRefused) {
   EXPECT_EQ(printed.find("t-Baum"), std::string::npos);
 }
 
+TEST_F(PrintCommands, MarkedListInWordOrderPassesOverMarksWithoutCard) {
+  Mark("Haus");
+  Mark("Zebra");  // a mark whose card is gone
+  Mark("Apfel");
+  UseDriver(print::kTextFile);
+  print::PrintMarkedList(session_);
+  const std::string printed = ReadFile("TEST.TXT");
+  const std::size_t apfel = printed.find("t-Apfel"), haus = printed.find("t-Haus");
+  ASSERT_NE(haus, std::string::npos) << printed;
+  EXPECT_LT(apfel, haus);
+  EXPECT_EQ(printed.find("Baum"), std::string::npos);
+  EXPECT_EQ(printed.find("Zebra"), std::string::npos);
+}
+
 TEST_F(PrintCommands, ListIntoTheTextFilesByteForByte) {
   session_.settings.listPrintWordLen = 16;
   session_.settings.listPrintLineLen = 64;
