@@ -115,8 +115,8 @@ void SelectBox(Session& session) {
   const bool moved = after != before;
   if (moved) fs.ChangeDirectory(before);
   if (picked.empty() || picked == tui::kPickCancelled) return;
-  const std::string name =
-      cardbox::BoxBaseName(cardbox::RemoveExtension(picked)).substr(0, kBoxNameLength);
+  // A box on disk may have a longer name than a new one is given: the one picked opens.
+  const std::string name = cardbox::BoxBaseName(cardbox::RemoveExtension(picked));
   if (name.empty() || (!moved && UpperCase(name) == UpperCase(session.box.name))) return;
   SwitchToBox(session, name, moved ? after : "", "Öffnen der Datei...", nullptr);
 }

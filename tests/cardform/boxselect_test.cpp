@@ -118,6 +118,17 @@ TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
   EXPECT_EQ(ScreenRowSlice(25, 60, 12), "│ ZWEI     2");
 }
 
+// Names of new boxes have at most 8 characters; a box made elsewhere may have more.
+TEST_F(BoxSelectTest, ABoxWithALongerNameOpensUnderItsOwnName) {
+  Fill({"Apfel"});
+  MakeBox("VOKABELN2", {"Zebra"});
+  Term().Type("v").Key(key::kEnter);
+  SelectBox(session_);
+  EXPECT_EQ(session_.box.name, "VOKABELN2");
+  EXPECT_EQ(session_.card.Vokabel, "Zebra");
+  EXPECT_FALSE(fs::exists("VOKABELN.DAT")) << "no box of the cut name was made";
+}
+
 TEST_F(BoxSelectTest, ABoxChosenInAnotherDirectoryIsOpenedThereAndTheOldOneClosedAtHome) {
   Fill({"Apfel"});
   const fs::path home = fs::current_path();
