@@ -5,6 +5,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardform/cardform.h"
+#include "cardform/markedcards.h"
 #include "platform/halt.h"
 #include "print/printjobs.h"
 #include "print/troubleboxes.h"
@@ -100,13 +101,6 @@ class CurrentCardWalk final : public PrintWalk {
   JobFooter footer_;
 };
 
-// "Es sind keine Karten markiert!" when no card is; false then.
-bool RequireMarks(const Session& session) {
-  if (session.box.files.markedCount > 0) return true;
-  tui::ShowMessage("Es sind keine Karten markiert!");
-  return false;
-}
-
 int CardCount(const Session& session, bool markedOnly) {
   const cardbox::BoxFiles& files = session.box.files;
   return markedOnly ? files.markedCount : files.cardCount;
@@ -123,7 +117,7 @@ void PutBack(Session& session, const cardbox::CardRecord& kept) {
 
 void PrintCardsOf(Session& session, bool markedOnly) {
   Printer& printer = ThePrinter();
-  if (markedOnly && !RequireMarks(session)) return;
+  if (markedOnly && !cardform::RequireMarks(session)) return;
   if (!printer.PrinterReady()) return;
   tui::CloseMenuWindow();
   const cardbox::CardRecord kept = session.card;
@@ -143,7 +137,7 @@ ListSettings ListSettingsOf(const session::Settings& settings) {
 
 void PrintListOf(Session& session, bool markedOnly) {
   Printer& printer = ThePrinter();
-  if (markedOnly && !RequireMarks(session)) return;
+  if (markedOnly && !cardform::RequireMarks(session)) return;
   if (!printer.PrinterReady()) return;
   {
     const tui::Notice notice("Ich drucke...");

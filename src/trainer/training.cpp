@@ -6,6 +6,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardbox/dates.h"
 #include "cardform/cardform.h"
+#include "cardform/markedcards.h"
 #include "platform/cp437.h"
 #include "session/progress.h"
 #include "session/statusline.h"
@@ -371,10 +372,7 @@ void RunTraining(Session& session, std::uint64_t seed) {
     settings.SetTraining(session::kIgnoreArticlesOff, false);
     Message("Keine Art./Inf. vorhanden, die nicht beachtet werden könnten!");
   }
-  if (settings.Training(session::kOnlyMarked) && session.box.files.markedCount == 0) {
-    Message("Es sind keine Karten markiert!");
-    return;
-  }
+  if (settings.Training(session::kOnlyMarked) && !cardform::RequireMarks(session)) return;
   const bool formWasOpen = cardform::CardFormOpen();
   cardform::CloseCardForm();
   {
