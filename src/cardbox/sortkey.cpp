@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "cardbox/letters.h"
 #include "platform/cp437.h"
 #include "store/indexfile.h"
 
@@ -17,10 +18,8 @@ constexpr char kPadding = '\x01';  // sorts below every letter, pads short words
 struct Collation {
   std::string table;
   std::array<unsigned char, 256> rank{};  // 0 for characters outside the table
-  std::array<unsigned char, 256> folded{};
+  // Only a..z and ä ö ü: the order of the boxes on disk rests on it.
   std::array<unsigned char, 256> upper{};
-  std::array<char, 256> spellBase{};  // 0 when the character is no umlaut
-  std::array<char, 256> spellSecond{};
 };
 
 unsigned char Code(char c) {
@@ -42,35 +41,6 @@ void BuildTable(Collation& c) {
   }
 }
 
-void BuildSpelling(Collation& c) {
-  const std::string umlauts = Cp("üÜäæÄÆöøÖß");
-  const std::string bases = "uUaaAAoOOs";
-  for (std::size_t i = 0; i < umlauts.size(); ++i) {
-    c.spellBase[Code(umlauts[i])] = bases[i];
-    c.spellSecond[Code(umlauts[i])] = i + 1 == umlauts.size() ? 's' : 'e';
-  }
-}
-
-void BuildFolding(Collation& c) {
-  for (int code = 0; code < 256; ++code) c.folded[code] = static_cast<unsigned char>(code);
-  const auto fold = [&c](const char* from, char to) {
-    for (char ch : Cp(from)) c.folded[Code(ch)] = Code(to);
-  };
-  fold("'^_`~", ' ');
-  fold("Ç", 'C');
-  fold("éêëè", 'e');
-  fold("âàåáª", 'a');
-  fold("ç¢", 'c');
-  fold("ïîìí", 'i');
-  fold("Å", 'A');
-  fold("É", 'E');
-  fold("ôòóº", 'o');
-  fold("ûùú", 'u');
-  fold("ÿ", 'y');
-  fold("ñ", 'n');
-  fold("Ñ", 'N');
-}
-
 void BuildUpper(Collation& c) {
   for (int code = 0; code < 256; ++code) c.upper[code] = static_cast<unsigned char>(code);
   for (int code = 'a'; code <= 'z'; ++code) c.upper[code] = static_cast<unsigned char>(code - 32);
@@ -83,8 +53,6 @@ const Collation& TheCollation() {
   static const Collation collation = [] {
     Collation c;
     BuildTable(c);
-    BuildSpelling(c);
-    BuildFolding(c);
     BuildUpper(c);
     return c;
   }();
@@ -94,19 +62,20 @@ const Collation& TheCollation() {
 // The folded, upper-cased first seven letters. Umlauts become two letters first; the last
 // character is never spelled out, so a seventh letter keeps its umlaut.
 void PrimaryPart(const Collation& c, std::string_view key, char* out) {
+  const LetterTables& letters = Letters();
   char part[kSpellOutLimit + kPrimaryLength];
   std::size_t size = kPrimaryLength;
   for (std::size_t i = 0; i < kPrimaryLength; ++i) part[i] = i < key.size() ? key[i] : kPadding;
   for (std::size_t i = 0; i + 1 < size && i + 1 < kSpellOutLimit; ++i) {
     const unsigned char ch = Code(part[i]);
-    if (c.spellBase[ch] == 0) continue;
+    if (letters.spelledFirst[ch] == 0) continue;
     std::memmove(part + i + 2, part + i + 1, size - i - 1);
-    part[i] = c.spellBase[ch];
-    part[i + 1] = c.spellSecond[ch];
+    part[i] = letters.spelledFirst[ch];
+    part[i + 1] = letters.spelledSecond[ch];
     ++size;
   }
   for (std::size_t i = 0; i < kPrimaryLength; ++i)
-    out[i] = static_cast<char>(c.upper[c.folded[Code(part[i])]]);
+    out[i] = static_cast<char>(c.upper[Code(letters.plain[Code(part[i])])]);
 }
 
 }  // namespace

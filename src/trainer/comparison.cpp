@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cardbox/letters.h"
 #include "platform/cp437.h"
 
 namespace trainer {
@@ -12,60 +13,21 @@ unsigned char Code(char c) {
   return static_cast<unsigned char>(c);
 }
 
-// The character maps of the comparison, built once from their CP437 spellings.
-struct Letters {
-  std::array<char, 256> plain{};        // accented letter -> plain letter
-  std::array<char, 256> upper{};        // letter -> upper case
-  std::array<char, 256> spelledBase{};  // umlaut -> first letter, 0 for others
-  std::array<char, 256> spelledSecond{};
-};
-
-void MapPlain(Letters& l) {
-  struct Folding {
-    const char* from;
-    char to;
-  };
-  // Apostrophes and accent marks typed on their own count as blanks.
-  static constexpr Folding kFoldings[] = {
-      {"'^_`~", ' '}, {"Ç", 'C'}, {"éêëè", 'e'}, {"âàåáª", 'a'}, {"ç¢", 'c'},
-      {"ïîìí", 'i'},  {"Å", 'A'}, {"É", 'E'},    {"ôòóº", 'o'},  {"ûùú", 'u'},
-      {"ÿ", 'y'},     {"ñ", 'n'}, {"Ñ", 'N'},
-  };
-  for (const Folding& folding : kFoldings) {
-    for (char ch : Cp(folding.from)) l.plain[Code(ch)] = folding.to;
-  }
-}
-
-void MapUpper(Letters& l) {
-  for (int code = 'a'; code <= 'z'; ++code) l.upper[code] = static_cast<char>(code - 32);
-  const std::string lower = Cp("üäöéçñåæ");
-  const std::string upper = Cp("ÜÄÖÉÇÑÅÆ");
-  for (std::size_t i = 0; i < lower.size(); ++i) l.upper[Code(lower[i])] = upper[i];
-}
-
-void MapSpelling(Letters& l) {
-  // Code 237 is the Scandinavian ø in many fonts of the PC.
-  const std::string umlauts = Cp("üäæÄÆöøÖÜß");
-  const std::string bases = "uaaAAooOUs";
-  for (std::size_t i = 0; i < umlauts.size(); ++i) {
-    l.spelledBase[Code(umlauts[i])] = bases[i];
-    l.spelledSecond[Code(umlauts[i])] = bases[i] == 's' ? 's' : 'e';
-  }
-}
-
-const Letters& TheLetters() {
-  static const Letters letters = [] {
-    Letters l;
-    for (int code = 0; code < 256; ++code) {
-      l.plain[code] = static_cast<char>(code);
-      l.upper[code] = static_cast<char>(code);
-    }
-    MapPlain(l);
-    MapUpper(l);
-    MapSpelling(l);
-    return l;
+// The comparison upper-cases also the accented letters that code page 437 has in both
+// cases (é ç ñ å æ), so that CAFÉ is right for café with the accents kept. The box order
+// upper-cases only a..z and ä ö ü, on which the order of every box on disk rests; the
+// other letter tables are the box order's.
+const std::array<char, 256>& UpperTable() {
+  static const std::array<char, 256> upper = [] {
+    std::array<char, 256> table{};
+    for (int code = 0; code < 256; ++code) table[code] = static_cast<char>(code);
+    for (int code = 'a'; code <= 'z'; ++code) table[code] = static_cast<char>(code - 32);
+    const std::string lower = Cp("üäöéçñåæ");
+    const std::string upper = Cp("ÜÄÖÉÇÑÅÆ");
+    for (std::size_t i = 0; i < lower.size(); ++i) table[Code(lower[i])] = upper[i];
+    return table;
   }();
-  return letters;
+  return upper;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -94,7 +56,8 @@ std::size_t FindListed(const std::string& text, const std::string& upperPattern,
 }
 
 std::string WithoutAccents(std::string text) {
-  for (char& c : text) c = TheLetters().plain[Code(c)];
+  const cardbox::LetterTables& letters = cardbox::Letters();
+  for (char& c : text) c = letters.plain[Code(c)];
   return text;
 }
 
@@ -107,15 +70,15 @@ std::string WithoutBlanks(std::string_view text) {
 }
 
 std::string UmlautsSpelledOut(std::string_view text) {
-  const Letters& l = TheLetters();
+  const cardbox::LetterTables& letters = cardbox::Letters();
   std::string result;
   result.reserve(text.size() + 8);
   for (char c : text) {
-    if (l.spelledBase[Code(c)] == 0) {
+    if (letters.spelledFirst[Code(c)] == 0) {
       result.push_back(c);
     } else {
-      result.push_back(l.spelledBase[Code(c)]);
-      result.push_back(l.spelledSecond[Code(c)]);
+      result.push_back(letters.spelledFirst[Code(c)]);
+      result.push_back(letters.spelledSecond[Code(c)]);
     }
   }
   return result;
@@ -136,7 +99,8 @@ std::string PreparedCardText(std::string_view text, std::size_t maxLength,
 
 std::string UpperCased(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = TheLetters().upper[Code(c)];
+  const std::array<char, 256>& upper = UpperTable();
+  for (char& c : result) c = upper[Code(c)];
   return result;
 }
 
