@@ -157,6 +157,19 @@ void CardboxRead(benchmark::State& state) {
   }
 }
 
+// Opening the full box until its first card is the current card, as after the key on
+// the information window.
+void CardboxOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    {
+      bench::PhaseTimer timer("cardbox open");
+      OpenBenchBox();
+    }
+    if (BenchFiles().cardCount != kCards) state.SkipWithError("box incomplete");
+    cardbox::CloseBox(BenchBox());
+  }
+}
+
 // A card entered, a checkpoint: one command as the user gives it, in a full box.
 void CardboxCommand(benchmark::State& state) {
   Workload& w = TheWorkload();
@@ -332,6 +345,7 @@ void SqliteWalk(benchmark::State& state) {
 
 BENCHMARK(CardboxWrite)->Apply(bench::Phase);
 BENCHMARK(SqliteWrite)->Apply(bench::Phase);
+BENCHMARK(CardboxOpen)->Apply(bench::Phase);
 BENCHMARK(CardboxRead)->Apply(bench::Phase);
 BENCHMARK(SqliteRead)->Apply(bench::Phase);
 BENCHMARK(CardboxWalk)->Apply(bench::Phase);
@@ -351,6 +365,7 @@ int main(int argc, char** argv) {
               bench::Ratio("cardbox", "walk"));
   std::printf("cardbox command with checkpoint: ms=%.2f\n",
               bench::Seconds()["cardbox command"] * 1000 / kCommands);
+  std::printf("cardbox open: first_card_ms=%.0f\n", bench::Seconds()["cardbox open"] * 1000);
   fs::remove_all(TheWorkload().dir);
   return 0;
 }

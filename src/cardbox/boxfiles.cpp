@@ -143,22 +143,10 @@ void StepOverUnreadable(BoxFiles& box, const std::string& from, std::int32_t& re
                               !LiesBeyond(key, from, forward)));
 }
 
-int CountSteps(store::IndexFile& index) {
-  store::ResetCursor(index);
-  int count = 0;
-  std::int32_t ref = 0;
-  std::string key;
-  for (;;) {
-    store::StepForward(index, ref, key);
-    if (!store::StoreOK) break;
-    ++count;
-  }
-  return count;
-}
-
 void CountWithNotice(const char* notice, store::IndexFile& index, std::int32_t& counter) {
   if (Hooks().beginNotice) Hooks().beginNotice(Cp("Moment bitte..."), Cp(notice));
-  counter = CountSteps(index);
+  store::ResetCursor(index);
+  counter = store::CountKeys(index);
   Call(Hooks().endNotice);
 }
 

@@ -536,6 +536,30 @@ void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key) {
   if (StoreOK) DecodeInto(encoded, key);
 }
 
+namespace {
+
+// The items of the subtree of page; pagesLeft bounds the pages read, so that a tree
+// with a loop in it ends all the same.
+std::int64_t CountBelow(IndexFile& index, std::int32_t number, std::int32_t& pagesLeft) {
+  if (number <= 0 || pagesLeft-- <= 0) return 0;
+  const Page page = GetPage(index, number);
+  const int count = page.Count();
+  if (page.Left() == 0) return count;  // a leaf
+  // The view lasts only while fewer than ten other pages are fetched.
+  std::array<std::int32_t, kPageItems + 1> below{};
+  for (int i = 0; i <= count; ++i) below[i] = page.Below(i);
+  std::int64_t total = count;
+  for (int i = 0; i <= count; ++i) total += CountBelow(index, below[i], pagesLeft);
+  return total;
+}
+
+}  // namespace
+
+std::int32_t CountKeys(IndexFile& index) {
+  std::int32_t pagesLeft = index.File.RecordCount;
+  return static_cast<std::int32_t>(CountBelow(index, index.RootPage, pagesLeft));
+}
+
 void ResetCursor(IndexFile& index) {
   index.PathDepth = 0;
   index.CursorBetween = false;

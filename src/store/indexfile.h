@@ -98,6 +98,10 @@ void StepForward(IndexFile& index, std::int32_t& ref, std::string& key);
 // that found nothing: the item just before the key's place.
 void StepBackward(IndexFile& index, std::int32_t& ref, std::string& key);
 void ResetCursor(IndexFile& index);
+// The number of items: the item counts of the pages summed, no key read, so that a box
+// of many cards is counted in a moment. On a damaged tree it stops after as many pages as
+// the file holds. Leaves the cursor alone.
+std::int32_t CountKeys(IndexFile& index);
 // False (nothing changed) when the key, with duplicates the key and ref, is present.
 // Resets the cursor.
 void InsertKey(IndexFile& index, std::int32_t ref, std::string& key);

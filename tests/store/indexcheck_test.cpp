@@ -132,6 +132,26 @@ TEST_F(IndexCheckTest, SoundTreeHasNoDamage) {
   EXPECT_EQ(check.Items, 21);
 }
 
+// The count of a tree's items sums the pages' item counts; a tree with a loop in it is
+// counted to an end all the same.
+TEST_F(IndexCheckTest, CountKeysSumsThePagesAndEndsOnALoop) {
+  const auto count = [](const Fixture& f) {
+    const std::vector<std::uint8_t> bytes = FileOf(f);
+    std::ofstream("TEST.WLX", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    store::IndexFile index;
+    store::OpenIndexFile(index, "TEST.WLX", kKeyLength, f.duplicates);
+    const std::int32_t keys = store::CountKeys(index);
+    store::CloseIndexFile(index);
+    return keys;
+  };
+  EXPECT_EQ(count(SoundTree()), 21);
+  Fixture looped = SoundTree();
+  looped.pages[3] = {1, {{"n", 10, 1}}};  // the right child leads back to the root
+  EXPECT_LE(count(looped), 21 * looped.records);
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(Fixture&)> damage;

@@ -220,6 +220,7 @@ class ModelTest : public storetest::StoreTest, public ::testing::WithParamInterf
   void CheckOnDisk() {
     const store::IndexCheck whileOpen = store::CheckIndexFile(index_);
     ASSERT_EQ(whileOpen.Errors, 0) << storetest::Describe(whileOpen);
+    EXPECT_EQ(store::CountKeys(index_), static_cast<std::int32_t>(model_.size()));
     store::CloseIndexFile(index_);
     const storetest::RawIndex disk("M.WLX", GetParam().keyLength);
     EXPECT_EQ(disk.size() % store::PageSize(GetParam().keyLength), 0u);
