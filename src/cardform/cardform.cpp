@@ -513,9 +513,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::string UpperCase(const std::string& text) {
-  std::string upper;
-  for (unsigned char c : text) upper += static_cast<char>(tui::UpperCp437(c));
-  return upper;
+  return platform::cp437::UpperLetters(text);
 }
 
 }  // namespace cardform

@@ -156,7 +156,7 @@ std::string AskExportName() {
     }
   }
   if (name.empty()) return "";
-  for (char& c : name) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
+  name = platform::cp437::UpperLetters(name);
   name += ".TXT";
   if (platform::Fs().Exists(name)) {
     const int answer = tui::AskYesNo(name + Cp(" existiert bereits! Überscheiben?"));

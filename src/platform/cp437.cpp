@@ -112,6 +112,11 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
+std::string UpperLetters(std::string text) {
+  for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);

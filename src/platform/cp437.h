@@ -23,6 +23,24 @@ std::string ToUtf8(std::string_view text);
 // One code point as UTF-8.
 std::string EncodeUtf8(char32_t c);
 
+// The program's upper case: a..z and ä ö ü; every other code stays as it is (é, ñ and
+// the other accented letters too). Names, hot keys, searches and the order of the boxes
+// on disk all fold case this way.
+constexpr unsigned char UpperLetter(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 0x84:  // ä
+      return 0x8E;
+    case 0x94:  // ö
+      return 0x99;
+    case 0x81:  // ü
+      return 0x9A;
+    default:
+      return c;
+  }
+}
+std::string UpperLetters(std::string text);
+
 }  // namespace platform::cp437
 
 // Program texts are written in UTF-8 in the source and converted here, once per use.

@@ -64,9 +64,8 @@ void DrawSettings(const tui::Window& w, const Driver& d) {
   w.Write(37, kPerforationRow, "Perforation " + RightAligned(d.perforation, 3));
 }
 
-std::string UpperName(std::string name) {
-  for (char& c : name) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
-  return DriverFileBase(name);
+std::string UpperName(const std::string& name) {
+  return DriverFileBase(platform::cp437::UpperLetters(name));
 }
 
 tui::FieldExit EditName(const tui::Window& w, Driver& d) {

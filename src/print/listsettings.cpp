@@ -42,7 +42,7 @@ tui::FieldExit EditYesNo(const tui::Window& w, bool& yes) {
     const tui::FieldExit exit =
         tui::ReadField(w.InnerLeft() + kNarrowCol - 1, w.InnerTop() + kNarrowRow - 1, text, "AAAA");
     if (exit == tui::FieldExit::kEscape) return exit;
-    const unsigned char first = text.empty() ? 0 : tui::UpperCp437(text[0]);
+    const unsigned char first = text.empty() ? 0 : platform::cp437::UpperLetter(text[0]);
     if (first == 'J' || first == 'N') {
       yes = first == 'J';
       return exit;

@@ -35,7 +35,7 @@ void TakeBoxName(const std::string& arg, StartArgument& result) {
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   const std::string base = Cp(path.substr(start));
   result.given = true;
-  result.importText = UpperCp437(base).find(".TXT") != std::string::npos;
+  result.importText = platform::cp437::UpperLetters(base).find(".TXT") != std::string::npos;
   result.workFile = path.substr(0, start) + WorkFileName(base);
   const std::string refusal = WorkFileRefusal(result.workFile);
   if (!refusal.empty() && result.request == StartRequest::kRun) {
@@ -65,7 +65,7 @@ StartArgument ParseStartArguments(const std::vector<std::string>& args) {
       if (result.request == StartRequest::kUsageError) {
         result.error = "unbekannte Option \u201e" + arg + "\u201c";
       }
-    } else if (UpperCp437(arg) == "/NOSTAT") {
+    } else if (platform::cp437::UpperLetters(arg) == "/NOSTAT") {
       result.noStatus = true;
     } else if (!result.given && !arg.empty()) {
       TakeBoxName(arg, result);

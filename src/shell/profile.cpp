@@ -125,7 +125,7 @@ void ParseTrainingBlock(std::string_view line, Settings& s) {
 void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& colors) {
   std::string_view value;
   if (ValueOf(original, kCardKey, kKeyWidth, value)) s.cardKey = std::string(value.substr(0, 71));
-  const std::string upper = UpperCp437(std::string(original));
+  const std::string upper = platform::cp437::UpperLetters(std::string(original));
   const std::string_view line = upper;
   // The work file keeps the case of its directory part, as on the command line.
   const std::size_t work = line.find(".WORKFILE:");
@@ -174,22 +174,11 @@ std::string ProfilePath() {
 
 }  // namespace
 
-std::string UpperCp437(std::string text) {
-  for (char& ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') ch = static_cast<char>(c - 'a' + 'A');
-    if (c == 129) ch = static_cast<char>(154);  // ü
-    if (c == 132) ch = static_cast<char>(142);  // ä
-    if (c == 148) ch = static_cast<char>(153);  // ö
-  }
-  return text;
-}
-
 std::string WorkFileName(std::string_view given) {
   const std::string path = platform::NormalizeSeparators(std::string(given));
   const std::size_t slash = path.rfind('/');
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  std::string base = UpperCp437(path.substr(start));
+  std::string base = platform::cp437::UpperLetters(path.substr(start));
   base = base.substr(0, base.find('.'));
   return path.substr(0, start) + base;
 }

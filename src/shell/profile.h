@@ -32,9 +32,6 @@ bool ReadProfile(Settings& settings);
 // write error.
 bool WriteProfile(const Settings& settings);
 
-// Upper case in code page 437: a..z, and ü ä ö become Ü Ä Ö.
-std::string UpperCp437(std::string text);
-
 // A box name as the user gives it: the name after the last "/" upper-cased and cut at
 // its first "."; a directory part keeps its case (a folder of that name must exist).
 std::string WorkFileName(std::string_view given);

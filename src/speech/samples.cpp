@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "speech/sprfile.h"
 #include "tui/dialogs.h"
@@ -40,9 +41,7 @@ bool SafeSampleName(std::string_view name) {
 }
 
 std::string SampleFileName(const std::string& base, const char* extension) {
-  std::string name = base;
-  for (char& c : name) c = static_cast<char>(tui::UpperCp437(static_cast<unsigned char>(c)));
-  return name + extension;
+  return platform::cp437::UpperLetters(base) + extension;
 }
 
 std::string Quoted(const std::string& text) {

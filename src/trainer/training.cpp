@@ -239,7 +239,7 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   Judged(right);
 
   if (!right || !On(session::kQuickTraining)) {
-    const unsigned char k = tui::UpperCp437(WaitForKey());
+    const unsigned char k = platform::cp437::UpperLetter(WaitForKey());
     if (EndsTheRun(k)) ended_ = true;
     if (!right && k == 'R' && AcceptAsRight()) right = true;
     if (k == 'E') EditOnTheSpot();

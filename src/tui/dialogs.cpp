@@ -10,6 +10,8 @@
 
 namespace tui {
 
+using platform::cp437::UpperLetter;
+
 namespace {
 
 constexpr unsigned char kCloseMarkChar = 254;  // ■
@@ -110,7 +112,7 @@ class ChoiceBar {
   int WithHotLetter(unsigned char c) const {
     for (int i = 0; i < Count(); ++i) {
       if (!labels_[i].empty() &&
-          UpperCp437(static_cast<unsigned char>(labels_[i][0])) == UpperCp437(c)) {
+          UpperLetter(static_cast<unsigned char>(labels_[i][0])) == UpperLetter(c)) {
         return i;
       }
     }
@@ -132,7 +134,7 @@ class ChoiceBar {
       const unsigned char attr = selected ? SelectionAttr() : MessageAttr();
       Scr().Write(col, row, " " + label + " ", attr);
       if (!label.empty()) {
-        Scr().Put(col + 1, row, UpperCp437(static_cast<unsigned char>(label[0])),
+        Scr().Put(col + 1, row, UpperLetter(static_cast<unsigned char>(label[0])),
                   selected ? attr : HotAttr());
       }
       col += static_cast<int>(label.size()) + 3;
@@ -247,7 +249,7 @@ class ColourChooser {
 
   // Applies one key; true when the colours are accepted.
   bool Handle(unsigned char k) {
-    switch (UpperCp437(k)) {
+    switch (UpperLetter(k)) {
       case key::kLeft:
         Change(-1);
         return false;
@@ -354,20 +356,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
     lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
     if (end == std::string_view::npos) return lines;
     start = end + 1;
-  }
-}
-
-unsigned char UpperCp437(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 132:  // ä
-      return 142;
-    case 148:  // ö
-      return 153;
-    case 129:  // ü
-      return 154;
-    default:
-      return c;
   }
 }
 

@@ -29,9 +29,6 @@ std::vector<std::string> SplitLines(std::string_view text);
 // (shadow as the shadow switch says). Used by every box here; open it with Window::Open.
 WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title = {});
 
-// Upper case of a CP437 letter (a..z and the umlauts); other characters unchanged.
-unsigned char UpperCp437(unsigned char c);
-
 // The message box: the lines, " OK " on the bottom frame and the close mark "[■]" at the
 // left of the top frame; waits for any key or a click on " OK " or the close mark, then
 // closes. An empty list shows an empty box. Clears the cancel flag (sets 1 on Esc).

@@ -13,6 +13,8 @@
 
 namespace tui {
 
+using platform::cp437::UpperLetter;
+
 namespace {
 
 constexpr unsigned char kLineChar = 196;  // ─
@@ -454,7 +456,7 @@ class Editor {
   // Ctrl-K and a second key (plain or with Ctrl) for the block commands.
   void BlockPrefix() {
     const unsigned char k = Keys().ReadKey();
-    const unsigned char letter = k < ' ' ? static_cast<unsigned char>(k + '@') : UpperCp437(k);
+    const unsigned char letter = k < ' ' ? static_cast<unsigned char>(k + '@') : UpperLetter(k);
     static const std::string prefixLetters = "BKHCVYURW";
     static const std::string altLetters = "BEHKVYULS";
     const std::size_t i = prefixLetters.find(static_cast<char>(letter));

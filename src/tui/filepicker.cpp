@@ -12,6 +12,8 @@
 
 namespace tui {
 
+using platform::cp437::UpperLetter;
+
 namespace {
 
 PickerLayout layout = PickerLayout::kWide;
@@ -36,7 +38,7 @@ bool ByName(const PickerEntry& a, const PickerEntry& b) {
 
 // Digits and letters, the accented ones of code page 437 included.
 bool IsNameInitial(unsigned char k) {
-  const unsigned char upper = UpperCp437(k);
+  const unsigned char upper = UpperLetter(k);
   return (k >= '0' && k <= '9') || (upper >= 'A' && upper <= 'Z') || (k >= 128 && k <= 154) ||
          (k >= 160 && k <= 165) || k == 225;
 }
@@ -172,11 +174,11 @@ class FilePicker {
   }
 
   void JumpToInitial(unsigned char k) {
-    const unsigned char wanted = UpperCp437(k);
+    const unsigned char wanted = UpperLetter(k);
     for (int step = 1; step <= Count(); ++step) {
       const int i = (selected_ + step) % Count();
       const std::string name = Displayed(entries_[i].name);
-      if (!name.empty() && UpperCp437(static_cast<unsigned char>(name[0])) == wanted) {
+      if (!name.empty() && UpperLetter(static_cast<unsigned char>(name[0])) == wanted) {
         selected_ = i;
         return;
       }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 
 namespace tui {
+
+using platform::cp437::UpperLetter;
 
 namespace {
 
@@ -93,11 +96,11 @@ class LineList {
 
   int LineWithHotLetter(unsigned char k) const {
     if (Keys().LastKeyFromMouse() || k < ' ') return 0;
-    const unsigned char wanted = UpperCp437(k);
+    const unsigned char wanted = UpperLetter(k);
     for (int n = 1; n <= Count(); ++n) {
       if (IsSeparator(Line(n))) continue;
       const int hot = HotLetterIndex(Line(n));
-      if (hot >= 0 && UpperCp437(static_cast<unsigned char>(ShownText(Line(n))[hot])) == wanted) {
+      if (hot >= 0 && UpperLetter(static_cast<unsigned char>(ShownText(Line(n))[hot])) == wanted) {
         return n;
       }
     }

@@ -37,3 +37,7 @@ TEST(Cp437, Utf8TextBecomesCodePageBytes) {
                             "c"),
             "abc");
 }
+
+TEST(Cp437, UpperCaseTakesTheLettersAndTheThreeUmlautsOnly) {
+  EXPECT_EQ(cp437::UpperLetters(Cp("grüße äöü é")), Cp("GRÜßE ÄÖÜ é"));
+}

@@ -204,8 +204,4 @@ TEST(ProfileRead, TheWorkFileKeepsTheCaseOfItsDirectory) {
   EXPECT_EQ(s.workFile, "Vokabeln/ENGLISCH");
 }
 
-TEST(ProfileNames, UpperCaseTakesTheUmlauts) {
-  EXPECT_EQ(shell::UpperCp437(Cp("grüße äöü é")), Cp("GRÜßE ÄÖÜ é"));
-}
-
 }  // namespace
