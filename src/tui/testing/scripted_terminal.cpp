@@ -1,5 +1,8 @@
 #include "tui/testing/scripted_terminal.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/cp437.h"
 #include "tui/keyreader.h"
 #include "tui/screen.h"
@@ -63,12 +66,16 @@ ScriptedTerminal& ScriptedTerminal::Hold(bool alt, bool ctrl) {
   return *this;
 }
 
-void ScriptedTerminal::Present(const platform::ScreenImage&) {
+void ScriptedTerminal::Present(const platform::ScreenImage& image) {
   ++presents_;
+  presented_ = image;
 }
 
 bool ScriptedTerminal::Poll(int timeoutMs, platform::InputEvent& event) {
-  if (timeoutMs > 0) ++waits_;
+  if (timeoutMs > 0) {
+    ++waits_;
+    if (Scr().Image().cells != presented_.cells) ++unsentWaits_;
+  }
   // As a real terminal does, a wait ends when a modifier key changes.
   if (!script_.empty() && script_.front().kind == Step::Kind::kHold) {
     while (!script_.empty() && script_.front().kind == Step::Kind::kHold) {
@@ -129,6 +136,12 @@ ScreenTest::ScreenTest() {
 
 ScreenTest::~ScreenTest() {
   UninstallTerminal();
+  // A box the program waits on must be on the terminal: the user cannot answer it else.
+  if (terminal_.UnsentWaits() > 0) {
+    std::fprintf(stderr, "The program waited %d times for input with a screen it had not sent.\n",
+                 terminal_.UnsentWaits());
+    std::abort();
+  }
 }
 
 }  // namespace tui::testing

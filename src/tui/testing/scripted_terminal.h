@@ -50,6 +50,9 @@ class ScriptedTerminal final : public platform::Terminal {
   // How often the program waited for input (a poll with a timeout): each wait ends in
   // a wake-up, so an idle program should wait seldom.
   int Waits() const { return waits_; }
+  // Waits during which the program's screen held something it had not sent: a message
+  // box the user could not see while it waited for the key. ScreenTest aborts on any.
+  int UnsentWaits() const { return unsentWaits_; }
 
   platform::FakeClock& Clock() { return clock_; }
 
@@ -81,6 +84,8 @@ class ScriptedTerminal final : public platform::Terminal {
   int bells_ = 0;
   int presents_ = 0;
   int waits_ = 0;
+  int unsentWaits_ = 0;
+  platform::ScreenImage presented_;
   bool rounded_ = false;
   bool paletteShown_ = true;
 };
