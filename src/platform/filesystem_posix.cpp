@@ -36,6 +36,7 @@ int DosErrorFromErrno(int err) {
       return kInvalidHandle;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // a file size limit: no more room, as on a full disk
       return kDiskFull;
     default:
       return kGeneralFailure;

@@ -39,8 +39,11 @@ volatile sig_atomic_t resumed = 0;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, SIGBUS,
-                                   SIGFPE, SIGILL,  SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// A file size limit (ulimit -f) would end the program in the middle of a write; ignored,
+// the write fails with EFBIG, which the program treats as a full disk.
+constexpr int kIgnoredSignals[] = {SIGXFSZ};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP,   SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                   SIGILL, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGXFSZ};
 constexpr int kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 struct sigaction previousActions[kHandledCount];
 
@@ -131,8 +134,11 @@ void InstallSignalHandlers() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
-    if (std::find(std::begin(kQuitSignals), std::end(kQuitSignals), sig) !=
-        std::end(kQuitSignals)) {
+    if (std::find(std::begin(kIgnoredSignals), std::end(kIgnoredSignals), sig) !=
+        std::end(kIgnoredSignals)) {
+      action.sa_handler = SIG_IGN;
+    } else if (std::find(std::begin(kQuitSignals), std::end(kQuitSignals), sig) !=
+               std::end(kQuitSignals)) {
       action.sa_handler = OnQuitSignal;
     } else if (std::find(std::begin(kCrashSignals), std::end(kCrashSignals), sig) !=
                std::end(kCrashSignals)) {

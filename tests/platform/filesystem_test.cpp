@@ -1,7 +1,9 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -96,6 +98,26 @@ TEST_F(TempDir, FaultsStrikeTheNthCall) {
   platform::FileHandle h2;
   EXPECT_EQ(faulty.Open("X.DAT", platform::OpenMode::kRead, h2), platform::kTooManyOpenFiles);
   faulty.Close(h);
+}
+
+// Writes 2000 bytes under a file size limit of 1000; the exit code tells how it went.
+[[noreturn]] void WriteAcrossAFileSizeLimit(platform::FileSystem& fs) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit {};
+  limit.rlim_cur = limit.rlim_max = 1000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  platform::FileHandle h = platform::kNoHandle;
+  if (fs.Open("BIG.DAT", platform::OpenMode::kCreate, h) != platform::kOk) std::_Exit(1);
+  const std::string bytes(2000, 'x');
+  const platform::IoResult written = fs.WriteAt(h, 0, bytes.data(), bytes.size());
+  std::_Exit(written.error == platform::kDiskFull && written.bytes == 1000 ? 0 : 2);
+}
+
+// A file size limit (ulimit -f) is a full disk: with the signal it sends ignored, as the
+// programs do, the write that crosses it fails as on a full disk.
+TEST_F(TempDir, AFileSizeLimitIsAFullDisk) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(WriteAcrossAFileSizeLimit(*fs_), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
