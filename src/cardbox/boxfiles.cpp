@@ -309,10 +309,45 @@ void CloseBoxFiles(BoxFiles& box) {
   store::CloseIndexFile(box.cards);
 }
 
-void OpenMarkIndex(BoxFiles& box, const std::string& name) {
-  store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
-  if (!store::StoreOK) store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
+namespace {
+
+// Marks are not vital: a box whose mark index the system refuses (read-only, a folder of
+// that name, a folder that takes no new file) is worked on without marks.
+void GoOnWithoutMarks(BoxFiles& box, const std::string& name) {
+  box.marksOpen = false;
+  const std::size_t slash = name.rfind('/');
+  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (Hooks().reportDegradedBox) {
+    Hooks().reportDegradedBox(
+        {Cp("Die Markierungsdatei ") + file + Cp(" kann nicht geöffnet oder angelegt werden."),
+         Cp("Die Kartei wird ohne Markierungen bearbeitet; Karten lassen sich nicht"),
+         Cp("markieren. Bitte prüfen Sie die Zugriffsrechte der Datei.")});
+  }
+}
+
+// An empty mark index, made only where the system takes the file: the store's own
+// creation would end the program on a refusal.
+void MakeMarkIndex(BoxFiles& box, const std::string& name) {
+  platform::FileSystem& fs = platform::Fs();
+  platform::FileHandle h = platform::kNoHandle;
+  if (fs.Open(name, platform::OpenMode::kCreate, h) != platform::kOk) {
+    GoOnWithoutMarks(box, name);
+    return;
+  }
+  fs.Close(h);
+  store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
   box.marksOpen = store::StoreOK;
+}
+
+}  // namespace
+
+void OpenMarkIndex(BoxFiles& box, const std::string& name) {
+  if (platform::Fs().Exists(name)) {
+    store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
+    box.marksOpen = store::StoreOK;
+    if (box.marksOpen) return;
+  }
+  MakeMarkIndex(box, name);
 }
 
 bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name) {
@@ -334,8 +369,7 @@ void ClearMarks(BoxFiles& box) {
   const std::string name = BoxFile(box.baseName, ".TAG");
   CloseMarkIndex(box);
   platform::Fs().Remove(name);
-  store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
-  box.marksOpen = store::StoreOK;
+  MakeMarkIndex(box, name);
   box.markedCount = 0;
 }
 

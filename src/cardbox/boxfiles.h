@@ -114,14 +114,18 @@ void CloseBoxFiles(BoxFiles& box);
 bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
                    std::vector<std::string>& why);
 
-// The mark index NAME.TAG of a box: opened, or created empty when it cannot be opened.
+// The mark index NAME.TAG of a box: opened, or created empty when there is none or it
+// cannot be opened. Where the system refuses both (read-only, a folder of that name), the
+// box goes on without marks (marksOpen false, no card can be marked) and the
+// reportDegradedBox hook says so.
 void OpenMarkIndex(BoxFiles& box, const std::string& name);
 void CloseMarkIndex(BoxFiles& box);
 // The mark index of another box, opened for a while to read its marks: only when NAME.TAG
 // exists and opens; false otherwise (the box then counts as one without marks, and no file
 // is made or changed).
 bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name);
-// Removes every mark of the box: NAME.TAG is closed, erased and made empty.
+// Removes every mark of the box: NAME.TAG is closed, erased and made empty (or, where the
+// system refuses, the box goes on without marks, as OpenMarkIndex does).
 void ClearMarks(BoxFiles& box);
 
 // ---- Cards ----

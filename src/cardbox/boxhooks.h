@@ -34,6 +34,9 @@ struct BoxHooks {
   // OpenBox refused a damaged box; the lines say what is damaged and name the repair
   // program. Shown as a message box the user confirms.
   std::function<void(const std::vector<std::string>& lines)> reportDamagedBox;
+  // The box goes on without something it can do without (its mark index cannot be
+  // opened or made); the lines say so. Shown as a message box the user confirms.
+  std::function<void(const std::vector<std::string>& lines)> reportDegradedBox;
   // StoreFailure: show "Datenverwaltungs-Fehler. Programm angehalten!" before the box is
   // closed, then (restoreScreen) give the terminal back before the program ends.
   std::function<void(const std::string& message)> showStoreFailure;

@@ -107,6 +107,7 @@ void InstallProgramHooks(Session& session) {
     session::ShowMenuStatus(session);
   };
   hooks.reportDamagedBox = [](const std::vector<std::string>& lines) { tui::ShowMessage(lines); };
+  hooks.reportDegradedBox = [](const std::vector<std::string>& lines) { tui::ShowMessage(lines); };
   hooks.showStoreFailure = [](const std::string& message) { tui::ShowMessage(message); };
   hooks.restoreScreen = RestoreScreenForExit;
   hooks.runtimeError = [](int code) { tui::RuntimeErrorExit(code); };

@@ -503,6 +503,39 @@ TEST_F(BoxTest, DamagedBoxIsReportedAndLeftUntouched) {
   EXPECT_EQ(box_.files.cardCount, 2);
 }
 
+// Marks are not vital: a mark index the system will not open (here a folder of its
+// name) leaves the box usable without marks, and the user is told.
+TEST_F(BoxTest, AnUnusableMarkIndexLeavesTheBoxWithoutMarks) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteAll({"Apfel", "Haus"});
+  CloseBox(box_);
+  fs::remove(dir_ / "TEST.TAG");
+  fs::create_directory(dir_ / "TEST.TAG");
+  std::vector<std::string> told;
+  Hooks().reportDegradedBox = [&told](const std::vector<std::string>& lines) { told = lines; };
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(platform::cp437::ToUtf8(told[0]),
+            "Die Markierungsdatei TEST.TAG kann nicht geöffnet oder angelegt werden.");
+  EXPECT_FALSE(box_.files.marksOpen);
+  EXPECT_EQ(box_.files.cardCount, 2);
+  EXPECT_EQ(card_.Vokabel, "Apfel");
+  EXPECT_FALSE(MarkCard(box_.files, "Apfel"));
+  EXPECT_FALSE(IsMarked(box_.files, "Apfel"));
+  EXPECT_EQ(box_.files.markedCount, 0);
+  told.clear();
+  ClearMarks(box_.files);
+  EXPECT_FALSE(told.empty());
+  WriteAll({"Zebra"});
+  CloseBox(box_);
+  EXPECT_TRUE(fs::is_directory(dir_ / "TEST.TAG"));
+  Hooks().reportDegradedBox = nullptr;
+  fs::remove(dir_ / "TEST.TAG");
+  Reopen();
+  EXPECT_EQ(WalkForward(), (std::vector<std::string>{"Apfel", "Haus", "Zebra"}));
+  EXPECT_TRUE(box_.files.marksOpen);
+}
+
 TEST_F(BoxTest, NextAndPreviousMarkedCardFromAnyCard) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"a", "b", "c", "d", "e"});

@@ -5,7 +5,8 @@
 #  - the box's directory made read-only while the program runs: Alt-X cannot write the
 #    layout file and shows the run-time error, which a key ends;
 #  - the box elsewhere, the current directory read-only: the profile cannot be written,
-#    the message says so and a key ends the program.
+#    the message says so and a key ends the program;
+#  - a read-only mark index: the box opens without marks after a message that says so.
 # Usage: endmessages_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing or the program
 # cannot run as another user.
 set -u
@@ -73,5 +74,21 @@ keys Enter
 wait_for '^EXIT=0$' history || fail "a key did not end the program with 0"
 chmod u+w "$home"
 [ -f "$other/TEST.INF" ] || fail "the box elsewhere was not closed"
+
+tags="$work/tags"
+make_dir "$tags"
+start_in "$tags" ""
+keys M-x
+wait_for '^EXIT=0$' history || fail "Alt-X did not end the first run"
+chmod a-w "$tags/WORTLUX.TAG"
+start_pane "cd '$tags' && $run_as '$binary'; echo EXIT=\$?"
+wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
+keys Enter
+wait_for '║ Die Markierungsdatei WORTLUX\.TAG kann nicht geöffnet oder angelegt werden\. ║' ||
+  fail "no message about the mark index"
+keys Enter
+wait_for '^ Dateioperationen +│ WORTLUX +1/0' || fail "the box did not open without marks"
+keys M-x
+wait_for '^EXIT=0$' history || fail "Alt-X did not end the program without marks"
 
 finish
