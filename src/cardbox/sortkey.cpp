@@ -18,8 +18,6 @@ constexpr char kPadding = '\x01';  // sorts below every letter, pads short words
 struct Collation {
   std::string table;
   std::array<unsigned char, 256> rank{};  // 0 for characters outside the table
-  // Only a..z and ä ö ü: the order of the boxes on disk rests on it.
-  std::array<unsigned char, 256> upper{};
 };
 
 unsigned char Code(char c) {
@@ -41,19 +39,10 @@ void BuildTable(Collation& c) {
   }
 }
 
-void BuildUpper(Collation& c) {
-  for (int code = 0; code < 256; ++code) c.upper[code] = static_cast<unsigned char>(code);
-  for (int code = 'a'; code <= 'z'; ++code) c.upper[code] = static_cast<unsigned char>(code - 32);
-  const std::string lower = Cp("üäö");
-  const std::string upper = Cp("ÜÄÖ");
-  for (std::size_t i = 0; i < lower.size(); ++i) c.upper[Code(lower[i])] = Code(upper[i]);
-}
-
 const Collation& TheCollation() {
   static const Collation collation = [] {
     Collation c;
     BuildTable(c);
-    BuildUpper(c);
     return c;
   }();
   return collation;
@@ -61,7 +50,7 @@ const Collation& TheCollation() {
 
 // The folded, upper-cased first seven letters. Umlauts become two letters first; the last
 // character is never spelled out, so a seventh letter keeps its umlaut.
-void PrimaryPart(const Collation& c, std::string_view key, char* out) {
+void PrimaryPart(std::string_view key, char* out) {
   const LetterTables& letters = Letters();
   char part[kSpellOutLimit + kPrimaryLength];
   std::size_t size = kPrimaryLength;
@@ -75,7 +64,7 @@ void PrimaryPart(const Collation& c, std::string_view key, char* out) {
     ++size;
   }
   for (std::size_t i = 0; i < kPrimaryLength; ++i)
-    out[i] = static_cast<char>(c.upper[Code(letters.plain[Code(part[i])])]);
+    out[i] = static_cast<char>(platform::cp437::UpperLetter(Code(letters.plain[Code(part[i])])));
 }
 
 }  // namespace
@@ -99,7 +88,7 @@ std::size_t EncodeSortKeyInto(std::string_view key, char* out) {
   // Primary part, ranks and terminator, cut to the longest key: a key of 64 or more
   // characters loses its terminator.
   const std::size_t length = std::min(kPrimaryLength + key.size() + 1, kMaxSortKeyLength);
-  PrimaryPart(c, key, out);
+  PrimaryPart(key, out);
   const std::size_t ranked = std::min(key.size(), kMaxSortKeyLength - kPrimaryLength);
   for (std::size_t i = 0; i < ranked; ++i) {
     out[kPrimaryLength + i] = static_cast<char>(c.rank[Code(key[i])]);

@@ -112,9 +112,10 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-std::string UpperLetters(std::string text) {
-  for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
-  return text;
+std::string UpperLetters(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  return upper;
 }
 
 std::string ToUtf8(std::string_view text) {

@@ -1,6 +1,7 @@
 // Code page 437: the character set of every text on screen and in every file.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,21 +26,22 @@ std::string EncodeUtf8(char32_t c);
 
 // The program's upper case: a..z and ä ö ü; every other code stays as it is (é, ñ and
 // the other accented letters too). Names, hot keys, searches and the order of the boxes
-// on disk all fold case this way.
+// on disk all fold case this way. A table, since searches fold every character they
+// look at.
+inline constexpr std::array<unsigned char, 256> kUpperLetters = [] {
+  std::array<unsigned char, 256> upper{};
+  for (int code = 0; code < 256; ++code) upper[code] = static_cast<unsigned char>(code);
+  for (int code = 'a'; code <= 'z'; ++code)
+    upper[code] = static_cast<unsigned char>(code - 'a' + 'A');
+  upper[0x84] = 0x8E;  // ä
+  upper[0x94] = 0x99;  // ö
+  upper[0x81] = 0x9A;  // ü
+  return upper;
+}();
 constexpr unsigned char UpperLetter(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  switch (c) {
-    case 0x84:  // ä
-      return 0x8E;
-    case 0x94:  // ö
-      return 0x99;
-    case 0x81:  // ü
-      return 0x9A;
-    default:
-      return c;
-  }
+  return kUpperLetters[c];
 }
-std::string UpperLetters(std::string text);
+std::string UpperLetters(std::string_view text);
 
 }  // namespace platform::cp437
 

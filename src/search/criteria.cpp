@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cardbox/dates.h"
+#include "platform/cp437.h"
 
 namespace search {
 
@@ -37,9 +38,10 @@ Answers AnswersOf(const SlotViews& slots) {
 }  // namespace
 
 CardTest WordPartTest(const std::string& term) {
-  return {kWordSlot, [upper = UpperCase(term)](const SlotViews& slots) {
+  using platform::cp437::UpperLetters;
+  return {kWordSlot, [upper = UpperLetters(term)](const SlotViews& slots) {
             return !upper.empty() &&
-                   UpperCase(Slot(slots, kWordSlot)).find(upper) != std::string::npos;
+                   UpperLetters(Slot(slots, kWordSlot)).find(upper) != std::string::npos;
           }};
 }
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp437.h"
+
 namespace search {
+
+using platform::cp437::UpperLetter;
+using platform::cp437::UpperLetters;
 
 namespace {
 
 constexpr std::string_view kSeparators = " .,-:;/!?=\"()[]{}&<>";
 constexpr std::size_t kLongestField = 255;
-
-// The code page 437 codes of ä ö ü and Ä Ö Ü.
-constexpr unsigned char kLowerUmlauts[] = {0x84, 0x94, 0x81};
-constexpr unsigned char kUpperUmlauts[] = {0x8E, 0x99, 0x9A};
 
 bool Overlaps(std::size_t start, std::size_t length, std::size_t otherStart,
               std::size_t otherLength) {
@@ -27,32 +28,13 @@ bool StandsAlone(std::string_view text, std::size_t start, std::size_t length) {
 
 }  // namespace
 
-char UpperChar(char c) {
-  static const std::array<char, 256> upper = [] {
-    std::array<char, 256> table{};
-    for (int code = 0; code < 256; ++code) table[code] = static_cast<char>(code);
-    for (int code = 'a'; code <= 'z'; ++code) table[code] = static_cast<char>(code - 'a' + 'A');
-    for (std::size_t i = 0; i < std::size(kLowerUmlauts); ++i) {
-      table[kLowerUmlauts[i]] = static_cast<char>(kUpperUmlauts[i]);
-    }
-    return table;
-  }();
-  return upper[static_cast<unsigned char>(c)];
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperChar(c);
-  return upper;
-}
-
 bool IsWordSeparator(char c) {
   return kSeparators.find(c) != std::string_view::npos;
 }
 
 std::size_t FindWordPart(std::string_view word, std::string_view term) {
   if (term.empty()) return std::string_view::npos;
-  return UpperCase(word).find(UpperCase(term));
+  return UpperLetters(word).find(UpperLetters(term));
 }
 
 TermMatcher::TermMatcher(const TermQuery& query)
@@ -63,8 +45,8 @@ TermMatcher::TermMatcher(const TermQuery& query)
     if (prepared.first.empty()) std::swap(prepared.first, prepared.second);
     if (prepared.first.empty()) continue;
     if (!matchCase_) {
-      prepared.first = UpperCase(prepared.first);
-      prepared.second = UpperCase(prepared.second);
+      prepared.first = UpperLetters(prepared.first);
+      prepared.second = UpperLetters(prepared.second);
     }
     rows_.push_back(std::move(prepared));
   }
@@ -78,7 +60,9 @@ bool TermMatcher::Matches(std::span<const std::string_view> fields,
     std::string_view text = fields[f].substr(0, kLongestField);
     if (text.empty()) continue;
     if (!matchCase_) {
-      std::transform(text.begin(), text.end(), upper, UpperChar);
+      std::transform(text.begin(), text.end(), upper, [](char c) {
+        return static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+      });
       text = std::string_view(upper, text.size());
     }
     for (const Row& row : rows_) {

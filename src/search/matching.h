@@ -11,11 +11,6 @@
 
 namespace search {
 
-// a..z and ä ö ü in upper case, every other character as it is: the answer comparison of
-// the trainer folds letters the same way.
-char UpperChar(char c);
-std::string UpperCase(std::string_view text);
-
 // The characters around a whole word: blank . , - : ; / ! ? = " ( ) [ ] { } & < >
 bool IsWordSeparator(char c);
 

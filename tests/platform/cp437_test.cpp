@@ -39,5 +39,6 @@ TEST(Cp437, Utf8TextBecomesCodePageBytes) {
 }
 
 TEST(Cp437, UpperCaseTakesTheLettersAndTheThreeUmlautsOnly) {
+  EXPECT_EQ(cp437::UpperLetters(Cp("abz ÄäÖöÜü ß é ñ 1!")), Cp("ABZ ÄÄÖÖÜÜ ß é ñ 1!"));
   EXPECT_EQ(cp437::UpperLetters(Cp("grüße äöü é")), Cp("GRÜßE ÄÖÜ é"));
 }

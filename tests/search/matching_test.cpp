@@ -10,10 +10,6 @@
 namespace search {
 namespace {
 
-TEST(UpperCaseTest, LettersAndTheThreeUmlautsOnly) {
-  EXPECT_EQ(UpperCase(Cp("abz ÄäÖöÜü ß é ñ 1!")), Cp("ABZ ÄÄÖÖÜÜ ß é ñ 1!"));
-}
-
 TEST(WordSeparatorTest, ExactlyTheSeparatorSet) {
   for (char c : std::string(" .,-:;/!?=\"()[]{}&<>")) EXPECT_TRUE(IsWordSeparator(c)) << c;
   for (char c : std::string("aZ09_'*+#~\t")) EXPECT_FALSE(IsWordSeparator(c)) << c;
