@@ -491,9 +491,47 @@ void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
   if (count) --box.cardCount;
 }
 
+// The new chunks take the records of the old ones, each overwritten in one write, so that
+// a write that fails on the way leaves every chunk of the card whole, old or new, for
+// Kartfix to find. Deleting the card first and writing it afresh would leave it in no
+// record at all in between. The box ends up as after DeleteCardRecords and WriteCard.
 void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word) {
-  DeleteCardRecords(box, word, false);
-  WriteCard(box, card, word, false);
+  if (word.size() > static_cast<std::size_t>(kMaxWordLength)) {
+    store::StoreOK = false;
+    return;
+  }
+  NumberDigits digits;
+  const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
+  NoteChange(box);
+  std::int32_t ref = 0;
+  std::string key = word;
+  store::FindExact(box.cards, ref, key);
+  if (!store::StoreOK || key != word) {
+    key = word;
+    store::InsertKey(box.cards, 0, key);
+    if (!store::StoreOK) return;
+  }
+  for (std::size_t i = 0;; ++i) {
+    std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
+    const std::string plainKey = chunkKey;
+    store::FindExact(box.chunks.Index, ref, chunkKey);
+    const bool present = store::StoreOK;
+    chunkKey = plainKey;
+    if (i < chunks.size()) {
+      const ChunkRecordBytes record = EncodeChunkRecord(plainKey, chunks[i]);
+      if (present) {
+        store::PutRecord(box.chunks.Data, ref, record.data());
+      } else {
+        store::AddByKey(box.chunks, record.data(), chunkKey);
+        if (!store::StoreOK) return;
+      }
+    } else if (present) {
+      store::DeleteByKey(box.chunks, chunkKey);
+    } else {
+      break;
+    }
+  }
+  store::StoreOK = true;
 }
 
 void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {

@@ -144,7 +144,9 @@ void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, b
 // count the card count shrinks, even when the word was absent.
 void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count);
 
-// DeleteCardRecords and WriteCard, both without counting.
+// What DeleteCardRecords and WriteCard, both without counting, leave; the card's chunks
+// are overwritten in their records, so that a failure on the way never leaves the card in
+// no record at all.
 void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word);
 
 // The card after / before word in key order becomes card and word becomes its word. At

@@ -197,9 +197,11 @@ void ChangeWord(Session& session) {
   if (newWord != oldWord) {
     const bool marked = cardbox::IsMarked(session.box.files, oldWord);
     if (marked) cardbox::UnmarkCard(session.box.files, oldWord);
-    cardbox::DeleteCardRecords(session.box.files, oldWord, true);
+    // The card under its new word is complete before the old one goes: a failure between
+    // the two leaves both for Kartfix, never neither.
     session.card.Vokabel = newWord;
     cardbox::WriteCard(session.box.files, session.card, newWord, true);
+    cardbox::DeleteCardRecords(session.box.files, oldWord, true);
     if (marked) cardbox::MarkCard(session.box.files, newWord);
   }
   ReadCurrentCardAgain(session);

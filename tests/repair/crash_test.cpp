@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "platform/fault_filesystem.h"
 #include "repair_fixture.h"
 
 namespace repair {
@@ -114,6 +115,91 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
     EXPECT_GE(walked.size(), allowed.size() - 1);
     for (const std::string& word : walked) EXPECT_EQ(allowed.count(word), 1u) << word;
     cardbox::CloseBox(box_);
+  }
+}
+
+// A card replaced (its fields edited, its statistics updated) while a write fails: for every
+// write the replacement makes, the child fails that one and ends in the store's report.
+// Kartfix then finds the card, as it was or with its new first chunk; the card beside it
+// stays as it was.
+class ChangeFailsTest : public RepairTest {
+ protected:
+  static constexpr int kOld = 1, kNew = 2;
+
+  void MakeBox() {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    Open();
+    cardbox::WriteCard(box_.files, NumberedCard("Haus", kOld, 2), "Haus", true);
+    cardbox::WriteCard(box_.files, NumberedCard("Baum", 7, 1), "Baum", true);
+    cardbox::CloseBox(box_);
+  }
+
+  // Runs change in a child on a file system that fails the nth write (0: none); the
+  // writes it made.
+  template <typename Change>
+  int RunFailing(int nth, Change change) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      platform::FaultFileSystem files(platform::Fs());
+      files.SkipSyncs(true);
+      platform::SetFs(&files);
+      ResetBoxState();
+      if (!cardbox::OpenBox(box_, card_, request_)) ::_exit(2);
+      files.FailNth(platform::FaultOp::kWrite, nth, platform::FaultKind::kError);
+      const int before = files.Calls(platform::FaultOp::kWrite);
+      change();
+      const int writes = files.Calls(platform::FaultOp::kWrite) - before;
+      files.Disarm();
+      cardbox::CloseBox(box_);
+      ::_exit(std::min(writes, 100) + 10);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    return code >= 10 ? code - 10 : 0;  // 0: the child ended in the store's report
+  }
+
+  template <typename Change, typename Check>
+  void EveryWriteFails(Change change, Check check) {
+    MakeBox();
+    const int writes = RunFailing(0, change);
+    ASSERT_GT(writes, 0);
+    for (int nth = 1; nth <= writes; ++nth) {
+      SCOPED_TRACE("write " + std::to_string(nth) + " of " + std::to_string(writes));
+      MakeBox();
+      RunFailing(nth, change);
+      ResetBoxState();
+      std::vector<std::string> why;
+      ASSERT_TRUE(RepairBox("TEST", why));
+      Open();
+      check();
+      cardbox::CardRecord card;
+      std::string word = "Baum";
+      cardbox::ReadCard(box_.files, card, word, true);
+      EXPECT_TRUE(store::StoreOK);
+      EXPECT_EQ(card, NumberedCard("Baum", 7, 1));
+      cardbox::CloseBox(box_);
+      if (HasFatalFailure()) return;
+    }
+  }
+};
+
+TEST_F(ChangeFailsTest, AReplacedCardIsFoundWholeWhateverWriteFails) {
+  for (int size : {2, 0}) {
+    SCOPED_TRACE("new size " + std::to_string(size));
+    EveryWriteFails(
+        [size] { cardbox::ReplaceCard(box_.files, NumberedCard("Haus", kNew, size), "Haus"); },
+        [size] {
+          cardbox::CardRecord card;
+          std::string word = "Haus";
+          cardbox::ReadCard(box_.files, card, word, true);
+          ASSERT_TRUE(store::StoreOK) << "the card is lost";
+          EXPECT_TRUE(card == NumberedCard("Haus", kOld, 2) ||
+                      card.Uebersetzung1 == NumberedCard("Haus", kNew, size).Uebersetzung1)
+              << card.Uebersetzung1;
+        });
   }
 }
 
