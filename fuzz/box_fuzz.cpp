@@ -87,10 +87,7 @@ void WalkAllCards(bool forward = true) {
       cardbox::PrevCard(Files(), card, word);
     }
     if (!store::StoreOK) return;
-    if (steps > limit) {
-      if (fuzz::Avoided("cardwalk")) return;
-      fuzz::Finding("paging through a damaged box does not end");
-    }
+    if (steps > limit) fuzz::Finding("paging through a damaged box does not end");
   }
 }
 
@@ -125,16 +122,16 @@ void RunScript(fuzz::Script& script) {
         cardbox::WriteCard(Files(), CardFromScript(script), word, true);
         break;
       case 5:
-        if (!fuzz::Avoided("remove")) cardbox::ReplaceCard(Files(), CardFromScript(script), word);
+        cardbox::ReplaceCard(Files(), CardFromScript(script), word);
         break;
       case 6:
-        if (!fuzz::Avoided("remove")) cardbox::DeleteCardRecords(Files(), word, true);
+        cardbox::DeleteCardRecords(Files(), word, true);
         break;
       case 7:
         cardbox::MarkCard(Files(), word);
         break;
       case 8:
-        if (!fuzz::Avoided("remove")) cardbox::UnmarkCard(Files(), word);
+        cardbox::UnmarkCard(Files(), word);
         break;
       case 9:
         WalkAllCards();

@@ -190,19 +190,6 @@ std::string Script::Text(std::size_t maxLength) {
   return text;
 }
 
-bool Avoided(std::string_view name) {
-  const char* list = std::getenv("WORTLUX_FUZZ_AVOID");
-  if (list == nullptr) return false;
-  std::string_view rest(list);
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    if (rest.substr(0, comma) == name) return true;
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
 void Finding(const char* what) {
   std::fprintf(stderr, "wortlux fuzz finding: %s\n", what);
   std::fflush(stderr);

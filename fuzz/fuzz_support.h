@@ -61,11 +61,6 @@ class Script {
   std::size_t pos_ = 0;
 };
 
-// Whether the environment asks to leave out a kind of call whose known fault would stop
-// every run at once: WORTLUX_FUZZ_AVOID holds a comma-separated list of names (such as
-// "remove"). Once the fault is fixed, fuzz without it again.
-bool Avoided(std::string_view name);
-
 // A finding that is no crash by itself (a walk that never ends, a repaired box that cannot
 // be read): printed and turned into a crash so that libFuzzer keeps the input.
 [[noreturn]] void Finding(const char* what);

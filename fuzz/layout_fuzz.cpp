@@ -1,6 +1,6 @@
-// The layout record NAME.INF: label texts and the box's text block, read from a file of
-// any length and content. Besides crashes this checks that what is read is written back
-// in a form that reads the same.
+// The layout record NAME.INF: label texts, the box's text block, the trainer's word list and
+// grades, read from a file of any length and content. Besides crashes this checks that what
+// is read is written back in a form that reads the same.
 //
 // Input: the bytes of NAME.INF.
 #include <algorithm>
@@ -18,6 +18,9 @@ std::vector<std::string> MakeSeeds() {
   layout.labels[0] = "Vokabel";
   layout.labels[4] = "Bedeutung";
   layout.labels[14] = "Zusatz";
+  layout.articles[0] = "der";
+  layout.articles[18] = "to";
+  layout.grades = {95, 85, 75, 65, 55, 40};
   cardbox::TextBlock text{};
   text.fill(' ');
   std::copy_n("Notizen zum Kasten", 18, text.begin());
@@ -43,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       cardbox::LayoutRecord again;
       cardbox::TextBlock textAgain{};
       cardbox::DecodeLayoutRecord(cardbox::EncodeLayoutRecord(layout, text), again, textAgain);
-      if (again.labels != layout.labels || again.tail != layout.tail || textAgain != text) {
+      if (again.labels != layout.labels || again.articles != layout.articles ||
+          again.grades != layout.grades || textAgain != text) {
         fuzz::Finding("a layout record reads differently once written back");
       }
     }

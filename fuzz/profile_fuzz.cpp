@@ -57,10 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string written = ParseAndFormat(text);
   const std::string again = ParseAndFormat(written);
-  // With the known fault of a printer name that keeps a blank avoided, the profile must
-  // at least be stable from its second writing on.
-  const bool tolerated = fuzz::Avoided("profile-printer") && ParseAndFormat(again) == again;
-  if (again != written && !tolerated) {
+  if (again != written) {
     PrintFirstDifference(written, again);
     fuzz::Finding("a profile reads differently once written back");
   }

@@ -119,7 +119,7 @@ void RunIndexScript(store::IndexFile& index, fuzz::Script& script) {
         store::InsertKey(index, script.Byte(), key);
         break;
       case 5:
-        if (!fuzz::Avoided("remove")) store::RemoveKey(index, ref, key);
+        store::RemoveKey(index, ref, key);
         break;
       case 6:
         Walk(index, true);
