@@ -16,9 +16,34 @@ socket="$work/tmux.sock"
 failures=0
 : "${fail_fast:=0}"
 
+# A program built with the sanitizers writes its reports into files: its standard error
+# is the pane, and what it wrote there is gone with the pane. Any report fails the script.
+sanitizer_logs="$work/sanitizer"
+mkdir "$sanitizer_logs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$sanitizer_logs/asan"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$sanitizer_logs/ubsan"
+
+# Prints every sanitizer report written so far; false when there is one.
+no_sanitizer_report() {
+  found=0
+  for log in "$sanitizer_logs"/*; do
+    [ -e "$log" ] || continue
+    echo "FAIL: sanitizer report $(basename "$log"):"
+    cat "$log"
+    found=1
+  done
+  rm -f "$sanitizer_logs"/*
+  [ $found -eq 0 ]
+}
+
 cleanup() {
+  status=$?
   tmux -S "$socket" kill-server >/dev/null 2>&1
+  # The program ends on the hang-up; what it reports at its exit comes a moment later.
+  sleep 0.3
+  no_sanitizer_report || status=1
   rm -rf "$work"
+  exit $status
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP  # a test runner's timeout still takes the tmux server down
@@ -92,6 +117,7 @@ wait_for() {
 
 # The closing line of every script.
 finish() {
+  no_sanitizer_report || failures=$((failures + 1))
   [ $failures -eq 0 ] && echo "all checks passed"
   [ $failures -eq 0 ]
 }
