@@ -262,20 +262,28 @@ class NamingFileSystem final : public platform::FileSystem {
   std::string struck_;
 };
 
+// What the user saw and did, kept beyond the terminal's life for the report.
+struct UserState {
+  bool restored = false;    // the terminal was given back
+  bool keysRanOut = false;  // the program still wanted keys after the user gave up
+  std::string seen, last;   // the screens after the fault
+};
+
 // The user at the terminal: the script until the fault has struck, then what a user does
 // after a message: confirm it, leave whatever is open with Esc, end the program.
 class UserAtTerminal final : public platform::Terminal {
  public:
-  UserAtTerminal(tui::testing::ScriptedTerminal& script, std::function<bool()> faultFired)
-      : script_(script), faultFired_(std::move(faultFired)) {
-    active_ = this;
+  UserAtTerminal(tui::testing::ScriptedTerminal& script, std::function<bool()> faultFired,
+                 UserState& state)
+      : script_(script), faultFired_(std::move(faultFired)), state_(state) {
+    active_ = &state;
     // As the terminal backend does: given back on every way out.
     platform::AtHalt(RestoreActive);
     for (int i = 0; i < 6; ++i) {
       closing_.insert(closing_.end(), {key::kEsc, key::kEsc, key::kEsc, key::AltLetter('X')});
     }
   }
-  ~UserAtTerminal() override { Restore(); }
+  ~UserAtTerminal() override { RestoreActive(); }
 
   // Every frame after the fault is looked at: the key reader may answer a message from
   // keys typed ahead, without asking the terminal again.
@@ -289,7 +297,7 @@ class UserAtTerminal final : public platform::Terminal {
     if (timeoutMs <= 0) return false;
     if (!faultFired_()) return script_.Poll(timeoutMs, event);
     if (next_ >= closing_.size()) {
-      keysRanOut_ = true;
+      state_.keysRanOut = true;
       throw tui::testing::ScriptExhausted("the program did not end");
     }
     event = platform::InputEvent{};
@@ -304,33 +312,26 @@ class UserAtTerminal final : public platform::Terminal {
   void SetRoundedCorners(bool on) override { script_.SetRoundedCorners(on); }
   bool ShowPicture(const platform::Picture&) override { return false; }
 
-  static UserAtTerminal* Active() { return active_; }
-  bool Restored() const { return restored_; }
-  bool KeysRanOut() const { return keysRanOut_; }
-  const std::string& SeenAfterFault() const { return seen_; }
-
  private:
   static void RestoreActive() {
-    if (active_ != nullptr) active_->Restore();
+    if (active_ != nullptr) active_->restored = true;
   }
-  void Restore() { restored_ = true; }
   void Look(const std::string& screen) {
-    if (screen != last_) seen_ += screen;
-    last_ = screen;
+    if (screen != state_.last) state_.seen += screen;
+    state_.last = screen;
   }
 
   tui::testing::ScriptedTerminal& script_;
   std::function<bool()> faultFired_;
+  UserState& state_;
   std::vector<unsigned char> closing_;
   std::size_t next_ = 0;
-  bool restored_ = false;
-  bool keysRanOut_ = false;
-  std::string seen_, last_;
-  static inline UserAtTerminal* active_ = nullptr;
+  static inline UserState* active_ = nullptr;
 };
 
 // The child's state, reachable from the exit handler of a halted run.
 struct Child {
+  UserState user;
   platform::FaultFileSystem* files = nullptr;
   NamingFileSystem* names = nullptr;
   FaultPoint point;
@@ -352,15 +353,13 @@ void SendReport(bool halted) {
   r.halted = halted;
   r.faultFired = FaultFired();
   r.finishedBeforeFault = child.finishedBeforeFault;
-  if (const UserAtTerminal* user = UserAtTerminal::Active()) {
-    r.restored = user->Restored();
-    r.keysRanOut = user->KeysRanOut();
-    const std::string& seen = user->SeenAfterFault();
-    r.storeReport = seen.find("TA E!") != std::string::npos;
-    r.runtimeError = seen.find("Laufzeitfehler") != std::string::npos ||
-                     seen.find("Nicht genügend freier Speicher") != std::string::npos;
-    std::ofstream("seen.txt") << seen;
-  }
+  r.restored = child.user.restored;
+  r.keysRanOut = child.user.keysRanOut;
+  const std::string& seen = child.user.seen;
+  r.storeReport = seen.find("TA E!") != std::string::npos;
+  r.runtimeError = seen.find("Laufzeitfehler") != std::string::npos ||
+                   seen.find("Nicht genügend freier Speicher") != std::string::npos;
+  std::ofstream("seen.txt") << seen;
   for (FaultOp op : {FaultOp::kOpen, FaultOp::kRead, FaultOp::kWrite}) {
     r.calls[static_cast<int>(op)] = child.files->Calls(op);
   }
@@ -414,7 +413,7 @@ std::vector<int> QueueTheRun(tui::testing::ScriptedTerminal& term) {
     code = shell::RunWortlux(
         2, argv,
         [&](std::string&) -> std::unique_ptr<platform::Terminal> {
-          return std::make_unique<UserAtTerminal>(term, FaultFired);
+          return std::make_unique<UserAtTerminal>(term, FaultFired, child.user);
         },
         term.Clock());
   } catch (const tui::testing::ScriptExhausted&) {
@@ -541,6 +540,7 @@ struct Verdict {
   Outcome outcome = Outcome::kFailed;
   char problem[200] = {};
   char lastScreen[2400] = {};  // the last screen the user saw after the fault
+  char errors[3000] = {};      // the end of the program's standard error (sanitizer reports)
   Report report;
 };
 
@@ -555,6 +555,12 @@ Verdict Judge(const FaultPoint& point) {
     if (last != std::string::npos) {
       std::snprintf(v.lastScreen, sizeof v.lastScreen, "%s", seen.substr(last).c_str());
     }
+    std::ifstream log("stderr.log");
+    const std::string errors((std::istreambuf_iterator<char>(log)),
+                             std::istreambuf_iterator<char>());
+    const std::size_t keep = sizeof v.errors - 1;
+    std::snprintf(v.errors, sizeof v.errors, "%s",
+                  errors.substr(errors.size() > keep ? errors.size() - keep : 0).c_str());
     return v;
   };
   const Ending ending = RunWithTimeLimit(point);
@@ -661,7 +667,8 @@ class WholeRunFaults : public testing::Test {
 
 TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly) {
   const std::vector<Verdict> reference = RunAll({FaultPoint{}});
-  ASSERT_EQ(reference[0].outcome, Outcome::kNoFault) << reference[0].problem;
+  ASSERT_EQ(reference[0].outcome, Outcome::kNoFault) << reference[0].problem << "\n"
+                                                     << reference[0].errors;
   const Report& clean = reference[0].report;
   ASSERT_EQ(clean.finishedBeforeFault, static_cast<int>(Commands().size()))
       << "the run without a fault did not get through every command";
@@ -689,7 +696,7 @@ TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly)
                     << (points[i].kind == FaultKind::kShort ? " (short)" : "") << " of "
                     << v.report.struck << " (after " << v.report.finishedBeforeFault
                     << " commands): " << v.problem << "\nlast screen after the fault:\n"
-                    << v.lastScreen;
+                    << v.lastScreen << v.errors;
     }
   }
   std::printf(
