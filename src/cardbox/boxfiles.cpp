@@ -341,13 +341,16 @@ void MakeMarkIndex(BoxFiles& box, const std::string& name) {
 
 }  // namespace
 
+// A mark index that is there but does not open (refused, or a failed open) is left as it
+// is: made anew, it would lose every mark.
 void OpenMarkIndex(BoxFiles& box, const std::string& name) {
-  if (platform::Fs().Exists(name)) {
-    store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
-    box.marksOpen = store::StoreOK;
-    if (box.marksOpen) return;
+  if (!platform::Fs().Exists(name)) {
+    MakeMarkIndex(box, name);
+    return;
   }
-  MakeMarkIndex(box, name);
+  store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
+  box.marksOpen = store::StoreOK;
+  if (!box.marksOpen) GoOnWithoutMarks(box, name);
 }
 
 bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name) {
@@ -455,6 +458,17 @@ void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
   ReadListedCard(box, card, word, exact);
 }
 
+namespace {
+
+// Adds chunk n (from 1) of the card under word; StoreOK false when its key is there.
+void AddChunk(BoxFiles& box, const std::string& word, int n, const std::string& body) {
+  std::string chunkKey = ChunkKey(word, n);
+  const ChunkRecordBytes record = EncodeChunkRecord(chunkKey, body);
+  store::AddByKey(box.chunks, record.data(), chunkKey);
+}
+
+}  // namespace
+
 void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
   if (word.size() > static_cast<std::size_t>(kMaxWordLength)) {
     store::StoreOK = false;
@@ -467,9 +481,7 @@ void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, b
   store::InsertKey(box.cards, 0, key);
   if (!store::StoreOK) return;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
-    const ChunkRecordBytes record = EncodeChunkRecord(chunkKey, chunks[i]);
-    store::AddByKey(box.chunks, record.data(), chunkKey);
+    AddChunk(box, word, static_cast<int>(i) + 1, chunks[i]);
     if (!store::StoreOK) return;
   }
   if (count) ++box.cardCount;
@@ -491,6 +503,35 @@ void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
   if (count) --box.cardCount;
 }
 
+namespace {
+
+// The chunks of the card under word become chunks: each one that is there is overwritten
+// in its record, the others are added, and old ones beyond them go. False when adding one
+// failed.
+bool OverwriteChunks(BoxFiles& box, const std::string& word,
+                     const std::vector<std::string>& chunks) {
+  const int count = static_cast<int>(chunks.size());
+  for (int n = 1;; ++n) {
+    std::string chunkKey = ChunkKey(word, n);
+    std::int32_t ref = 0;
+    store::FindExact(box.chunks.Index, ref, chunkKey);
+    const bool present = store::StoreOK;
+    chunkKey = ChunkKey(word, n);
+    if (n <= count && present) {
+      store::PutRecord(box.chunks.Data, ref, EncodeChunkRecord(chunkKey, chunks[n - 1]).data());
+    } else if (n <= count) {
+      AddChunk(box, word, n, chunks[n - 1]);
+      if (!store::StoreOK) return false;
+    } else if (present) {
+      store::DeleteByKey(box.chunks, chunkKey);
+    } else {
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
 // The new chunks take the records of the old ones, each overwritten in one write, so that
 // a write that fails on the way leaves every chunk of the card whole, old or new, for
 // Kartfix to find. Deleting the card first and writing it afresh would leave it in no
@@ -511,27 +552,7 @@ void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word)
     store::InsertKey(box.cards, 0, key);
     if (!store::StoreOK) return;
   }
-  for (std::size_t i = 0;; ++i) {
-    std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
-    const std::string plainKey = chunkKey;
-    store::FindExact(box.chunks.Index, ref, chunkKey);
-    const bool present = store::StoreOK;
-    chunkKey = plainKey;
-    if (i < chunks.size()) {
-      const ChunkRecordBytes record = EncodeChunkRecord(plainKey, chunks[i]);
-      if (present) {
-        store::PutRecord(box.chunks.Data, ref, record.data());
-      } else {
-        store::AddByKey(box.chunks, record.data(), chunkKey);
-        if (!store::StoreOK) return;
-      }
-    } else if (present) {
-      store::DeleteByKey(box.chunks, chunkKey);
-    } else {
-      break;
-    }
-  }
-  store::StoreOK = true;
+  if (OverwriteChunks(box, word, chunks)) store::StoreOK = true;
 }
 
 void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {

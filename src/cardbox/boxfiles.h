@@ -114,10 +114,10 @@ void CloseBoxFiles(BoxFiles& box);
 bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
                    std::vector<std::string>& why);
 
-// The mark index NAME.TAG of a box: opened, or created empty when there is none or it
-// cannot be opened. Where the system refuses both (read-only, a folder of that name), the
-// box goes on without marks (marksOpen false, no card can be marked) and the
-// reportDegradedBox hook says so.
+// The mark index NAME.TAG of a box: opened, or created empty when there is none. One that
+// is there but does not open is left as it is, and where the system refuses (read-only, a
+// folder of that name) the box goes on without marks (marksOpen false, no card can be
+// marked) and the reportDegradedBox hook says so.
 void OpenMarkIndex(BoxFiles& box, const std::string& name);
 void CloseMarkIndex(BoxFiles& box);
 // The mark index of another box, opened for a while to read its marks: only when NAME.TAG

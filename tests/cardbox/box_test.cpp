@@ -10,6 +10,7 @@
 
 #include "cardbox/cardbox.h"
 #include "platform/cp437.h"
+#include "platform/fault_filesystem.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
 #include "support/directory_files.h"
@@ -421,6 +422,29 @@ TEST_F(BoxTest, MarksAndBothCountersThroughMarkUnmarkAndReopen) {
   EXPECT_FALSE(IsMarked(box_.files, "zwei"));
   Reopen();
   EXPECT_EQ(box_.files.markedCount, 0);
+}
+
+TEST_F(BoxTest, AMarkIndexThatDoesNotOpenKeepsItsMarksForTheNextRun) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteAll({"eins", "zwei", "drei"});
+  MarkCard(box_.files, "eins");
+  MarkCard(box_.files, "drei");
+  CloseBox(box_);
+
+  platform::FaultFileSystem files(platform::Fs());
+  platform::SetFs(&files);
+  // NAME.DAT, NAME.WLX, NAME.VO2, then NAME.TAG.
+  files.FailNth(platform::FaultOp::kOpen, 4, platform::FaultKind::kError);
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  platform::SetFs(nullptr);
+  EXPECT_EQ(box_.files.cardCount, 3);
+  EXPECT_EQ(box_.files.markedCount, 0);
+  EXPECT_FALSE(MarkCard(box_.files, "zwei")) << "no marks while the index is not open";
+
+  Reopen();
+  EXPECT_EQ(box_.files.markedCount, 2);
+  EXPECT_TRUE(IsMarked(box_.files, "eins"));
+  EXPECT_FALSE(IsMarked(box_.files, "zwei"));
 }
 
 TEST_F(BoxTest, CountersShowTheirNotices) {

@@ -1,6 +1,6 @@
-// Whole runs of the program with one file operation failing: a user enters, edits,
+// Whole runs of the program with one file operation failing: a user enters, edits, renames,
 // deletes, marks and trains cards, imports a text file and exports the box, and for every
-// n the n-th open, read or write of that run fails. Every run must end the way the program
+// n the n-th open, read, write or rename of that run fails. Every run must end the way the program
 // ends on a fault (the store's report or a German message, exit code 0, the terminal
 // given back) or go on, never crash or hang; and Kartfix must then
 // bring back every card that was complete before the fault. Each run is a forked child
@@ -153,6 +153,8 @@ struct FaultPoint {
   FaultKind kind = FaultKind::kError;
 };
 
+constexpr FaultOp kOps[] = {FaultOp::kOpen, FaultOp::kRead, FaultOp::kWrite, FaultOp::kRename};
+
 const char* OpName(FaultOp op) {
   switch (op) {
     case FaultOp::kOpen:
@@ -161,6 +163,8 @@ const char* OpName(FaultOp op) {
       return "read";
     case FaultOp::kWrite:
       return "write";
+    case FaultOp::kRename:
+      return "rename";
   }
   return "?";
 }
@@ -175,7 +179,7 @@ struct Report {
   int finishedBeforeFault = 0;  // commands done before the fault struck
   bool storeReport = false;     // the store's report was shown after the fault
   bool runtimeError = false;    // "Laufzeitfehler" or the memory message
-  int calls[3] = {0, 0, 0};
+  int calls[4] = {0, 0, 0, 0};
   char struck[64] = {};  // the file of the failed call
 };
 
@@ -224,6 +228,7 @@ class NamingFileSystem final : public platform::FileSystem {
   std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
   int Remove(const std::string& path) override { return inner_.Remove(path); }
   int Rename(const std::string& from, const std::string& to) override {
+    Count(FaultOp::kRename, from);
     return inner_.Rename(from, to);
   }
   int RenameOver(const std::string& from, const std::string& to) override {
@@ -256,7 +261,7 @@ class NamingFileSystem final : public platform::FileSystem {
 
   platform::FileSystem& inner_;
   std::map<platform::FileHandle, std::string> names_;
-  int calls_[3] = {0, 0, 0};
+  int calls_[4] = {0, 0, 0, 0};
   FaultOp op_ = FaultOp::kOpen;
   int nth_ = 0;
   std::string struck_;
@@ -360,9 +365,7 @@ void SendReport(bool halted) {
   r.runtimeError = seen.find("Laufzeitfehler") != std::string::npos ||
                    seen.find("Nicht genügend freier Speicher") != std::string::npos;
   std::ofstream("seen.txt") << seen;
-  for (FaultOp op : {FaultOp::kOpen, FaultOp::kRead, FaultOp::kWrite}) {
-    r.calls[static_cast<int>(op)] = child.files->Calls(op);
-  }
+  for (FaultOp op : kOps) r.calls[static_cast<int>(op)] = child.files->Calls(op);
   std::snprintf(r.struck, sizeof r.struck, "%s", child.names->Struck().c_str());
   if (::write(child.reportFd, &r, sizeof r) != sizeof r) ::_exit(5);
 }
@@ -675,7 +678,7 @@ TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly)
 
   // Every call fails with an error; writes also fall short, as on a full disk.
   std::vector<FaultPoint> points;
-  for (FaultOp op : {FaultOp::kOpen, FaultOp::kRead, FaultOp::kWrite}) {
+  for (FaultOp op : kOps) {
     for (int n = 1; n <= clean.calls[static_cast<int>(op)]; ++n) {
       points.push_back({op, n, FaultKind::kError});
       if (op == FaultOp::kWrite) points.push_back({op, n, FaultKind::kShort});
@@ -700,10 +703,10 @@ TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly)
     }
   }
   std::printf(
-      "%zu fault points tried (each of %d opens, %d reads, %d writes failing, the writes also "
-      "falling short), %zu passed: %d went on, %d ended in the store's report, %d in a "
-      "run-time error; %d failed\n",
-      points.size(), clean.calls[0], clean.calls[1], clean.calls[2],
+      "%zu fault points tried (each of %d opens, %d reads, %d writes and %d renames failing, the "
+      "writes also falling short), %zu passed: %d went on, %d ended in the store's report, %d in "
+      "a run-time error; %d failed\n",
+      points.size(), clean.calls[0], clean.calls[1], clean.calls[2], clean.calls[3],
       points.size() - static_cast<std::size_t>(failures), outcomes[Outcome::kWentOn],
       outcomes[Outcome::kStoreReport], outcomes[Outcome::kRuntimeError], failures);
   EXPECT_EQ(failures, 0);
