@@ -1,10 +1,10 @@
-// Whole runs of the program with one file operation failing: a user enters, edits, renames,
-// deletes, marks and trains cards, imports a text file and exports the box, and for every
-// n the n-th open, read, write or rename of that run fails. Every run must end the way the program
-// ends on a fault (the store's report or a German message, exit code 0, the terminal
-// given back) or go on, never crash or hang; and Kartfix must then
-// bring back every card that was complete before the fault. Each run is a forked child
-// with a time limit.
+// Whole runs of the program with one file operation failing: a user enters, edits,
+// renames, deletes, marks and trains cards, imports a text file and exports the box, and
+// for every n the n-th open, read, write or rename of that run fails. Every run must end
+// the way the program ends on a fault (the store's report or a German message, exit code
+// 0, the terminal given back) or go on, never crash or hang; and Kartfix must then bring
+// back every card that was complete before the fault. Each run is a forked child with a
+// time limit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -145,6 +145,23 @@ Cards CardsAfter(int finished) {
   return cards;
 }
 
+const char* KindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kError:
+      return "";
+    case FaultKind::kShort:
+      return " (short)";
+    case FaultKind::kNoSpace:
+      return " (disk full)";
+  }
+  return "?";
+}
+
+const char* CommandAt(int finished) {
+  if (finished < 0) return "the start";
+  return finished < static_cast<int>(Commands().size()) ? Commands()[finished].what : "the end";
+}
+
 // ---- The child: the program with one fault armed ----
 
 struct FaultPoint {
@@ -171,14 +188,13 @@ const char* OpName(FaultOp op) {
 
 // What the child tells the worker at its end.
 struct Report {
-  bool written = false;
   bool halted = false;      // ended through platform::Halt rather than returning
   bool restored = false;    // the terminal was given back
   bool keysRanOut = false;  // the program still wanted keys after the user gave up
   bool faultFired = false;
-  int finishedBeforeFault = 0;  // commands done before the fault struck
-  bool storeReport = false;     // the store's report was shown after the fault
-  bool runtimeError = false;    // "Laufzeitfehler" or the memory message
+  int finishedBeforeFault = -1;  // commands done before the fault struck (-1: in the start)
+  bool storeReport = false;      // the store's report was shown after the fault
+  bool runtimeError = false;     // "Laufzeitfehler" or the memory message
   int calls[4] = {0, 0, 0, 0};
   char struck[64] = {};  // the file of the failed call
 };
@@ -189,10 +205,12 @@ class NamingFileSystem final : public platform::FileSystem {
  public:
   explicit NamingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
 
-  // The file of the call that was number nth of its kind, once it has been made.
-  void Watch(FaultOp op, int nth) {
+  // The file of the call that was number nth of its kind, once it has been made; atNth
+  // runs just before that call goes on.
+  void Watch(FaultOp op, int nth, std::function<void()> atNth = {}) {
     op_ = op;
     nth_ = nth;
+    atNth_ = std::move(atNth);
   }
   const std::string& Struck() const { return struck_; }
 
@@ -256,7 +274,9 @@ class NamingFileSystem final : public platform::FileSystem {
 
  private:
   void Count(FaultOp op, const std::string& name) {
-    if (++calls_[static_cast<int>(op)] == nth_ && op == op_) struck_ = name;
+    if (++calls_[static_cast<int>(op)] != nth_ || op != op_) return;
+    struck_ = name;
+    if (atNth_) atNth_();
   }
 
   platform::FileSystem& inner_;
@@ -264,6 +284,7 @@ class NamingFileSystem final : public platform::FileSystem {
   int calls_[4] = {0, 0, 0, 0};
   FaultOp op_ = FaultOp::kOpen;
   int nth_ = 0;
+  std::function<void()> atNth_;
   std::string struck_;
 };
 
@@ -341,7 +362,7 @@ struct Child {
   NamingFileSystem* names = nullptr;
   FaultPoint point;
   int reportFd = -1;
-  int finishedBeforeFault = 0;
+  int finishedBeforeFault = -1;
   bool reported = false;
 };
 Child child;
@@ -354,7 +375,6 @@ void SendReport(bool halted) {
   if (child.reported) return;
   child.reported = true;
   Report r;
-  r.written = true;
   r.halted = halted;
   r.faultFired = FaultFired();
   r.finishedBeforeFault = child.finishedBeforeFault;
@@ -389,7 +409,11 @@ std::vector<int> QueueTheRun(tui::testing::ScriptedTerminal& term) {
   files.SkipSyncs(true);
   NamingFileSystem names(files);
   platform::SetFs(&names);
-  names.Watch(point.op, point.nth);
+  // A disk that fills up at the nth write: from then on no space and every write fails.
+  const bool fillsUp = point.kind == FaultKind::kNoSpace;
+  names.Watch(point.op, point.nth, [&files, fillsUp] {
+    if (fillsUp) files.FailNth(FaultOp::kWrite, 1, FaultKind::kNoSpace);
+  });
   child.files = &files;
   child.names = &names;
   child.point = point;
@@ -406,7 +430,7 @@ std::vector<int> QueueTheRun(tui::testing::ScriptedTerminal& term) {
     if (!FaultFired() && waits < doneAtWait.size()) child.finishedBeforeFault = doneAtWait[waits];
     ++waits;
   });
-  if (point.nth > 0) files.FailNth(point.op, point.nth, point.kind);
+  if (point.nth > 0 && !fillsUp) files.FailNth(point.op, point.nth, point.kind);
 
   char program[] = "wortlux";
   char box[] = "lauf";
@@ -676,12 +700,15 @@ TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly)
   ASSERT_EQ(clean.finishedBeforeFault, static_cast<int>(Commands().size()))
       << "the run without a fault did not get through every command";
 
-  // Every call fails with an error; writes also fall short, as on a full disk.
+  // Every call fails with an error; writes also fall short, and the disk fills up at each
+  // write (from then on every write fails and no space is left).
   std::vector<FaultPoint> points;
   for (FaultOp op : kOps) {
     for (int n = 1; n <= clean.calls[static_cast<int>(op)]; ++n) {
       points.push_back({op, n, FaultKind::kError});
-      if (op == FaultOp::kWrite) points.push_back({op, n, FaultKind::kShort});
+      if (op != FaultOp::kWrite) continue;
+      points.push_back({op, n, FaultKind::kShort});
+      points.push_back({op, n, FaultKind::kNoSpace});
     }
   }
   const std::vector<Verdict> verdicts = RunAll(points);
@@ -695,16 +722,17 @@ TEST_F(WholeRunFaults, EveryOpenReadAndWriteOfARunFailsOnceAndTheRunEndsCleanly)
              v.report.struck);
     if (v.outcome != Outcome::kFailed) continue;
     if (++failures <= 20) {
-      ADD_FAILURE() << OpName(points[i].op) << " " << points[i].nth
-                    << (points[i].kind == FaultKind::kShort ? " (short)" : "") << " of "
-                    << v.report.struck << " (after " << v.report.finishedBeforeFault
-                    << " commands): " << v.problem << "\nlast screen after the fault:\n"
+      ADD_FAILURE() << OpName(points[i].op) << " " << points[i].nth << KindName(points[i].kind)
+                    << " of " << v.report.struck << " in \""
+                    << CommandAt(v.report.finishedBeforeFault) << "\": " << v.problem
+                    << "\nlast screen after the fault:\n"
                     << v.lastScreen << v.errors;
     }
   }
   std::printf(
       "%zu fault points tried (each of %d opens, %d reads, %d writes and %d renames failing, the "
-      "writes also falling short), %zu passed: %d went on, %d ended in the store's report, %d in "
+      "writes also falling short and filling the disk), %zu passed: %d went on, %d ended in the "
+      "store's report, %d in "
       "a run-time error; %d failed\n",
       points.size(), clean.calls[0], clean.calls[1], clean.calls[2], clean.calls[3],
       points.size() - static_cast<std::size_t>(failures), outcomes[Outcome::kWentOn],
