@@ -227,11 +227,7 @@ std::string ColumnList() {
 }
 
 sqlite3* OpenSqlite() {
-  sqlite3* db = nullptr;
-  sqlite3_open((TheWorkload().dir / "bench.sqlite").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
-               nullptr);
-  return db;
+  return bench::OpenSqlite(TheWorkload().dir);
 }
 
 // slots must stay alive until the statement has run.

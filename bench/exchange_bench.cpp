@@ -169,11 +169,7 @@ std::string ColumnList(int count) {
 }
 
 sqlite3* OpenSqlite() {
-  sqlite3* db = nullptr;
-  sqlite3_open((Dir() / "bench.sqlite").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
-               nullptr);
-  return db;
+  return bench::OpenSqlite(Dir());
 }
 
 // The file split at TAB and CR LF, as a program of its own would read it.

@@ -1,12 +1,15 @@
 // Shared parts of the benchmarks that race a phase against SQLite: every phase runs a few
 // times on both sides and its fastest run counts, so that a passing burst of load on the
-// machine does not decide a ratio; and the words of the generated cards.
+// machine does not decide a ratio; the SQLite database they race against; and the words
+// of the generated cards.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -51,6 +54,16 @@ inline void Phase(benchmark::internal::Benchmark* phase) {
 inline double Ratio(const std::string& side, const std::string& phase) {
   const double sqlite = Seconds()["sqlite " + phase];
   return sqlite > 0 ? Seconds()[side + " " + phase] / sqlite : 0;
+}
+
+// The database "bench.sqlite" in dir, set up alike for every benchmark: no waiting for
+// the disk, the journal in memory.
+inline sqlite3* OpenSqlite(const std::filesystem::path& dir) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "bench.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
+               nullptr);
+  return db;
 }
 
 // Words of 3..40 characters with umlauts and accents, all distinct (n makes them so).

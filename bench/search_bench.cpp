@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "cardbox/cardbox.h"
+#include "phases.h"
 #include "platform/cp437.h"
 #include "search/search.h"
 #include "store/recordfile.h"
@@ -98,25 +98,7 @@ search::TermQuery TheQuery() {
   return query;
 }
 
-constexpr int kRuns = 3;
-std::map<std::string, double> seconds;  // phase name -> fastest measured time
-std::map<std::string, long> marked;     // phase name -> marks after the phase
-
-class PhaseTimer {
- public:
-  explicit PhaseTimer(std::string name)
-      : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
-  ~PhaseTimer() {
-    const double time =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const auto [entry, first] = seconds.try_emplace(name_, time);
-    if (!first) entry->second = std::min(entry->second, time);
-  }
-
- private:
-  std::string name_;
-  std::chrono::steady_clock::time_point start_;
-};
+std::map<std::string, long> marked;  // phase name -> marks after the phase
 
 // ---- Card box ----
 
@@ -155,7 +137,7 @@ void CardboxTerms(benchmark::State& state) {
     cardbox::ClearMarks(benchBox.files);
     NoProgress progress;
     {
-      PhaseTimer timer("cardbox terms");
+      bench::PhaseTimer timer("cardbox terms");
       search::MarkCards(benchBox.files,
                         search::TermTest(TheQuery(), search::SearchArea::kTranslations),
                         search::MarkAction::kSet, progress);
@@ -175,7 +157,7 @@ void CardboxInvert(benchmark::State& state) {
     }
     NoProgress progress;
     {
-      PhaseTimer timer("cardbox invert");
+      bench::PhaseTimer timer("cardbox invert");
       search::InvertMarkIndex(benchBox.files, progress);
     }
     marked["invert cardbox"] = benchBox.files.markedCount;
@@ -189,11 +171,7 @@ const char* const kTranslationColumns[5] = {"uebersetzung1", "uebersetzung2", "u
                                             "uebersetzung4", "uebersetzung5"};
 
 sqlite3* OpenSqlite() {
-  sqlite3* db = nullptr;
-  sqlite3_open((TheWorkload().dir / "bench.sqlite").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
-               nullptr);
-  return db;
+  return bench::OpenSqlite(TheWorkload().dir);
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
@@ -268,7 +246,7 @@ void SqliteTerms(benchmark::State& state) {
     sqlite3* db = OpenSqlite();
     Exec(db, "UPDATE cards SET marked = 0");
     {
-      PhaseTimer timer("sqlite terms");
+      bench::PhaseTimer timer("sqlite terms");
       Exec(db, update);
     }
     marked["terms sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
@@ -281,7 +259,7 @@ void SqliteInvert(benchmark::State& state) {
     sqlite3* db = OpenSqlite();
     Exec(db, "UPDATE cards SET marked = (rowid + 1) % 2");
     {
-      PhaseTimer timer("sqlite invert");
+      bench::PhaseTimer timer("sqlite invert");
       Exec(db, "UPDATE cards SET marked = 1 - marked");
     }
     marked["invert sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
@@ -289,19 +267,10 @@ void SqliteInvert(benchmark::State& state) {
   }
 }
 
-void Phase(benchmark::internal::Benchmark* phase) {
-  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK(CardboxTerms)->Apply(Phase);
-BENCHMARK(SqliteTerms)->Apply(Phase);
-BENCHMARK(CardboxInvert)->Apply(Phase);
-BENCHMARK(SqliteInvert)->Apply(Phase);
-
-double Ratio(const char* phase) {
-  const double sqlite = seconds[std::string("sqlite ") + phase];
-  return sqlite > 0 ? seconds[std::string("cardbox ") + phase] / sqlite : 0;
-}
+BENCHMARK(CardboxTerms)->Apply(bench::Phase);
+BENCHMARK(SqliteTerms)->Apply(bench::Phase);
+BENCHMARK(CardboxInvert)->Apply(bench::Phase);
+BENCHMARK(SqliteInvert)->Apply(bench::Phase);
 
 }  // namespace
 
@@ -309,11 +278,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [phase, time] : seconds) std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  for (const auto& [phase, time] : bench::Seconds())
+    std::printf("%-15s %8.3f s\n", phase.c_str(), time);
   for (const auto& [phase, count] : marked)
     std::printf("marked after %-15s %ld\n", phase.c_str(), count);
   std::printf("search vs sqlite (time ratio, lower is better): terms=%.2f invert=%.2f\n",
-              Ratio("terms"), Ratio("invert"));
+              bench::Ratio("cardbox", "terms"), bench::Ratio("cardbox", "invert"));
   fs::remove_all(TheWorkload().dir);
   return 0;
 }
