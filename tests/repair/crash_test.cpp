@@ -1,7 +1,6 @@
 // A writer killed at a random moment leaves the box for Kartfix; afterwards every card
 // whose WriteCard had returned is back whole and nothing written earlier is lost.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/fault_filesystem.h"
 #include "repair_fixture.h"
+#include "support/kill_child.h"
 
 namespace repair {
 namespace {
@@ -27,7 +27,8 @@ cardbox::CardRecord ChildCard(int n) {
   return NumberedCard(ChildWord(n), n, n % 3);
 }
 
-// The child: opens the box, writes cards and reports each finished one through the pipe.
+// The child: opens the box, writes cards and reports the count of finished ones through
+// the pipe.
 [[noreturn]] void WriteUntilKilled(int reportFd) {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
@@ -38,33 +39,11 @@ cardbox::CardRecord ChildCard(int n) {
   for (int n = 0; n < kChildCards; ++n) {
     cardbox::WriteCard(box.files, ChildCard(n), ChildWord(n), true);
     if (!store::StoreOK) ::_exit(3);
-    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
+    const int finished = n + 1;
+    if (::write(reportFd, &finished, sizeof finished) != sizeof finished) ::_exit(4);
   }
   cardbox::CloseBox(box);
   ::_exit(0);
-}
-
-// Cards finished by the child, read from the pipe: wait for `waitFor` of them, let the
-// child run on for `extraMicros`, kill it, then collect what it reported before it died.
-int RunAndKill(int waitFor, int extraMicros) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    WriteUntilKilled(fds[1]);
-  }
-  ::close(fds[1]);
-  int finished = 0;
-  int n = 0;
-  while (finished < waitFor && ::read(fds[0], &n, sizeof n) == sizeof n) finished = n + 1;
-  ::usleep(static_cast<useconds_t>(extraMicros));
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  while (::read(fds[0], &n, sizeof n) == sizeof n) finished = n + 1;
-  ::close(fds[0]);
-  return finished;
 }
 
 TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
@@ -83,8 +62,10 @@ TEST_F(RepairTest, CardsWrittenBeforeAKillSurviveTheRepair) {
       cardbox::DeleteCardRecords(box_.files, EarlierWord(n), true);
     cardbox::CloseBox(box_);
 
-    const int finished = RunAndKill(std::uniform_int_distribution<int>(0, 150)(random),
-                                    std::uniform_int_distribution<int>(0, 3000)(random));
+    // Cards finished by the child: wait for some, let it run on, kill it.
+    const int finished = testsupport::RunAndKill(
+        WriteUntilKilled, std::uniform_int_distribution<int>(0, 150)(random),
+        std::uniform_int_distribution<int>(0, 3000)(random));
     ASSERT_GE(finished, 0);
     RunKartfixWith("test\n");
 

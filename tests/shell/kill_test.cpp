@@ -3,8 +3,6 @@
 // a repair only when the kill came inside a command, and its free chain hands out no
 // record that a card still uses.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "shell/shell.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/kill_child.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -135,29 +134,6 @@ void MakeEarlierBox() {
   ::_exit(0);
 }
 
-// Starts the child, lets it finish `waitFor` commands, lets it run on for `extraMicros`
-// and kills it. Returns the commands it had finished.
-int RunAndKill(int waitFor, int extraMicros) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    RunProgramUntilKilled(fds[1]);
-  }
-  ::close(fds[1]);
-  int finished = 0;
-  int n = 0;
-  while (finished < waitFor && ::read(fds[0], &n, sizeof n) == sizeof n) finished = n;
-  ::usleep(static_cast<useconds_t>(extraMicros));
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  while (::read(fds[0], &n, sizeof n) == sizeof n) finished = n;
-  ::close(fds[0]);
-  return finished;
-}
-
 std::set<std::int32_t> FreeRecords(store::RecordFile& data) {
   std::set<std::int32_t> free;
   std::uint8_t record[cardbox::kChunkRecordSize];
@@ -207,8 +183,10 @@ TEST_F(KillTest, EveryFinishedCommandSurvivesAKillAndNothingIsHandedOutTwice) {
       std::filesystem::remove_all(entry.path());
     }
     MakeEarlierBox();
-    const int finished = RunAndKill(std::uniform_int_distribution<int>(0, kCommands - 1)(random),
-                                    std::uniform_int_distribution<int>(0, 300)(random));
+    // The child finishes some commands, runs on for a while and is killed.
+    const int finished = testsupport::RunAndKill(
+        RunProgramUntilKilled, std::uniform_int_distribution<int>(0, kCommands - 1)(random),
+        std::uniform_int_distribution<int>(0, 300)(random));
     ASSERT_GE(finished, 0);
 
     store::StoreInit();
