@@ -8,7 +8,7 @@ void MakeTable(KeyedTable& table, const std::string& dataName, std::uint16_t rec
                const std::string& indexName, int keyLength) {
   table = KeyedTable{};
   MakeRecordFile(table.Data, dataName, recordSize);
-  MakeIndexFile(table.Index, indexName, keyLength, false);
+  if (StoreOK) MakeIndexFile(table.Index, indexName, keyLength, false);
 }
 
 void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,

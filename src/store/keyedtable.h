@@ -15,6 +15,8 @@ struct KeyedTable {
   IndexFile Index;
 };
 
+// Creates both files. A data file the system refuses only sets StoreOK false, and then
+// no index is made; a refused index is fatal, as MakeIndexFile is.
 void MakeTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
                const std::string& indexName, int keyLength);
 // StoreOK tells whether both files opened.

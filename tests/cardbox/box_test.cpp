@@ -560,6 +560,18 @@ TEST_F(BoxTest, AnUnusableMarkIndexLeavesTheBoxWithoutMarks) {
   EXPECT_TRUE(box_.files.marksOpen);
 }
 
+// A box in a folder that does not exist cannot be made: the plain message, not the
+// store's fatal report.
+TEST_F(BoxTest, ABoxInAFolderThatIsNotThereIsReportedPlainly) {
+  box_.name = "gibtsnicht/englisch";
+  EXPECT_FALSE(OpenBox(box_, card_, request_));
+  ASSERT_FALSE(reported_.empty());
+  EXPECT_EQ(platform::cp437::ToUtf8(reported_[0]),
+            "Die Kartei \"gibtsnicht/ENGLISCH\" kann nicht geöffnet oder angelegt werden.");
+  EXPECT_FALSE(box_.files.filesOpen);
+  EXPECT_FALSE(fs::exists(dir_ / "gibtsnicht"));
+}
+
 TEST_F(BoxTest, NextAndPreviousMarkedCardFromAnyCard) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"a", "b", "c", "d", "e"});

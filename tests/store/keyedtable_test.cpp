@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "store_fixture.h"
 
@@ -104,6 +105,14 @@ TEST_F(KeyedTableTest, ReopenedTableFindsItsRecordsAndResetStartsOver) {
   std::int32_t ref = 0;
   store::StepForward(table_.Index, ref, key);
   EXPECT_EQ(key, "Baum");
+}
+
+TEST_F(KeyedTableTest, ATableInAFolderThatIsNotThereIsRefusedWithoutEndingTheProgram) {
+  store::KeyedTable elsewhere;
+  store::MakeTable(elsewhere, "nowhere/N.DAT", 30, "nowhere/N.IDX", 12);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(elsewhere.Data.Handle, platform::kNoHandle);
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
 }  // namespace
