@@ -15,7 +15,12 @@ void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t rec
                const std::string& indexName, int keyLength) {
   table = KeyedTable{};
   OpenRecordFile(table.Data, dataName, recordSize);
-  if (StoreOK) OpenIndexFile(table.Index, indexName, keyLength, false);
+  if (!StoreOK) return;
+  OpenIndexFile(table.Index, indexName, keyLength, false);
+  if (StoreOK) return;
+  // Nothing was changed, so closing rewrites the header as it was read.
+  CloseRecordFile(table.Data);
+  StoreOK = false;
 }
 
 void CheckpointTable(KeyedTable& table) {

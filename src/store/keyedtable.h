@@ -19,7 +19,7 @@ struct KeyedTable {
 // no index is made; a refused index is fatal, as MakeIndexFile is.
 void MakeTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
                const std::string& indexName, int keyLength);
-// StoreOK tells whether both files opened.
+// StoreOK tells whether both files opened; when one did not, neither stays open.
 void OpenTable(KeyedTable& table, const std::string& dataName, std::uint16_t recordSize,
                const std::string& indexName, int keyLength);
 void CloseTable(KeyedTable& table);

@@ -107,6 +107,23 @@ TEST_F(KeyedTableTest, ReopenedTableFindsItsRecordsAndResetStartsOver) {
   EXPECT_EQ(key, "Baum");
 }
 
+// The files the process has open.
+int OpenFiles() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+TEST_F(KeyedTableTest, AFailedOpenLeavesNoFileOpen) {
+  store::CloseTable(table_);
+  std::filesystem::rename("T.IDX", "T.OLD");
+  std::filesystem::create_directory("T.IDX");  // there, but no index to open
+  const int before = OpenFiles();
+  store::OpenTable(table_, "T.DAT", 30, "T.IDX", 12);
+  EXPECT_FALSE(store::StoreOK);
+  EXPECT_EQ(OpenFiles(), before);
+  EXPECT_EQ(table_.Data.Handle, platform::kNoHandle);
+}
+
 TEST_F(KeyedTableTest, ATableInAFolderThatIsNotThereIsRefusedWithoutEndingTheProgram) {
   store::KeyedTable elsewhere;
   store::MakeTable(elsewhere, "nowhere/N.DAT", 30, "nowhere/N.IDX", 12);
