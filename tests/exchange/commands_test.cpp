@@ -18,16 +18,10 @@ namespace {
 
 namespace key = tui::key;
 using dialog_test::kLook;
+using dialog_test::SnapshotsShow;
 
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
-
-bool Shown(const std::string& utf8) {
-  for (const std::string& shot : dialog_test::Snapshots()) {
-    if (shot.find(utf8) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // The open box TEST in a fresh run, with the card form around it, and every screen the
 // commands wait on kept.
@@ -60,11 +54,11 @@ TEST_F(CommandTest, ImportAddsTheLinesAfterTheNamesAndCountsWhatWasThere) {
   EXPECT_EQ(Stored("Haus").Uebersetzung1, "t-Haus");  // present: left as it was
   EXPECT_EQ(Stored("Baum").Uebersetzung1, "tree");
   EXPECT_EQ(session_.card.Vokabel, "Haus");  // the card shown before
-  EXPECT_TRUE(Shown("Importieren │ F1 Hilfe │ TAB Boxenformat"));
-  EXPECT_TRUE(Shown("Weisen Sie die Felder zu."));
-  EXPECT_TRUE(Shown("01 VOKABEL"));
-  EXPECT_TRUE(Shown("Soll der erste Datensatz auch importiert werden?"));
-  EXPECT_TRUE(Shown("2 Datensätze importiert!"));
+  EXPECT_TRUE(SnapshotsShow("Importieren │ F1 Hilfe │ TAB Boxenformat"));
+  EXPECT_TRUE(SnapshotsShow("Weisen Sie die Felder zu."));
+  EXPECT_TRUE(SnapshotsShow("01 VOKABEL"));
+  EXPECT_TRUE(SnapshotsShow("Soll der erste Datensatz auch importiert werden?"));
+  EXPECT_TRUE(SnapshotsShow("2 Datensätze importiert!"));
 }
 
 TEST_F(CommandTest, TheFirstLineIsACardWhenAskedForAndTheFormChoosesTheColumns) {
@@ -119,7 +113,7 @@ TEST_F(CommandTest, EscDuringTheImportStopsAfterTheCurrentCard) {
   EXPECT_GT(added, 0);
   EXPECT_LT(added, 2000);
   EXPECT_EQ(static_cast<int>(Words().size()), added + 1);
-  EXPECT_TRUE(Shown(std::to_string(added) + " Datensätze importiert!"));
+  EXPECT_TRUE(SnapshotsShow(std::to_string(added) + " Datensätze importiert!"));
 }
 
 TEST_F(CommandTest, ALongFieldIsReportedWithTheCountersInTheFooter) {
@@ -130,8 +124,8 @@ TEST_F(CommandTest, ALongFieldIsReportedWithTheCountersInTheFooter) {
   Term().Key('N').Wait(kLook).Wait(kLook).Key(key::kEnter).Key(key::kEnter);
   ImportTextFile(session_);
   EXPECT_TRUE(Term().ScriptEmpty());
-  EXPECT_TRUE(Shown("Feld in der Importdatei zu lang!"));
-  EXPECT_TRUE(Shown("Importiert:      1│ Bereits vorhanden:     0 │ [ESC] beendet"));
+  EXPECT_TRUE(SnapshotsShow("Feld in der Importdatei zu lang!"));
+  EXPECT_TRUE(SnapshotsShow("Importiert:      1│ Bereits vorhanden:     0 │ [ESC] beendet"));
   EXPECT_EQ(Stored("Ast").Uebersetzung1, std::string(60, 'x'));
 }
 
@@ -144,9 +138,9 @@ TEST_F(CommandTest, TheSummaryTellsOfReplacedCharactersAndDroppedSampleNames) {
   StartImport('v');
   Term().Key('N').Wait(kLook).Wait(kLook).Key(key::kEnter);
   ImportTextFile(session_);
-  EXPECT_TRUE(Shown("1 Datensätze importiert!"));
-  EXPECT_TRUE(Shown("1 Zeichen ohne Gegenstück im DOS-Zeichensatz durch \"?\" ersetzt!"));
-  EXPECT_TRUE(Shown("1 Sample-Namen mit Pfadangabe nicht übernommen!"));
+  EXPECT_TRUE(SnapshotsShow("1 Datensätze importiert!"));
+  EXPECT_TRUE(SnapshotsShow("1 Zeichen ohne Gegenstück im DOS-Zeichensatz durch \"?\" ersetzt!"));
+  EXPECT_TRUE(SnapshotsShow("1 Sample-Namen mit Pfadangabe nicht übernommen!"));
   EXPECT_EQ(Stored("Preis").Uebersetzung1, "5 ?");
   EXPECT_EQ(Stored("Preis").Voicemaker, "");
   EXPECT_EQ(session_.card.Vokabel, "Preis");  // the box had no card before
@@ -161,7 +155,7 @@ TEST_F(CommandTest, StartUpImportFillsTheNewBoxWithoutQuestions) {
   EXPECT_FALSE(session_.importAtStart);
   EXPECT_EQ(Words(), (std::vector<std::string>{"Auto", "Zug"}));
   EXPECT_EQ(session_.card.Vokabel, "Auto");
-  EXPECT_TRUE(Shown("2 Datensätze importiert!"));
+  EXPECT_TRUE(SnapshotsShow("2 Datensätze importiert!"));
   EXPECT_TRUE(cardform::CardFormOpen());
 }
 
@@ -171,8 +165,8 @@ TEST_F(CommandTest, AStartUpImportOfAMissingFileSaysSoAndAsksForTheFirstCard) {
   Term().Wait(kLook).Key(key::kEnter);                   // the box has no card
   Term().Type("Erste").Key(key::kEnter).Key(key::kEsc);  // the mandatory first card
   ImportTextFileAtStart(session_, "FEHLT.TXT");
-  EXPECT_TRUE(Shown("Die Datei FEHLT.TXT kann nicht gelesen werden!"));
-  EXPECT_TRUE(Shown("ist keine Karte"));
+  EXPECT_TRUE(SnapshotsShow("Die Datei FEHLT.TXT kann nicht gelesen werden!"));
+  EXPECT_TRUE(SnapshotsShow("ist keine Karte"));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Erste"}));
 }
 
@@ -189,14 +183,14 @@ TEST_F(CommandTest, ExportWritesEveryCardAndAsksBeforeOverwriting) {
   // Overwriting is refused, then accepted with quotes and UTF-8.
   Term().Key(key::kEnter).Type("aus").Key(key::kEnter).Wait(kLook).Key('N');
   ExportTextFile(session_);
-  EXPECT_TRUE(Shown("AUS.TXT existiert bereits! Überscheiben?"));
+  EXPECT_TRUE(SnapshotsShow("AUS.TXT existiert bereits! Überscheiben?"));
   EXPECT_EQ(ReadFileBytes("AUS.TXT"), first);
   Term().Key(key::kEnter).Type("aus").Key(key::kEnter).Key('J');
   Term().Wait(kLook).Key('J').Wait(kLook).Key('J');
   ExportTextFile(session_);
-  EXPECT_TRUE(Shown("Doppletes Anführungszeichen als Feldbegrenzung benutzen?"));
-  EXPECT_TRUE(Shown("Mit: \"Wert1\";\"Wert2\" │ Ohne: Wert1;Wert2"));
-  EXPECT_TRUE(Shown("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
+  EXPECT_TRUE(SnapshotsShow("Doppletes Anführungszeichen als Feldbegrenzung benutzen?"));
+  EXPECT_TRUE(SnapshotsShow("Mit: \"Wert1\";\"Wert2\" │ Ohne: Wert1;Wert2"));
+  EXPECT_TRUE(SnapshotsShow("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
   EXPECT_TRUE(ReadFileBytes("AUS.TXT").starts_with("\"VOKABEL\";\"ÜBERSETZUNG1\";"));
   EXPECT_TRUE(Term().ScriptEmpty());
 }

@@ -22,12 +22,7 @@ std::vector<std::uint8_t> SprFile(std::size_t dataBytes, std::uint8_t fill) {
   return file;
 }
 
-bool SnapshotsShow(const std::string& text) {
-  for (const std::string& screen : dialog_test::Snapshots()) {
-    if (screen.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+using dialog_test::SnapshotsShow;
 
 class SampleCommands : public cardform::BoxFixture {
  protected:

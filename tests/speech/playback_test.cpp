@@ -37,13 +37,7 @@ cardbox::CardRecord Card(const std::string& word, const std::string& spr,
   return card;
 }
 
-bool SnapshotsShow(const std::string& text) {
-  const std::string utf8 = text;
-  for (const std::string& screen : dialog_test::Snapshots()) {
-    if (screen.find(utf8) != std::string::npos) return true;
-  }
-  return false;
-}
+using dialog_test::SnapshotsShow;
 
 // Both outputs on the speaker, articles not spoken.
 session::Settings Defaults() {

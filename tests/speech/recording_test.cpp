@@ -16,13 +16,7 @@
 namespace {
 
 using dialog_test::kLook;
-
-bool SnapshotsShow(const std::string& text) {
-  for (const std::string& screen : dialog_test::Snapshots()) {
-    if (screen.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+using dialog_test::SnapshotsShow;
 
 class Recording : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/keyreader.h"
@@ -24,6 +25,14 @@ inline void TakeSnapshot() {
 inline void RecordScreens() {
   Snapshots().clear();
   tui::Keys().SetTickHook(&TakeSnapshot);
+}
+
+// Whether one of the snapshots shows the text.
+inline bool SnapshotsShow(std::string_view text) {
+  for (const std::string& shot : Snapshots()) {
+    if (shot.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 inline std::string LastSnapshot() {
