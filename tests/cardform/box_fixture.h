@@ -15,6 +15,7 @@
 #include "cardform/cardedit.h"
 #include "session/session.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/card_walk.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
@@ -27,9 +28,7 @@ namespace fs = std::filesystem;
 class BoxFixture : public testing::Test {
  protected:
   void SetUp() override {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     session_.box.name = "TEST";
     ASSERT_TRUE(OpenCurrentBox(session_));  // empty, and without hooks nothing is asked
     InstallCardFormHooks(session_);

@@ -11,6 +11,7 @@
 #include "print/print.h"
 #include "print_fixture.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "tui/footer.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -31,9 +32,7 @@ std::function<void()>& WhileWaiting() {
 class PrintCommands : public printtest::PrintTest {
  protected:
   void SetUp() override {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     session_.box.name = "TEST";
     ASSERT_TRUE(cardform::OpenCurrentBox(session_));
     cardform::InstallCardFormHooks(session_);

@@ -19,6 +19,7 @@
 #include "repair/kartfix.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/card_walk.h"
 #include "support/directory_files.h"
 #include "support/scratch_directory.h"
@@ -58,9 +59,7 @@ class RepairTest : public testing::Test {
   }
 
   static void ResetBoxState() {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     box_ = cardbox::Box{};
     box_.name = "TEST";
     request_.lastCardWord.clear();

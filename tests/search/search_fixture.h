@@ -12,6 +12,7 @@
 #include "search/finder.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/scratch_directory.h"
 
 namespace search {
@@ -38,9 +39,7 @@ class RecordingProgress : public WalkMonitor {
 class SearchBoxTest : public testing::Test {
  protected:
   void SetUp() override {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     cardbox::Hooks().checkDiskSpace = [this](int kilobytes) {
       spaceAsked_.push_back(kilobytes);
       return diskHasSpace_;

@@ -15,6 +15,7 @@
 #include "shell/menutree.h"
 #include "shell_test_support.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -148,9 +149,7 @@ TEST(DirectKeys, SampleKeysReachTheSampleCommands) {
 class BoxShellTest : public testing::Test {
  protected:
   BoxShellTest() {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     Session().box.name = "TEST";
     cardform::OpenCurrentBox(Session());
     cardbox::CardRecord card;

@@ -22,6 +22,7 @@
 #include "shell/shell.h"
 #include "store/indexfile.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/kill_child.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
@@ -77,10 +78,8 @@ cardbox::CardRecord EarlierCard(const std::string& word) {
 
 // An earlier session, closed in order, with free records in the chain.
 void MakeEarlierBox() {
-  store::StoreInit();
-  cardbox::InstallSortKeyHooks();
   // Without a screen: the hooks a run before this one installed point at its session.
-  cardbox::Hooks() = cardbox::BoxHooks{};
+  testsupport::FreshBoxLayer();
   cardbox::Box box;
   box.name = "KILL";
   cardbox::CardRecord current;

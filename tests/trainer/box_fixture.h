@@ -12,6 +12,7 @@
 
 #include "cardbox/cardbox.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/scratch_directory.h"
 
 namespace trainer {
@@ -21,9 +22,7 @@ class BoxFixture : public testing::Test {
   BoxFixture() : dir_("trainer") {}
 
   void SetUp() override {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     box_.name = "TEST";
     ASSERT_TRUE(OpenTheBox());
   }

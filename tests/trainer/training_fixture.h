@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "session/session.h"
 #include "store/recordfile.h"
+#include "support/box_layer.h"
 #include "support/scratch_directory.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -46,9 +47,7 @@ inline bool Shows(const std::string& screen, const std::string& utf8) {
 class TrainingTest : public testing::Test {
  protected:
   void SetUp() override {
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
+    testsupport::FreshBoxLayer();
     session_.box.name = "TEST";
     ASSERT_TRUE(cardbox::OpenBox(session_.box, session_.card,
                                  {.lastCardWord = {}, .textImportPending = true}));
