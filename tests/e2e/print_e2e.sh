@@ -23,17 +23,7 @@ echo "request id is fake-\$((n + 1))"
 SCRIPT
 chmod +x "$bin/lp"
 
-escape() {
-  keys Escape
-  sleep 0.5
-}
-
-start_pane "cd '$box' && PATH='$bin':\$PATH '$binary'; echo EXIT=\$?"
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
-keys Enter
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
+start_new_box "cd '$box' && PATH='$bin':\$PATH '$binary'"
 text "Haus"
 keys Enter
 text "house"

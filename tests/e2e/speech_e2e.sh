@@ -24,17 +24,11 @@ mkdir "$box" "$audio"
 size() { wc -c <"$1" | tr -d ' '; }
 
 # ---- A new box with one card ----
-start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
-keys Enter
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
+start_new_box "cd '$box' && '$binary'"
 text "Haus"
 keys Enter
 text "house"
-keys Escape
-sleep 0.5
+escape
 wait_for '│ WORTLUX +1/0' || fail "the card was not counted"
 
 # ---- Alt-F9: the name in the card form, the start key, one second of recording ----

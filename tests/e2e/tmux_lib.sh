@@ -76,17 +76,23 @@ start_pane() {
     { echo "tmux did not start"; exit 1; }
 }
 
-# Starts the program in the empty directory $1 and enters the first card of its new box
-# with the word $2: the information window, the empty box's message, the word, and F10
-# to end the card, which leaves the desktop.
-start_with_first_card() {
-  start_pane "cd '$1' && '$binary'; echo EXIT=\$?"
+# Starts the pane with the shell command line $1, which runs the program in the empty
+# directory of a new box, and goes on to the box's first card: past the information
+# window and the empty box's message to the card form waiting for the word.
+start_new_box() {
+  start_pane "$1; echo EXIT=\$?"
   wait_for 'Wortlux 2\.01' || fail "information window not shown"
   wait_for '^Mit einer \[Taste\] bestätigen' || fail "key hint of the information window"
   keys Enter
   wait_for 'keine Karte' || fail "no first-card message for the new box"
   keys Enter
   wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
+}
+
+# Starts the program in the empty directory $1 and enters the first card of its new box
+# with the word $2, and F10 to end the card, which leaves the desktop.
+start_with_first_card() {
+  start_new_box "cd '$1' && '$binary'"
   text "$2"
   keys Enter
   sleep 0.3
