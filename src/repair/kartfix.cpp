@@ -106,6 +106,24 @@ void PrintAbort(Console& console, const char* error) {
   console.Line();
 }
 
+// The files the repair writes, replaces or deletes besides NAME.DAT, in its order.
+std::vector<std::string> NamesTheRepairWrites(const std::string& base) {
+  std::vector<std::string> names;
+  for (const char* extension : {".$$$", ".BAK", ".WLX", ".VO2", ".TAG", ".OPN"}) {
+    names.push_back(cardbox::BoxFile(base, extension));
+  }
+  return names;
+}
+
+// A folder under a name the repair writes stops it half-way; found before anything is
+// changed, it stops the repair before it starts. Empty when nothing stands in the way.
+std::string NameInTheWay(const std::string& base) {
+  for (const std::string& name : NamesTheRepairWrites(base)) {
+    if (platform::Fs().IsDirectory(name)) return name;
+  }
+  return {};
+}
+
 // The early checks; false (after the message) when nothing is to be done.
 bool MayRepair(Console& console, const std::string& base) {
   if (base.empty()) {
@@ -121,6 +139,15 @@ bool MayRepair(Console& console, const std::string& base) {
   }
   const std::int64_t size = fs.Length(handle);
   fs.Close(handle);
+  const std::string inTheWay = NameInTheWay(base);
+  if (!inTheWay.empty()) {
+    console.Write(Cp("FEHLER: "));
+    console.WriteVerbatim(inTheWay);
+    console.Line(Cp(" ist ein Verzeichnis und steht der Reparatur im Weg!"));
+    console.Line(Cp("        Programm wird abgebrochen"));
+    console.Line();
+    return false;
+  }
   if (fs.FreeSpace() < static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0))) {
     PrintAbort(console, "FEHLER: Sie haben zu wenig freien Plattenspeicher!");
     return false;

@@ -255,10 +255,12 @@ struct EarlyExit {
   const char* answer;
   std::int64_t freeSpaceShort;  // bytes below the data file's size; -1 = real free space
   const char* message;
+  const char* folder = "";  // a file of the box replaced by a folder of its name
 };
 
 void PrintTo(const EarlyExit& c, std::ostream* os) {
   *os << "answer " << ::testing::PrintToString(std::string(c.answer));
+  if (*c.folder != '\0') *os << ", folder " << c.folder;
 }
 
 class EarlyExitTest : public RepairTest, public testing::WithParamInterface<EarlyExit> {};
@@ -268,6 +270,10 @@ TEST_P(EarlyExitTest, ChangesNothingOnDisk) {
   cardbox::WriteCard(box_.files, NumberedCard("Haus", 1, 1), "Haus", true);
   cardbox::MarkCard(box_.files, "Haus");
   cardbox::CloseBox(box_);
+  if (*GetParam().folder != '\0') {
+    fs::remove(dir_ / GetParam().folder);
+    fs::create_directory(dir_ / GetParam().folder);
+  }
   const auto before = DirectoryContents(dir_);
   platform::FaultFileSystem fault(platform::Fs());
   if (GetParam().freeSpaceShort >= 0) {
@@ -279,6 +285,9 @@ TEST_P(EarlyExitTest, ChangesNothingOnDisk) {
   platform::SetFs(nullptr);
   EXPECT_EQ(output, std::string(kIntroduction) + GetParam().message + "\n");
   EXPECT_EQ(DirectoryContents(dir_), before);
+  if (*GetParam().folder != '\0') {
+    EXPECT_TRUE(fs::is_directory(dir_ / GetParam().folder));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +300,23 @@ INSTANTIATE_TEST_SUITE_P(
                               "        Programm wird abgebrochen\n"},
                     EarlyExit{"test\n", 1,
                               "FEHLER: Sie haben zu wenig freien Plattenspeicher!\n"
-                              "        Programm wird abgebrochen\n"}));
+                              "        Programm wird abgebrochen\n"},
+                    // Every name the repair writes is looked at before it changes anything.
+                    EarlyExit{"test\n", -1,
+                              "FEHLER: TEST.WLX ist ein Verzeichnis und steht der Reparatur "
+                              "im Weg!\n"
+                              "        Programm wird abgebrochen\n",
+                              "TEST.WLX"},
+                    EarlyExit{"test\n", -1,
+                              "FEHLER: TEST.BAK ist ein Verzeichnis und steht der Reparatur "
+                              "im Weg!\n"
+                              "        Programm wird abgebrochen\n",
+                              "TEST.BAK"},
+                    EarlyExit{"test\n", -1,
+                              "FEHLER: TEST.$$$ ist ein Verzeichnis und steht der Reparatur "
+                              "im Weg!\n"
+                              "        Programm wird abgebrochen\n",
+                              "TEST.$$$"}));
 
 class TypedNameTest : public RepairTest, public testing::WithParamInterface<const char*> {};
 
