@@ -1,15 +1,19 @@
-// Kartfix: repairs one damaged card box. The box name is asked on the console; the only
-// option, "/NOSTAT", is accepted for the main program's sake and changes nothing here.
+// Kartfix: repairs one damaged card box. The box name is asked on the console; "/NOSTAT"
+// is accepted for the main program's sake and changes nothing here.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "repair/kartfix.h"
 
-int main() {
+int main(int argc, char** argv) {
   // A file size limit makes a write fail (as on a full disk) instead of ending Kartfix
   // half-way.
   std::signal(SIGXFSZ, SIG_IGN);
-  return repair::RunKartfix(std::cin, std::cout, ::isatty(STDOUT_FILENO) != 0);
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  return repair::KartfixMain(args, std::cin, std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
 }

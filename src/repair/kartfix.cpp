@@ -1,6 +1,7 @@
 #include "repair/kartfix.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -25,8 +26,11 @@ constexpr std::size_t kReadBatchRecords = 256;
 constexpr long kFlushEvery = 512;
 constexpr int kShownDamage = 10;
 
-// The console of the run, for the store's fatal display.
+// The console of the run, for the store's fatal display, and the exit code of the fatal
+// paths: Kartfix fails with kFailed, the repair inside the main program ends as the run
+// time does, with 0.
 Console* activeConsole = nullptr;
+int fatalExitCode = 0;
 
 const char* const kWarning[] = {
     "Dieses Programm versucht defekte Wortlux 2.0-Datendateien wieder zu",
@@ -60,6 +64,17 @@ const char* const kClosingAfterBak[] = {
     "",
 };
 
+const char kKartfixUsage[] =
+    "Aufruf: kartfix [/NOSTAT]\n"
+    "Repariert eine Wortlux-Kartei, deren Indexdateien oder Freikette beschädigt sind.\n"
+    "Den Namen der Kartei fragt Kartfix nach dem Start ab.\n"
+    "\n"
+    "  -h, --help      zeigt diese Hilfe\n"
+    "  -V, --version   zeigt die Version\n"
+    "\n"
+    "Exit-Status: 0 nach der Reparatur oder ohne Aktion, 1 wenn ein Fehler die Reparatur\n"
+    "verhindert hat, 2 bei einem falschen Aufruf.\n";
+
 const char kCopyStep[] = "        Eintragen der Datensätze..............";
 const char kIndexStep[] = "        Neuerstellung der Indexbezüge.........";
 
@@ -79,7 +94,12 @@ void ShowFatalOnConsole(std::uint16_t code) {
   console.Line();
   console.Line(Cp("Laufzeitfehler: ") + std::to_string(code) + Cp(" Programm gestoppt"));
   console.Flush();
-  platform::Halt(0);
+  platform::Halt(fatalExitCode);
+}
+
+// The store ends the program after this hook, with the code Kartfix ends its fatal paths.
+void EndStoreFailure() {
+  platform::Halt(fatalExitCode);
 }
 
 void PrintIntroduction(Console& console) {
@@ -124,18 +144,20 @@ std::string NameInTheWay(const std::string& base) {
   return {};
 }
 
-// The early checks; false (after the message) when nothing is to be done.
-bool MayRepair(Console& console, const std::string& base) {
+enum class Start { kRepair, kNothingAsked, kRefused };
+
+// The early checks; kNothingAsked or kRefused (after the message) when nothing is to be done.
+Start MayRepair(Console& console, const std::string& base) {
   if (base.empty()) {
     console.Line(Cp("Programm ohne Aktion beendet."));
     console.Line();
-    return false;
+    return Start::kNothingAsked;
   }
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle handle = platform::kNoHandle;
   if (fs.Open(cardbox::BoxFile(base, ".DAT"), platform::OpenMode::kRead, handle) != platform::kOk) {
     PrintAbort(console, "FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!");
-    return false;
+    return Start::kRefused;
   }
   const std::int64_t size = fs.Length(handle);
   fs.Close(handle);
@@ -146,13 +168,13 @@ bool MayRepair(Console& console, const std::string& base) {
     console.Line(Cp(" ist ein Verzeichnis und steht der Reparatur im Weg!"));
     console.Line(Cp("        Programm wird abgebrochen"));
     console.Line();
-    return false;
+    return Start::kRefused;
   }
   if (fs.FreeSpace() < static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0))) {
     PrintAbort(console, "FEHLER: Sie haben zu wenig freien Plattenspeicher!");
-    return false;
+    return Start::kRefused;
   }
-  return true;
+  return Start::kRepair;
 }
 
 // The old data file, read as plain 200-byte records: its header may be as damaged as the
@@ -394,6 +416,13 @@ bool EndsInChunkNumber(std::string_view key) {
   return number.find_first_not_of(" 0") != std::string_view::npos;
 }
 
+bool IsNoStatOption(const std::string& arg) {
+  static constexpr std::string_view kNoStat = "/NOSTAT";
+  return std::equal(arg.begin(), arg.end(), kNoStat.begin(), kNoStat.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == b;
+  });
+}
+
 }  // namespace
 
 bool IsChunkRecord(const cardbox::ChunkRecordBytes& record) {
@@ -413,7 +442,7 @@ bool IsChunkRecord(const cardbox::ChunkRecordBytes& record) {
 bool RepairBox(const std::string& base, std::vector<std::string>& why) {
   std::ostringstream out;
   Console console(out, false);
-  if (!MayRepair(console, base)) {
+  if (MayRepair(console, base) != Start::kRepair) {
     why = LinesOf(out.str());
     return false;
   }
@@ -428,27 +457,62 @@ std::string BaseNameFromAnswer(std::string_view answer) {
 int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
   Console console(out, terminal);
   activeConsole = &console;
+  fatalExitCode = kKartfixFailed;
   store::StoreInit();
   const store::StoreFatalDisplayFn previousDisplay = store::StoreFatalDisplay;
+  const store::StoreErrorHookFn previousHook = store::StoreErrorHook;
   store::StoreFatalDisplay = ShowFatalOnConsole;
+  store::StoreErrorHook = EndStoreFailure;
   cardbox::InstallSortKeyHooks();
 
   PrintIntroduction(console);
   const std::string answer = ReadAnswer(in);
   console.Line();
   const std::string base = BaseNameFromAnswer(answer);
-  if (MayRepair(console, base)) {
-    Repair(console, base);
-    if (RebuiltIndexesSound(console, base)) {
-      PrintClosing(console, base);
-    } else {
-      PrintBackupKept(console, base);
-    }
+  int exitCode = kKartfixDone;
+  switch (MayRepair(console, base)) {
+    case Start::kNothingAsked:
+      break;
+    case Start::kRefused:
+      exitCode = kKartfixFailed;
+      break;
+    case Start::kRepair:
+      Repair(console, base);
+      if (RebuiltIndexesSound(console, base)) {
+        PrintClosing(console, base);
+      } else {
+        PrintBackupKept(console, base);
+        exitCode = kKartfixFailed;
+      }
+      break;
   }
   console.Flush();
   store::StoreFatalDisplay = previousDisplay;
+  store::StoreErrorHook = previousHook;
   activeConsole = nullptr;
-  return 0;
+  fatalExitCode = 0;
+  return exitCode;
+}
+
+int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err, bool terminal) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << kKartfixUsage;
+      return kKartfixDone;
+    }
+    if (arg == "--version" || arg == "-V") {
+      out << "Kartfix 1.01 (Wortlux 2.0)\n";
+      return kKartfixDone;
+    }
+    if (IsNoStatOption(arg)) continue;
+    err << "kartfix: "
+        << (arg.empty() || arg[0] != '-' ? "unerwartetes Argument" : "unbekannte Option")
+        << " \u201e" << arg << "\u201c\n"
+        << kKartfixUsage;
+    return kKartfixUsageError;
+  }
+  return RunKartfix(in, out, terminal);
 }
 
 }  // namespace repair

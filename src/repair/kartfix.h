@@ -17,10 +17,22 @@
 
 namespace repair {
 
+// Kartfix's exit codes.
+constexpr int kKartfixDone = 0;        // repaired, or ended without a name
+constexpr int kKartfixFailed = 1;      // an error kept it from repairing the box
+constexpr int kKartfixUsageError = 2;  // an option or argument it does not take
+
 // Runs the whole program: the warning, the question for the box name (one line read from
 // in), the repair and the closing text on out. terminal selects colours and the running
-// counters. Returns the exit code, which is always 0.
+// counters. Returns the exit code; a file error half-way ends the process with
+// kKartfixFailed.
 int RunKartfix(std::istream& in, std::ostream& out, bool terminal);
+
+// The program with its command line (argv[1..]): --help and --version answered on out,
+// "/NOSTAT" accepted, anything else refused on err with the usage (kKartfixUsageError);
+// otherwise RunKartfix.
+int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err, bool terminal);
 
 // The repair of the box base without the dialogue, for the program that finds a box left
 // in the middle of a command; the box must not be open. False, with the lines Kartfix

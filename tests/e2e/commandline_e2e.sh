@@ -1,10 +1,12 @@
 #!/bin/sh
 # End-to-end run of the command-line options in a detached 80 x 25 tmux pane: --help and
 # --version answer on the console and leave the terminal and the directory alone; an
-# unknown option is a usage error with exit status 2.
-# Usage: commandline_e2e.sh WORTLUX. Exit 77 (skipped) when tmux is missing.
+# unknown option is a usage error with exit status 2. The same for Kartfix, which also
+# ends with 1 when it could not repair the box it was asked for.
+# Usage: commandline_e2e.sh WORTLUX KARTFIX. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
+kartfix=$2
 
 session=commandline
 . "$(dirname "$0")/tmux_lib.sh"
@@ -32,6 +34,19 @@ wait_for '^EXIT=2$' history || fail "an unknown option did not end with 2"
 grep -q '^wortlux: unbekannte Option „--bunt“$' "$work/err" || fail "no message on standard error"
 grep -q '^Aufruf: wortlux' "$work/err" || fail "no usage after the message"
 [ -s "$work/out" ] && fail "standard output not empty after a usage error"
+
+run_in_pane "'$kartfix' --help"
+wait_for '^EXIT=0$' history || fail "kartfix --help did not end with 0"
+wait_for '^Aufruf: kartfix \[/NOSTAT\]$' history || fail "kartfix usage not shown"
+
+run_in_pane "'$kartfix' --bunt 2>'$work/err'"
+wait_for '^EXIT=2$' history || fail "kartfix with an unknown option did not end with 2"
+grep -q '^kartfix: unbekannte Option „--bunt“$' "$work/err" || fail "no kartfix message on standard error"
+
+run_in_pane "printf 'gibtsnicht\\n' | '$kartfix'"
+wait_for '^EXIT=1$' history || fail "kartfix on a missing box did not end with 1"
+wait_for 'FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!' history ||
+  fail "kartfix did not say the box is missing"
 
 [ -z "$(ls -A "$box")" ] || fail "files were made: $(ls -A "$box")"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include "platform/fault_filesystem.h"
@@ -233,7 +234,7 @@ TEST_F(RepairTest, DamagedRebuiltIndexIsReportedInsteadOfTheClosingText) {
     std::fill(header + 8, header + 12, 0);  // UserValue: the root
   });
   platform::SetFs(&rootLost);
-  const std::string output = RunKartfixWith("test\n");
+  const std::string output = RunKartfixWith("test\n", false, kKartfixFailed);
   platform::SetFs(nullptr);
 
   const std::string steps(kRepairSteps, std::string_view(kRepairSteps).find("\nACHTUNG:"));
@@ -281,7 +282,10 @@ TEST_P(EarlyExitTest, ChangesNothingOnDisk) {
                        GetParam().freeSpaceShort);
   }
   platform::SetFs(&fault);
-  const std::string output = RunKartfixWith(GetParam().answer);
+  // Without a name Kartfix ends as asked; every other early end is a failure.
+  const bool refused = std::string(GetParam().message).rfind("FEHLER", 0) == 0;
+  const std::string output =
+      RunKartfixWith(GetParam().answer, false, refused ? kKartfixFailed : kKartfixDone);
   platform::SetFs(nullptr);
   EXPECT_EQ(output, std::string(kIntroduction) + GetParam().message + "\n");
   EXPECT_EQ(DirectoryContents(dir_), before);
@@ -358,7 +362,7 @@ TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndLeavesTheBoxAsIt
         std::istringstream in("test\n");
         RunKartfix(in, std::cerr, false);
       },
-      testing::ExitedWithCode(0), "Eintragen der Datens.*\n+TA E!\n101: E!\n");
+      testing::ExitedWithCode(kKartfixFailed), "Eintragen der Datens.*\n+TA E!\n101: E!\n");
   EXPECT_EQ(DirectoryContents(dir_)["TEST.DAT"], oldData);
   EXPECT_FALSE(fs::exists(dir_ / "TEST.BAK"));
   const std::string output = RunKartfixWith("test\n");
@@ -420,6 +424,35 @@ TEST_F(RepairTest, TerminalGetsColoursAndRunningCounters) {
                         "        Eintragen der Datensätze..............ok\n"),
             std::string::npos);
   EXPECT_EQ(output.substr(output.size() - 4), "\x1b[0m");
+}
+
+// The command line: --help and --version answered, "/NOSTAT" taken, anything else refused
+// with the usage and exit code 2; nothing is asked or touched then.
+TEST_F(RepairTest, TheCommandLineIsAnsweredOnTheConsole) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* out;  // the start of standard output
+    const char* err;  // the start of standard error
+  } cases[] = {
+      {{"--help"}, kKartfixDone, "Aufruf: kartfix [/NOSTAT]\n", ""},
+      {{"-h"}, kKartfixDone, "Aufruf: kartfix", ""},
+      {{"--version"}, kKartfixDone, "Kartfix 1.01 (Wortlux 2.0)\n", ""},
+      {{"-V"}, kKartfixDone, "Kartfix 1.01", ""},
+      {{"--bunt"}, kKartfixUsageError, "", "kartfix: unbekannte Option „--bunt“\nAufruf:"},
+      {{"englisch"}, kKartfixUsageError, "", "kartfix: unerwartetes Argument „englisch“\n"},
+      {{"/nostat"}, kKartfixDone, "\nWortlux 2.0 Kartfix  Version 1.01\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in("\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(KartfixMain(c.args, in, out, err, false), c.exitCode) << c.args[0];
+    EXPECT_EQ(out.str().substr(0, std::strlen(c.out)), c.out) << c.args[0];
+    EXPECT_EQ(err.str().substr(0, std::strlen(c.err)), c.err) << c.args[0];
+    EXPECT_EQ(err.str().empty(), *c.err == '\0') << c.args[0];
+  }
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST(AnsiAttribute, MapsDosColoursAndBlink) {

@@ -72,11 +72,12 @@ class RepairTest : public testing::Test {
     ASSERT_TRUE(cardbox::OpenBox(box_, card_, request_));
   }
 
-  static std::string RunKartfixWith(const std::string& input, bool terminal = false) {
+  static std::string RunKartfixWith(const std::string& input, bool terminal = false,
+                                    int exitCode = kKartfixDone) {
     cardbox::CloseBox(box_);
     std::istringstream in(input);
     std::ostringstream out;
-    EXPECT_EQ(RunKartfix(in, out, terminal), 0);
+    EXPECT_EQ(RunKartfix(in, out, terminal), exitCode);
     ResetBoxState();
     return out.str();
   }
