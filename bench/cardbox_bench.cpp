@@ -220,12 +220,6 @@ const char* const kColumns[26] = {
     "zusatz2",       "zusatz4",       "letzteabfrage", "reserve",       "richtig",
     "falsch"};
 
-std::string ColumnList() {
-  std::string list;
-  for (const char* column : kColumns) list += (list.empty() ? "" : ", ") + std::string(column);
-  return list;
-}
-
 sqlite3* OpenSqlite() {
   return bench::OpenSqlite(TheWorkload().dir);
 }
@@ -267,16 +261,9 @@ void SqliteWrite(benchmark::State& state) {
     fs::remove(w.dir / "bench.sqlite");
     bench::PhaseTimer timer("sqlite write");
     sqlite3* db = OpenSqlite();
-    std::string create = "CREATE TABLE cards (";
-    for (int i = 0; i < 26; ++i) {
-      create += std::string(i == 0 ? "" : ", ") + kColumns[i] + (i < 23 ? " TEXT" : " INTEGER");
-    }
-    create += "); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
-    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    bench::CreateCardTable(db, kColumns);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    std::string sql = "INSERT INTO cards (" + ColumnList() + ") VALUES (?";
-    for (int i = 1; i < 26; ++i) sql += ", ?";
-    sql += ")";
+    const std::string sql = bench::InsertSql("INSERT", kColumns);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
     for (int n = 0; n < kCards; ++n) {
@@ -295,7 +282,8 @@ void SqliteRead(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
     sqlite3* db = OpenSqlite();
-    const std::string sql = "SELECT " + ColumnList() + " FROM cards WHERE vokabel = ?";
+    const std::string sql =
+        "SELECT " + bench::ColumnList(kColumns) + " FROM cards WHERE vokabel = ?";
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
     int found = 0;
@@ -321,7 +309,8 @@ void SqliteRead(benchmark::State& state) {
 void SqliteWalk(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = OpenSqlite();
-    const std::string sql = "SELECT " + ColumnList() + " FROM cards ORDER BY vokabel";
+    const std::string sql =
+        "SELECT " + bench::ColumnList(kColumns) + " FROM cards ORDER BY vokabel";
     sqlite3_stmt* select = nullptr;
     int walked = 0;
     {

@@ -162,12 +162,6 @@ const char* const kColumns[25] = {
     "hilfe5",        "soundblaster",  "voicemaker",    "zusatz1",       "zusatz2",
     "zusatz3",       "zusatz4",       "letzteabfrage", "richtig",       "falsch"};
 
-std::string ColumnList(int count) {
-  std::string list;
-  for (int i = 0; i < count; ++i) list += (i > 0 ? ", " : "") + std::string(kColumns[i]);
-  return list;
-}
-
 sqlite3* OpenSqlite() {
   return bench::OpenSqlite(Dir());
 }
@@ -181,16 +175,9 @@ void SqliteImport(benchmark::State& state) {
     {
       bench::PhaseTimer timer("sqlite import");
       sqlite3* db = OpenSqlite();
-      std::string create = "CREATE TABLE cards (";
-      for (int i = 0; i < 25; ++i) {
-        create += std::string(i == 0 ? "" : ", ") + kColumns[i] + (i < 23 ? " TEXT" : " INTEGER");
-      }
-      create += "); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
-      sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+      bench::CreateCardTable(db, kColumns);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      std::string sql = "INSERT OR IGNORE INTO cards (" + ColumnList(25) + ") VALUES (?";
-      for (int i = 1; i < 25; ++i) sql += ", ?";
-      sql += ")";
+      const std::string sql = bench::InsertSql("INSERT OR IGNORE", kColumns);
       sqlite3_stmt* insert = nullptr;
       sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
       const std::string text = ReadFile(InFile());
@@ -232,7 +219,8 @@ void SqliteExport(benchmark::State& state) {
     int rows = 0;
     {
       bench::PhaseTimer timer("sqlite export");
-      const std::string sql = "SELECT " + ColumnList(25) + " FROM cards ORDER BY vokabel";
+      const std::string sql =
+          "SELECT " + bench::ColumnList(kColumns) + " FROM cards ORDER BY vokabel";
       sqlite3_stmt* select = nullptr;
       sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
       std::FILE* out = std::fopen((Dir() / "SQLITE.TXT").c_str(), "wb");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 
 #include "platform/cp437.h"
@@ -64,6 +65,35 @@ inline sqlite3* OpenSqlite(const std::filesystem::path& dir) {
   sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
                nullptr);
   return db;
+}
+
+// The columns of the SQLite side's table "cards": the word first, then the card's other
+// texts, and from the 24th column on its numbers.
+using Columns = std::span<const char* const>;
+
+inline std::string ColumnList(Columns columns) {
+  std::string list;
+  for (const char* column : columns) list += (list.empty() ? "" : ", ") + std::string(column);
+  return list;
+}
+
+// Makes the table "cards" with a unique index on the word.
+inline void CreateCardTable(sqlite3* db, Columns columns) {
+  constexpr std::size_t kTextColumns = 23;
+  std::string create = "CREATE TABLE cards (";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    create +=
+        std::string(i == 0 ? "" : ", ") + columns[i] + (i < kTextColumns ? " TEXT" : " INTEGER");
+  }
+  create += "); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
+  sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+}
+
+// verb ("INSERT", "INSERT OR IGNORE") of one row into every column, as "?" parameters.
+inline std::string InsertSql(const char* verb, Columns columns) {
+  std::string sql = std::string(verb) + " INTO cards (" + ColumnList(columns) + ") VALUES (?";
+  for (std::size_t i = 1; i < columns.size(); ++i) sql += ", ?";
+  return sql + ")";
 }
 
 // Words of 3..40 characters with umlauts and accents, all distinct (n makes them so).
