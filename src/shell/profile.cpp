@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -193,14 +195,10 @@ long ProfileNumber(std::string_view line) {
   return 0;
 }
 
-std::string FormatProfile(const Settings& s, const tui::ColorSettings& c) {
-  Line out;
-  out.text.append(kHeader);
-  out.text.append(kCrLf);
-  out.text.append(kCrLf);
-  if (!s.workFile.empty()) out.Add(".WORKFILE:", s.workFile);
-  if (!s.printer.empty()) out.Add(".DRUCKER :", s.printer);
-  if (!s.cardKey.empty()) out.Add(kCardKey, s.cardKey);
+namespace {
+
+// Every line but the header and the three texts.
+void AddSettingLines(Line& out, const Settings& s, const tui::ColorSettings& c) {
   out.Switch(".GETFILET:", s.narrowFilePicker);
   out.Switch(".BIODESIG:", s.bioDesign);
   out.Number(".BACKCHAR:", s.backChar);
@@ -240,6 +238,53 @@ std::string FormatProfile(const Settings& s, const tui::ColorSettings& c) {
   out.Number(".LGESLEN :", s.listPrintLineLen);
   out.Switch(".LSCHMALS:", s.listPrintCondensed);
   out.Number(".ZUFALLSG:", s.randomPrinciple);
+}
+
+// The keys that a text must not hold: keys are found anywhere in a line, so a card word or
+// a path holding ".UHR:1" would switch the clock on at the next start. Taken from the
+// lines as they are written, so that no key is forgotten.
+const std::vector<std::string>& KeysOfTheProfile() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> found = {".WORKFILE:", ".DRUCKER :", std::string(kCardKey),
+                                      std::string(kClockKey)};
+    Line lines;
+    AddSettingLines(lines, Settings{}, tui::ColorSettings{});
+    for (std::size_t pos = 0; pos < lines.text.size();) {
+      found.push_back(lines.text.substr(pos, kKeyWidth));
+      pos = lines.text.find(kCrLf, pos) + kCrLf.size();
+    }
+    return found;
+  }();
+  return keys;
+}
+
+bool HoldsAKey(const std::string& text) {
+  const std::string upper = platform::cp437::UpperLetters(text);
+  for (const std::string& key : KeysOfTheProfile()) {
+    if (upper.find(key) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A text that holds a key is written as its default instead (the work file's, or none):
+// what the next start reads then is what this run would have found without a profile.
+void AddText(Line& out, std::string_view key, const std::string& text,
+             const std::string& byDefault = {}) {
+  const std::string& written = HoldsAKey(text) ? byDefault : text;
+  if (!written.empty()) out.Add(key, written);
+}
+
+}  // namespace
+
+std::string FormatProfile(const Settings& s, const tui::ColorSettings& c) {
+  Line out;
+  out.text.append(kHeader);
+  out.text.append(kCrLf);
+  out.text.append(kCrLf);
+  AddText(out, ".WORKFILE:", s.workFile, Settings{}.workFile);
+  AddText(out, ".DRUCKER :", s.printer);
+  AddText(out, kCardKey, s.cardKey);
+  AddSettingLines(out, s, c);
   return out.text;
 }
 

@@ -107,6 +107,32 @@ TEST(ProfileRead, AReadWriteCycleChangesNothing) {
   EXPECT_TRUE(readBack.narrowFilePicker);
 }
 
+// Keys are found anywhere in a line, so a text that holds one would change that setting at
+// the next start: such a text is written as its default (the work file's, or none).
+TEST(ProfileFormat, ATextThatHoldsAKeyIsWrittenAsItsDefault) {
+  struct Case {
+    std::string Settings::*text;
+    const char* value;
+  };
+  const Case cases[] = {
+      {&Settings::cardKey, "Zeit .uhr: 1"},
+      {&Settings::cardKey, "x.DRUCKER :EPSON"},
+      {&Settings::workFile, "ab.schatten:0/BOX"},
+      {&Settings::workFile, ".LGESLEN :/"},
+      {&Settings::printer, "A.UHR:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Settings s;
+    s.*c.text = c.value;
+    const std::string text = FormatProfile(s, ColorSettings{});
+    EXPECT_EQ(text, FormatProfile(Settings{}, ColorSettings{}));
+  }
+  Settings plain;
+  plain.cardKey = "z.B. etwas";
+  EXPECT_NE(FormatProfile(plain, ColorSettings{}).find(".CARDKEY :z.B. etwas"), std::string::npos);
+}
+
 TEST(ProfileRead, KeysAreFoundAnywhereInALine) {
   Settings s;
   ColorSettings c;
