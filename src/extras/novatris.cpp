@@ -24,7 +24,6 @@ constexpr std::uint16_t kShapes[NovaTris::kKinds][4] = {
 constexpr int kBox = 4;
 constexpr int kSpawnCol = 3;
 constexpr int kRowScores[] = {0, 100, 300, 500, 800};
-constexpr int kRowsPerLevel = 10;
 constexpr int kSlowestMs = 1000;
 constexpr int kFastestMs = 100;
 constexpr int kFasterPerLevelMs = 100;

@@ -32,7 +32,8 @@ class NovaTris {
   bool Over() const { return over_; }
   int Score() const { return score_; }
   int Rows() const { return rows_; }
-  int Level() const { return 1 + rows_ / 10; }
+  static constexpr int kRowsPerLevel = 10;
+  int Level() const { return 1 + rows_ / kRowsPerLevel; }
   // How long the piece waits between two rows at the present level.
   int FallIntervalMs() const;
 

@@ -70,10 +70,16 @@ escape() {
 }
 
 # Starts the pane with a shell command line.
+# A machine busy with the rest of the suite may keep a new server from answering at once:
+# a start is tried three times.
 start_pane() {
-  tm kill-server >/dev/null 2>&1
-  tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" "$1" ||
-    { echo "tmux did not start"; exit 1; }
+  for attempt in 1 2 3; do
+    tm kill-server >/dev/null 2>&1
+    tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" "$1" && return 0
+    sleep 1
+  done
+  echo "tmux did not start"
+  exit 1
 }
 
 # Starts the pane with the shell command line $1, which runs the program in the empty
@@ -109,11 +115,12 @@ fail() {
   return 0
 }
 
-# Waits up to 10 seconds for the screen (or, with a second argument, the screen and its
-# history) to match an extended regular expression.
+# Waits for the screen (or, with a second argument, the screen and its history) to match
+# an extended regular expression: up to 30 seconds, as a machine busy with the rest of the
+# suite (or a sanitizer build) may be slow; a match ends the wait at once.
 wait_for() {
   i=0
-  while [ $i -lt 100 ]; do
+  while [ $i -lt 300 ]; do
     if [ $# -gt 1 ]; then screen_and_history; else screen; fi | grep -Eq -- "$1" && return 0
     sleep 0.1
     i=$((i + 1))
