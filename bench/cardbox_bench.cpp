@@ -340,11 +340,7 @@ BENCHMARK(SqliteWalk)->Apply(bench::Phase);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const auto& [phase, time] : bench::Seconds())
-    std::printf("%-14s %8.3f s\n", phase.c_str(), time);
+  bench::RunPhases(argc, argv);
   std::printf("cardbox vs sqlite (time ratio, lower is better): write=%.2f read=%.2f walk=%.2f\n",
               bench::Ratio("cardbox", "write"), bench::Ratio("cardbox", "read"),
               bench::Ratio("cardbox", "walk"));

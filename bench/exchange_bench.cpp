@@ -274,11 +274,7 @@ BENCHMARK(CompareExports)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const auto& [phase, time] : bench::Seconds())
-    std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  bench::RunPhases(argc, argv);
   std::printf("import vs sqlite (time ratio, lower is better): import=%.2f export=%.2f\n",
               bench::Ratio("wortlux", "import"), bench::Ratio("wortlux", "export"));
   fs::remove_all(Dir());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -52,6 +53,14 @@ inline void Phase(benchmark::internal::Benchmark* phase) {
 }
 
 // The fastest time of "<side> <phase>" over that of "sqlite <phase>".
+// Runs every registered phase and prints the fastest time of each.
+inline void RunPhases(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [phase, time] : Seconds()) std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+}
+
 inline double Ratio(const std::string& side, const std::string& phase) {
   const double sqlite = Seconds()["sqlite " + phase];
   return sqlite > 0 ? Seconds()[side + " " + phase] / sqlite : 0;

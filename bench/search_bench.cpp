@@ -275,11 +275,7 @@ BENCHMARK(SqliteInvert)->Apply(bench::Phase);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const auto& [phase, time] : bench::Seconds())
-    std::printf("%-15s %8.3f s\n", phase.c_str(), time);
+  bench::RunPhases(argc, argv);
   for (const auto& [phase, count] : marked)
     std::printf("marked after %-15s %ld\n", phase.c_str(), count);
   std::printf("search vs sqlite (time ratio, lower is better): terms=%.2f invert=%.2f\n",
