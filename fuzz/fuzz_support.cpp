@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/fault_filesystem.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
 #include "store/recordfile.h"
@@ -17,67 +18,36 @@ namespace fuzz {
 
 namespace {
 
+platform::FileSystem& Posix() {
+  static const std::unique_ptr<platform::FileSystem> posix = platform::MakePosixFileSystem();
+  return *posix;
+}
+
 // Forwards to the POSIX file system and remembers the open handles, so that a run cut
-// short by the program's halt does not leak them into the next run.
-class TrackingFileSystem final : public platform::FileSystem {
+// short by the program's halt does not leak them into the next run. A fuzz run needs no
+// disk flush.
+class TrackingFileSystem final : public platform::ForwardingFileSystem {
  public:
-  TrackingFileSystem() : inner_(platform::MakePosixFileSystem()) {}
+  TrackingFileSystem() : ForwardingFileSystem(Posix()) {}
 
   void CloseLeftOpen() {
-    for (platform::FileHandle h : open_) inner_->Close(h);
+    for (platform::FileHandle h : open_) Inner().Close(h);
     open_.clear();
   }
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    const int error = inner_->Open(path, mode, out);
+    const int error = Inner().Open(path, mode, out);
     if (error == platform::kOk) open_.insert(out);
     return error;
   }
   int Close(platform::FileHandle h) override {
     open_.erase(h);
-    return inner_->Close(h);
+    return Inner().Close(h);
   }
-  int Seek(platform::FileHandle h, std::int64_t offset) override { return inner_->Seek(h, offset); }
-  platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
-    return inner_->Read(h, buffer, count);
-  }
-  platform::IoResult Write(platform::FileHandle h, const void* buffer, std::size_t count) override {
-    return inner_->Write(h, buffer, count);
-  }
-  platform::IoResult ReadAt(platform::FileHandle h, std::int64_t offset, void* buffer,
-                            std::size_t count) override {
-    return inner_->ReadAt(h, offset, buffer, count);
-  }
-  platform::IoResult WriteAt(platform::FileHandle h, std::int64_t offset, const void* buffer,
-                             std::size_t count) override {
-    return inner_->WriteAt(h, offset, buffer, count);
-  }
-  std::int64_t Length(platform::FileHandle h) override { return inner_->Length(h); }
-  bool Exists(const std::string& path) override { return inner_->Exists(path); }
-  bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
-  std::int64_t FileSize(const std::string& path) override { return inner_->FileSize(path); }
-  int Remove(const std::string& path) override { return inner_->Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return inner_->Rename(from, to);
-  }
-  std::vector<platform::DirEntry> List(const std::string& directory, const std::string& mask,
-                                       bool withDirectories) override {
-    return inner_->List(directory, mask, withDirectories);
-  }
-  std::string CurrentDirectory() override { return inner_->CurrentDirectory(); }
-  int ChangeDirectory(const std::string& path) override { return inner_->ChangeDirectory(path); }
-  std::uint64_t FreeSpace() override { return inner_->FreeSpace(); }
-  std::string Resolve(const std::string& path) override { return inner_->Resolve(path); }
-  void* MapShared(platform::FileHandle h, std::size_t length) override {
-    return inner_->MapShared(h, length);
-  }
-  void Unmap(void* address, std::size_t length) override { inner_->Unmap(address, length); }
-  int Truncate(platform::FileHandle h, std::int64_t length) override {
-    return inner_->Truncate(h, length);
-  }
+  int Sync(platform::FileHandle) override { return platform::kOk; }
+  int SyncDirectory(const std::string&) override { return platform::kOk; }
 
  private:
-  std::unique_ptr<platform::FileSystem> inner_;
   std::set<platform::FileHandle> open_;
 };
 

@@ -36,51 +36,51 @@ int FaultFileSystem::Open(const std::string& path, OpenMode mode, FileHandle& ou
     out = kNoHandle;
     return error_;
   }
-  return inner_.Open(path, mode, out);
+  return Inner().Open(path, mode, out);
 }
 
 IoResult FaultFileSystem::Read(FileHandle h, void* buffer, std::size_t count) {
   if (Hit(FaultOp::kRead)) {
     const IoResult r = Faulted(count, false);
-    if (r.bytes > 0) inner_.Read(h, buffer, r.bytes);
+    if (r.bytes > 0) Inner().Read(h, buffer, r.bytes);
     return r;
   }
-  return inner_.Read(h, buffer, count);
+  return Inner().Read(h, buffer, count);
 }
 
 IoResult FaultFileSystem::Write(FileHandle h, const void* buffer, std::size_t count) {
   if (Hit(FaultOp::kWrite)) {
     const IoResult r = Faulted(count, true);
-    if (r.bytes > 0) inner_.Write(h, buffer, r.bytes);
+    if (r.bytes > 0) Inner().Write(h, buffer, r.bytes);
     return r;
   }
-  return inner_.Write(h, buffer, count);
+  return Inner().Write(h, buffer, count);
 }
 
 IoResult FaultFileSystem::ReadAt(FileHandle h, std::int64_t offset, void* buffer,
                                  std::size_t count) {
   if (Hit(FaultOp::kRead)) {
     const IoResult r = Faulted(count, false);
-    if (r.bytes > 0) inner_.ReadAt(h, offset, buffer, r.bytes);
+    if (r.bytes > 0) Inner().ReadAt(h, offset, buffer, r.bytes);
     return r;
   }
-  return inner_.ReadAt(h, offset, buffer, count);
+  return Inner().ReadAt(h, offset, buffer, count);
 }
 
 IoResult FaultFileSystem::WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
                                   std::size_t count) {
   if (Hit(FaultOp::kWrite)) {
     const IoResult r = Faulted(count, true);
-    if (r.bytes > 0) inner_.WriteAt(h, offset, buffer, r.bytes);
+    if (r.bytes > 0) Inner().WriteAt(h, offset, buffer, r.bytes);
     return r;
   }
-  return inner_.WriteAt(h, offset, buffer, count);
+  return Inner().WriteAt(h, offset, buffer, count);
 }
 
 std::uint64_t FaultFileSystem::FreeSpace() {
   if (armed_ && kind_ == FaultKind::kNoSpace) return 0;
   if (freeSpace_ >= 0) return static_cast<std::uint64_t>(freeSpace_);
-  return inner_.FreeSpace();
+  return Inner().FreeSpace();
 }
 
 }  // namespace platform

@@ -1,9 +1,10 @@
-// A file system for tests: forwards to another one and fails on request.
+// File systems for tests: one that forwards to another, and one that fails on request.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/filesystem.h"
 
@@ -19,9 +20,67 @@ enum class FaultKind {
   kNoSpace,  // writes fail as on a full disk and FreeSpace reports 0
 };
 
-class FaultFileSystem final : public FileSystem {
+// Forwards every call to another file system. The test doubles derive from it and
+// override only the calls they watch or change.
+class ForwardingFileSystem : public FileSystem {
  public:
-  explicit FaultFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  int Open(const std::string& path, OpenMode mode, FileHandle& out) override {
+    return inner_.Open(path, mode, out);
+  }
+  int Close(FileHandle h) override { return inner_.Close(h); }
+  int Seek(FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
+  IoResult Read(FileHandle h, void* buffer, std::size_t count) override {
+    return inner_.Read(h, buffer, count);
+  }
+  IoResult Write(FileHandle h, const void* buffer, std::size_t count) override {
+    return inner_.Write(h, buffer, count);
+  }
+  IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override {
+    return inner_.ReadAt(h, offset, buffer, count);
+  }
+  IoResult WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
+                   std::size_t count) override {
+    return inner_.WriteAt(h, offset, buffer, count);
+  }
+  std::int64_t Length(FileHandle h) override { return inner_.Length(h); }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
+  int Remove(const std::string& path) override { return inner_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return inner_.Rename(from, to);
+  }
+  int RenameOver(const std::string& from, const std::string& to) override {
+    return inner_.RenameOver(from, to);
+  }
+  std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
+                             bool withDirectories) override {
+    return inner_.List(directory, mask, withDirectories);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
+  std::uint64_t FreeSpace() override { return inner_.FreeSpace(); }
+  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+  void* MapShared(FileHandle h, std::size_t length) override { return inner_.MapShared(h, length); }
+  void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
+  int Truncate(FileHandle h, std::int64_t length) override { return inner_.Truncate(h, length); }
+  int Sync(FileHandle h) override { return inner_.Sync(h); }
+  int SyncDirectory(const std::string& directory) override {
+    return inner_.SyncDirectory(directory);
+  }
+
+ protected:
+  FileSystem& Inner() { return inner_; }
+
+ private:
+  FileSystem& inner_;
+};
+
+class FaultFileSystem final : public ForwardingFileSystem {
+ public:
+  explicit FaultFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
   // The nth call (1-based, counted from now) of op fails with kind. error is used
   // for kError. Only one fault is armed at a time; arming replaces it.
@@ -39,40 +98,21 @@ class FaultFileSystem final : public FileSystem {
   }
 
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
-  int Close(FileHandle h) override { return inner_.Close(h); }
-  int Seek(FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
   IoResult Read(FileHandle h, void* buffer, std::size_t count) override;
   IoResult Write(FileHandle h, const void* buffer, std::size_t count) override;
   IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override;
   IoResult WriteAt(FileHandle h, std::int64_t offset, const void* buffer,
                    std::size_t count) override;
-  std::int64_t Length(FileHandle h) override { return inner_.Length(h); }
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
-  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
-  int Remove(const std::string& path) override { return inner_.Remove(path); }
   int Rename(const std::string& from, const std::string& to) override {
-    return Hit(FaultOp::kRename) ? error_ : inner_.Rename(from, to);
+    return Hit(FaultOp::kRename) ? error_ : Inner().Rename(from, to);
   }
-  int RenameOver(const std::string& from, const std::string& to) override {
-    return inner_.RenameOver(from, to);
-  }
-  std::vector<DirEntry> List(const std::string& directory, const std::string& mask,
-                             bool withDirectories) override {
-    return inner_.List(directory, mask, withDirectories);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
   std::uint64_t FreeSpace() override;
-  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
   void* MapShared(FileHandle h, std::size_t length) override {
-    return mapping_ && length <= largestMapping_ ? inner_.MapShared(h, length) : nullptr;
+    return mapping_ && length <= largestMapping_ ? Inner().MapShared(h, length) : nullptr;
   }
-  void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
-  int Truncate(FileHandle h, std::int64_t length) override { return inner_.Truncate(h, length); }
-  int Sync(FileHandle h) override { return syncs_ ? inner_.Sync(h) : kOk; }
+  int Sync(FileHandle h) override { return syncs_ ? Inner().Sync(h) : kOk; }
   int SyncDirectory(const std::string& directory) override {
-    return syncs_ ? inner_.SyncDirectory(directory) : kOk;
+    return syncs_ ? Inner().SyncDirectory(directory) : kOk;
   }
   // Lets syncs succeed without waiting for the disk, for tests that kill the program
   // rather than cut its power (the files are then as the system holds them anyway).
@@ -83,7 +123,6 @@ class FaultFileSystem final : public FileSystem {
   bool Hit(FaultOp op);
   IoResult Faulted(std::size_t count, bool isWrite);
 
-  FileSystem& inner_;
   bool armed_ = false;
   FaultOp op_ = FaultOp::kOpen;
   int remaining_ = 0;

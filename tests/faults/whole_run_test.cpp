@@ -201,9 +201,9 @@ struct Report {
 
 // Above the faults: remembers the file of every handle, so that a report can name the file
 // whose call failed.
-class NamingFileSystem final : public platform::FileSystem {
+class NamingFileSystem final : public platform::ForwardingFileSystem {
  public:
-  explicit NamingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+  explicit NamingFileSystem(platform::FileSystem& inner) : ForwardingFileSystem(inner) {}
 
   // The file of the call that was number nth of its kind, once it has been made; atNth
   // runs just before that call goes on.
@@ -216,60 +216,31 @@ class NamingFileSystem final : public platform::FileSystem {
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
     Count(FaultOp::kOpen, path);
-    const int error = inner_.Open(path, mode, out);
+    const int error = Inner().Open(path, mode, out);
     if (error == platform::kOk) names_[out] = path;
     return error;
   }
-  int Close(platform::FileHandle h) override { return inner_.Close(h); }
-  int Seek(platform::FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
   platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
     Count(FaultOp::kRead, names_[h]);
-    return inner_.Read(h, buffer, count);
+    return Inner().Read(h, buffer, count);
   }
   platform::IoResult Write(platform::FileHandle h, const void* buffer, std::size_t count) override {
     Count(FaultOp::kWrite, names_[h]);
-    return inner_.Write(h, buffer, count);
+    return Inner().Write(h, buffer, count);
   }
   platform::IoResult ReadAt(platform::FileHandle h, std::int64_t offset, void* buffer,
                             std::size_t count) override {
     Count(FaultOp::kRead, names_[h]);
-    return inner_.ReadAt(h, offset, buffer, count);
+    return Inner().ReadAt(h, offset, buffer, count);
   }
   platform::IoResult WriteAt(platform::FileHandle h, std::int64_t offset, const void* buffer,
                              std::size_t count) override {
     Count(FaultOp::kWrite, names_[h]);
-    return inner_.WriteAt(h, offset, buffer, count);
+    return Inner().WriteAt(h, offset, buffer, count);
   }
-  std::int64_t Length(platform::FileHandle h) override { return inner_.Length(h); }
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
-  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
-  int Remove(const std::string& path) override { return inner_.Remove(path); }
   int Rename(const std::string& from, const std::string& to) override {
     Count(FaultOp::kRename, from);
-    return inner_.Rename(from, to);
-  }
-  int RenameOver(const std::string& from, const std::string& to) override {
-    return inner_.RenameOver(from, to);
-  }
-  std::vector<platform::DirEntry> List(const std::string& directory, const std::string& mask,
-                                       bool withDirectories) override {
-    return inner_.List(directory, mask, withDirectories);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
-  std::uint64_t FreeSpace() override { return inner_.FreeSpace(); }
-  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
-  void* MapShared(platform::FileHandle h, std::size_t length) override {
-    return inner_.MapShared(h, length);
-  }
-  void Unmap(void* address, std::size_t length) override { inner_.Unmap(address, length); }
-  int Truncate(platform::FileHandle h, std::int64_t length) override {
-    return inner_.Truncate(h, length);
-  }
-  int Sync(platform::FileHandle h) override { return inner_.Sync(h); }
-  int SyncDirectory(const std::string& directory) override {
-    return inner_.SyncDirectory(directory);
+    return Inner().Rename(from, to);
   }
 
  private:
@@ -279,7 +250,6 @@ class NamingFileSystem final : public platform::FileSystem {
     if (atNth_) atNth_();
   }
 
-  platform::FileSystem& inner_;
   std::map<platform::FileHandle, std::string> names_;
   int calls_[4] = {0, 0, 0, 0};
   FaultOp op_ = FaultOp::kOpen;

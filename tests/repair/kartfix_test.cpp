@@ -158,64 +158,37 @@ TEST_F(RepairTest, ThreeChunkCardGivesThreeChunkEntriesAndOneCardEntry) {
 
 // Writes through to another file system, but every header written to one file passes a
 // damage first, as a fault of the disk or of the store could leave it.
-class HeaderDamage final : public platform::FileSystem {
+class HeaderDamage final : public platform::ForwardingFileSystem {
  public:
   using Damage = void (*)(std::uint8_t* header);
   HeaderDamage(platform::FileSystem& inner, std::string name, Damage damage)
-      : inner_(inner), name_(std::move(name)), damage_(damage) {}
+      : ForwardingFileSystem(inner), name_(std::move(name)), damage_(damage) {}
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    const int error = inner_.Open(path, mode, out);
+    const int error = Inner().Open(path, mode, out);
     if (error == platform::kOk && path == name_) damaged_ = out;
     return error;
   }
   int Close(platform::FileHandle h) override {
     if (h == damaged_) damaged_ = platform::kNoHandle;
-    return inner_.Close(h);
+    return Inner().Close(h);
   }
   platform::IoResult WriteAt(platform::FileHandle h, std::int64_t offset, const void* buffer,
                              std::size_t count) override {
     if (h != damaged_ || offset != 0 || count < kHeaderFields) {
-      return inner_.WriteAt(h, offset, buffer, count);
+      return Inner().WriteAt(h, offset, buffer, count);
     }
     std::vector<std::uint8_t> bytes(static_cast<const std::uint8_t*>(buffer),
                                     static_cast<const std::uint8_t*>(buffer) + count);
     damage_(bytes.data());
-    return inner_.WriteAt(h, offset, bytes.data(), count);
+    return Inner().WriteAt(h, offset, bytes.data(), count);
   }
-
-  int Seek(platform::FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
-  platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
-    return inner_.Read(h, buffer, count);
-  }
-  platform::IoResult Write(platform::FileHandle h, const void* buffer, std::size_t count) override {
-    return inner_.Write(h, buffer, count);
-  }
-  platform::IoResult ReadAt(platform::FileHandle h, std::int64_t offset, void* buffer,
-                            std::size_t count) override {
-    return inner_.ReadAt(h, offset, buffer, count);
-  }
-  std::int64_t Length(platform::FileHandle h) override { return inner_.Length(h); }
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
-  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
-  int Remove(const std::string& path) override { return inner_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return inner_.Rename(from, to);
-  }
-  std::vector<platform::DirEntry> List(const std::string& directory, const std::string& mask,
-                                       bool withDirectories) override {
-    return inner_.List(directory, mask, withDirectories);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  int ChangeDirectory(const std::string& path) override { return inner_.ChangeDirectory(path); }
-  std::uint64_t FreeSpace() override { return inner_.FreeSpace(); }
-  std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+  // Unmapped, every header goes through WriteAt.
+  void* MapShared(platform::FileHandle, std::size_t) override { return nullptr; }
 
  private:
   static constexpr std::size_t kHeaderFields = 14;
 
-  platform::FileSystem& inner_;
   std::string name_;
   Damage damage_;
   platform::FileHandle damaged_ = platform::kNoHandle;
