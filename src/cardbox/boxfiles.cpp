@@ -469,14 +469,27 @@ void AddChunk(BoxFiles& box, const std::string& word, int n, const std::string& 
 
 }  // namespace
 
-void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
+namespace {
+
+// The card's chunks as they are to be written under word, the change noted; false (StoreOK
+// false, nothing changed) for a word longer than the index keys hold faithfully.
+bool ChunksToWrite(BoxFiles& box, const CardRecord& card, const std::string& word,
+                   std::vector<std::string>& chunks) {
   if (word.size() > static_cast<std::size_t>(kMaxWordLength)) {
     store::StoreOK = false;
-    return;
+    return false;
   }
   NumberDigits digits;
-  const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
+  chunks = PackSlots(CardSlotViews(card, digits));
   NoteChange(box);
+  return true;
+}
+
+}  // namespace
+
+void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
+  std::vector<std::string> chunks;
+  if (!ChunksToWrite(box, card, word, chunks)) return;
   std::string key = word;
   store::InsertKey(box.cards, 0, key);
   if (!store::StoreOK) return;
@@ -537,13 +550,8 @@ bool OverwriteChunks(BoxFiles& box, const std::string& word,
 // Kartfix to find. Deleting the card first and writing it afresh would leave it in no
 // record at all in between. The box ends up as after DeleteCardRecords and WriteCard.
 void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word) {
-  if (word.size() > static_cast<std::size_t>(kMaxWordLength)) {
-    store::StoreOK = false;
-    return;
-  }
-  NumberDigits digits;
-  const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
-  NoteChange(box);
+  std::vector<std::string> chunks;
+  if (!ChunksToWrite(box, card, word, chunks)) return;
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
