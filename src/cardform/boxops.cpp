@@ -12,6 +12,7 @@
 #include "cardbox/boxset.h"
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
+#include "cardform/markedcards.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "session/progress.h"
@@ -459,11 +460,8 @@ void WriteCardToBox(Session& session) {
 
 void WriteMarkedToBox(Session& session) {
   MenuHidden hidden;
+  if (!RequireMarks(session)) return;
   const std::int64_t marked = session.box.files.markedCount;
-  if (marked == 0) {
-    Message(Cp("Es sind keine Karten markiert!"));
-    return;
-  }
   if (!CheckDiskSpace(MarkedCopyKilobytes(marked))) return;
   KeptCard kept(session);
   std::string target;
