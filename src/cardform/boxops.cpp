@@ -44,7 +44,7 @@ std::string Quoted(const std::string& name) {
 
 // "Ja" to a yes/no question; "Nein", "Zurück" and Esc are no.
 bool Confirmed(const std::string& question) {
-  return tui::AskYesNo(question) == 1 && !tui::Cancelled();
+  return tui::AskYesNo(question) == tui::Answer::kJa;
 }
 
 // A box the file picker gave: the file as the picker named it and the box's base name.

@@ -57,12 +57,12 @@ void WriteEmptyBoxTitle(const std::string& title) {
 // rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is.
 void OfferRepair(const std::string& base) {
   if (!cardbox::StoppedInCommand(base)) return;
-  const int answer = tui::AskYesNo({
+  const tui::Answer answer = tui::AskYesNo({
       Cp("Die Kartei \"") + base + Cp("\" wurde beim letzten Programmlauf mitten in einer"),
       Cp("Änderung verlassen (Absturz, Stromausfall) und kann beschädigt sein."),
       Cp("Soll sie jetzt so wie mit dem Programm \"Kartfix\" repariert werden?"),
   });
-  if (answer != 1 || tui::Cancelled()) return;
+  if (answer != tui::Answer::kJa) return;
   std::vector<std::string> why;
   bool repaired = false;
   {

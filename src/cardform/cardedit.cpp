@@ -223,8 +223,7 @@ void RunEmptyBoxProcedure(Session& session) {
 bool DeleteCurrentCard(Session& session, bool redraw) {
   if (!CardOnScreen(session)) return false;
   MenuHidden hidden;
-  const int answer = tui::AskYesNo(Cp("Karte löschen ?"));
-  if (answer != 1 || tui::Cancelled()) return false;
+  if (tui::AskYesNo(Cp("Karte löschen ?")) != tui::Answer::kJa) return false;
   const std::string word = session.card.Vokabel;
   if (cardbox::IsMarked(session.box.files, word)) cardbox::UnmarkCard(session.box.files, word);
   CardRecord following;

@@ -61,8 +61,10 @@ void EditUserLayout(Session& session) {
 
 void UseStandardLayout(Session& session) {
   MenuHidden hidden;
-  if (tui::AskYesNo(Cp("ACHTUNG: Benutzerlayout durch Standardlayout ersetzen?")) != 1) return;
-  if (tui::Cancelled()) return;
+  if (tui::AskYesNo(Cp("ACHTUNG: Benutzerlayout durch Standardlayout ersetzen?")) !=
+      tui::Answer::kJa) {
+    return;
+  }
   for (std::string& label : session.box.layout.labels) label.clear();
   DrawCardForm(session);
 }

@@ -138,9 +138,9 @@ std::string PickImportFile() {
 bool AskHowToImport(ImportText& text, ImportPlan& plan) {
   FooterLine footer(Cp("Weisen Sie die Felder zu."));
   if (!RunAssignmentForm(plan.assignment)) return false;
-  const int answer = tui::AskYesNo(Cp("Soll der erste Datensatz auch importiert werden?"));
-  if (tui::Cancelled()) return false;
-  if (answer == 1) text.Rewind();
+  const tui::Answer answer = tui::AskYesNo(Cp("Soll der erste Datensatz auch importiert werden?"));
+  if (answer == tui::Answer::kZurueck) return false;
+  if (answer == tui::Answer::kJa) text.Rewind();
   return true;
 }
 
@@ -159,8 +159,9 @@ std::string AskExportName() {
   name = platform::cp437::UpperLetters(name);
   name += ".TXT";
   if (platform::Fs().Exists(name)) {
-    const int answer = tui::AskYesNo(name + Cp(" existiert bereits! Überscheiben?"));
-    if (answer != 1 || tui::Cancelled()) return "";
+    if (tui::AskYesNo(name + Cp(" existiert bereits! Überscheiben?")) != tui::Answer::kJa) {
+      return "";
+    }
   }
   return name;
 }
@@ -169,15 +170,16 @@ std::string AskExportName() {
 bool AskExportOptions(ExportOptions& options) {
   {
     FooterLine footer(Cp("Mit: \"Wert1\";\"Wert2\" │ Ohne: Wert1;Wert2"));
-    const int answer =
+    const tui::Answer answer =
         tui::AskYesNo(Cp("Doppletes Anführungszeichen als Feldbegrenzung benutzen?"));
-    if (answer == 3 || tui::Cancelled()) return false;
-    options.format.quoted = answer == 1;
+    if (answer == tui::Answer::kZurueck) return false;
+    options.format.quoted = answer == tui::Answer::kJa;
   }
   FooterLine footer(Cp("Ja: UTF-8 │ Nein: DOS-Zeichensatz wie bisher"));
-  const int answer = tui::AskYesNo(Cp("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
-  if (answer == 3 || tui::Cancelled()) return false;
-  options.utf8 = answer == 1;
+  const tui::Answer answer =
+      tui::AskYesNo(Cp("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
+  if (answer == tui::Answer::kZurueck) return false;
+  options.utf8 = answer == tui::Answer::kJa;
   return true;
 }
 

@@ -348,7 +348,7 @@ void EditDriver(Session& session) {
 
   const std::string name = DriverFileBase(edited.name);
   tui::PushFooter(Cp("Möchten Sie den geänderten Druckertreiber speichern?"));
-  if (tui::AskYesNo("Codes in \"" + name + ".PRN\"speichern?") == 1) {
+  if (tui::AskYesNo("Codes in \"" + name + ".PRN\"speichern?") == tui::Answer::kJa) {
     if (printer.SaveDriver() != 0) {
       tui::ShowMessage("Druckertreiber konnte nicht gespeichert werden!");
     }

@@ -289,7 +289,7 @@ void ClearAllMarks(Session& session, bool ask) {
     if (!cardform::RequireMarks(session)) return;
     const std::string question = Cp("Alle ") + std::to_string(session.box.files.markedCount) +
                                  Cp(" Markierungen entfernen?");
-    if (tui::AskYesNo(question) != 1) return;
+    if (tui::AskYesNo(question) != tui::Answer::kJa) return;
   }
   cardbox::ClearMarks(session.box.files);
   session.card.Markierung = " ";
@@ -306,7 +306,7 @@ void MarkAll(Session& session, bool ask) {
   if (!MarkEveryCardFits(box)) return;
   if (ask) {
     if (!cardform::RequireUnmarked(session)) return;
-    if (tui::AskYesNo(Cp("Alle Karten der Datei Markieren?")) != 1) return;
+    if (tui::AskYesNo(Cp("Alle Karten der Datei Markieren?")) != tui::Answer::kJa) return;
   }
   session::ShowStatus(session, Cp("Ich markiere alle..."));
   if (!MarkEveryCard(box)) MarkFileNotWritten();
@@ -320,7 +320,7 @@ void MarkAllCommand(Session& session) {
 
 void InvertMarks(Session& session) {
   cardform::MenuHidden hidden;
-  if (tui::AskYesNo(Cp("Alle Markierungen dieser Datei invertieren?")) != 1) return;
+  if (tui::AskYesNo(Cp("Alle Markierungen dieser Datei invertieren?")) != tui::Answer::kJa) return;
   cardbox::BoxFiles& box = session.box.files;
   if (EveryCardMarked(box)) {
     ClearAllMarks(session, false);
@@ -350,7 +350,7 @@ void DeleteMarkedCards(Session& session) {
   cardbox::BoxFiles& box = session.box.files;
   const std::string question =
       std::to_string(box.markedCount) + Cp(" Karten unwiederruflich löschen ?");
-  if (tui::AskYesNo(question) != 1) return;
+  if (tui::AskYesNo(question) != tui::Answer::kJa) return;
   if (EveryCardMarked(box)) {
     StartBoxAfresh(session);
     return;

@@ -81,9 +81,9 @@ void ToggleRandomPrinciple(Session& session) {
 
 void AdjustSampleSpeed(Session& session) {
   Settings& s = session.settings;
-  const int answer = tui::AskYesNo(Cp("Automatische Anpassung vornehmen?"));
-  if (tui::Cancelled()) return;
-  if (answer == 1) {
+  const tui::Answer answer = tui::AskYesNo(Cp("Automatische Anpassung vornehmen?"));
+  if (answer == tui::Answer::kZurueck) return;
+  if (answer == tui::Answer::kJa) {
     {
       tui::Notice notice(Cp("Berechnung der Sample-Rate"));
       s.sampleSpeed = static_cast<std::uint16_t>(speech::CalibratedSampleSpeed());
@@ -120,9 +120,9 @@ void CycleVocOutput(Session& session) {
 
 void AdjustRecordRate(Session& session) {
   Settings& s = session.settings;
-  const int answer = tui::AskYesNo(Cp("Samplerate manuell vorgeben?"));
-  if (tui::Cancelled()) return;
-  if (answer == 1) {
+  const tui::Answer answer = tui::AskYesNo(Cp("Samplerate manuell vorgeben?"));
+  if (answer == tui::Answer::kZurueck) return;
+  if (answer == tui::Answer::kJa) {
     std::uint16_t rate = s.recordRate;
     if (!ReadRecordRate(rate)) return;
     s.recordRate = std::clamp<std::uint16_t>(rate, 6000, 44100);

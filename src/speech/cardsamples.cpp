@@ -40,9 +40,9 @@ bool OfferDeletion(std::string& name, const char* extension, bool& changed) {
     return true;
   }
   const std::string file = SampleFileName(base, extension);
-  const int answer = tui::AskYesNo(Cp("Datei ") + Quoted(file) + Cp(" löschen?"));
-  if (tui::Cancelled()) return false;
-  if (answer != 1) return true;
+  const tui::Answer answer = tui::AskYesNo(Cp("Datei ") + Quoted(file) + Cp(" löschen?"));
+  if (answer == tui::Answer::kZurueck) return false;
+  if (answer == tui::Answer::kNein) return true;
   platform::FileSystem& fs = platform::Fs();
   if (fs.Exists(file) && fs.Remove(file) != platform::kOk) {
     tui::ShowMessage(Cp("Datei ") + Quoted(file) + Cp(" konnte nicht gelöscht werden"));

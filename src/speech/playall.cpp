@@ -16,10 +16,11 @@ namespace {
 enum class Next { kNextCard, kAgain, kEnd };
 
 Next AskWhatNext() {
-  const int choice =
+  const std::optional<int> choice =
       tui::AskChoice(std::vector<std::string>{}, Cp("Nächste sprechen/Wiederholen/Abbrechen/"));
-  if (tui::Cancelled() || choice == 3) return Next::kEnd;
-  return choice == 2 ? Next::kAgain : Next::kNextCard;
+  if (choice == 1) return Next::kNextCard;
+  if (choice == 2) return Next::kAgain;
+  return Next::kEnd;
 }
 
 // Steps on from word to the next card with a sample its outputs can play; false at the

@@ -61,9 +61,7 @@ bool RecordVocFile(const std::string& name, int rate) {
   }
   const std::string file = SampleFileName(base, ".VOC");
   if (platform::Fs().Exists(file)) {
-    // Esc takes the highlighted answer with the cancel flag set.
-    const int answer = tui::AskYesNo(Cp("Bestehendes Sample überspielen?"));
-    if (answer != 1 || tui::Cancelled()) return false;
+    if (tui::AskYesNo(Cp("Bestehendes Sample überspielen?")) != tui::Answer::kJa) return false;
   }
   tui::Keys().Sleep(kSwitchOnMs);
   tui::ShowMessage(Cp("Aufnahmestart mit Taste"));

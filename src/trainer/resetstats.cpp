@@ -18,7 +18,7 @@ namespace trainer {
 namespace {
 
 bool Confirmed(const char* utf8) {
-  return tui::AskYesNo(Cp(utf8)) == 1 && !tui::Cancelled();
+  return tui::AskYesNo(Cp(utf8)) == tui::Answer::kJa;
 }
 
 // Walks all cards in key order; false when the user stopped the walk.

@@ -310,7 +310,7 @@ bool TrainingRun::AcceptAsRight() {
       translations,
       std::string(65, '\xCD'),
       Cp("Soll Ihre Eingabe als richtig vermerkt werden?")};
-  if (tui::AskYesNo(lines) != 1) return false;
+  if (tui::AskYesNo(lines) != tui::Answer::kJa) return false;
   --record_.wrong;
   CountRight();
   Regrade();

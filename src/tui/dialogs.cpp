@@ -390,7 +390,7 @@ void ShowMessage(std::string_view text) {
   ShowMessage(SplitLines(text));
 }
 
-int AskChoice(const std::vector<std::string>& lines, std::string_view choices) {
+std::optional<int> AskChoice(const std::vector<std::string>& lines, std::string_view choices) {
   CancelFlag() = kCancelNone;
   ChoiceBar bar(ParseChoices(choices));
   const int innerWidth = std::max(WidestLine(lines), bar.Width()) + 2;
@@ -399,22 +399,26 @@ int AskChoice(const std::vector<std::string>& lines, std::string_view choices) {
   window.Open(CentredBox(innerWidth, barRow));
   WriteLines(window, lines);
   const int barCol = window.InnerLeft() + (window.InnerWidth() - bar.Width()) / 2;
-  const int result = RunChoiceBar(bar, barCol, window.InnerTop() + barRow - 1);
+  const int label = RunChoiceBar(bar, barCol, window.InnerTop() + barRow - 1);
   Keys().Sleep(kChoiceLingerMs);
-  return result;
+  // The bar hands back the highlighted label however it was left; only a choice counts.
+  if (CancelFlag() != kCancelNone) return std::nullopt;
+  return label;
 }
 
-int AskChoice(std::string_view text, std::string_view choices) {
+std::optional<int> AskChoice(std::string_view text, std::string_view choices) {
   return AskChoice(SplitLines(text), choices);
 }
 
-int AskYesNo(const std::vector<std::string>& lines) {
-  const int answer = AskChoice(lines, Cp("Ja/Nein/Zurück [ESC]/"));
-  if (answer == 3) CancelFlag() = kCancelEsc;
-  return answer;
+Answer AskYesNo(const std::vector<std::string>& lines) {
+  const std::optional<int> label = AskChoice(lines, Cp("Ja/Nein/Zurück [ESC]/"));
+  if (label == 1) return Answer::kJa;
+  if (label == 2) return Answer::kNein;
+  CancelFlag() = kCancelEsc;
+  return Answer::kZurueck;
 }
 
-int AskYesNo(std::string_view text) {
+Answer AskYesNo(std::string_view text) {
   return AskYesNo(SplitLines(text));
 }
 

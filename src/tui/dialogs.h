@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,20 +39,24 @@ void ShowMessage(std::string_view text);
 
 // The question box: the lines and, on its last line, a choice bar of the labels in
 // choices, each ended by "/" (at most 12 labels, each cut to 20 characters), e.g.
-// "Weitersuchen/Abbrechen/Drucken/". Returns the 1-based index of the chosen label.
+// "Weitersuchen/Abbrechen/Drucken/". Returns the 1-based index of the chosen label, or
+// nothing when the bar was left without a choice: Esc, the right button, Up or Down.
 // Keys: Tab/Right next (wrapping), Left previous (wrapping), a label's hot letter (its
 // first character) chooses it, other characters sound the key click; Enter takes the
 // highlighted one, the left button the label it points at (else the highlighted one);
-// mouse moves sideways walk the bar without wrapping; Esc or the right button take the
-// highlighted one with the cancel flag 1; Up with flag 2; Down with flag 3. The box
-// stays 50 ms after the choice.
-int AskChoice(const std::vector<std::string>& lines, std::string_view choices);
-int AskChoice(std::string_view text, std::string_view choices);
+// mouse moves sideways walk the bar without wrapping. The box stays 50 ms after the
+// choice.
+std::optional<int> AskChoice(const std::vector<std::string>& lines, std::string_view choices);
+std::optional<int> AskChoice(std::string_view text, std::string_view choices);
 
-// The yes/no question with "Ja/Nein/Zurück [ESC]/": 1 yes, 2 no, 3 back. Choosing
-// "Zurück [ESC]" also sets the cancel flag, so callers may test either.
-int AskYesNo(std::string_view text);
-int AskYesNo(const std::vector<std::string>& lines);
+// The answer to a yes/no question. kZurueck is "Zurück [ESC]" chosen and every way of
+// leaving the question without choosing (Esc, the right button, Up, Down): whoever goes
+// ahead has to name kJa.
+enum class Answer { kJa, kNein, kZurueck };
+
+// The yes/no question with "Ja/Nein/Zurück [ESC]/".
+Answer AskYesNo(std::string_view text);
+Answer AskYesNo(const std::vector<std::string>& lines);
 
 // A 16-bit number in a picture field of "9"s: values above 65535 show
 // "ACHTUNG: Word-Wert zu Groß" and the field is edited again. An empty field gives 0.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "dialog_snapshots.h"
@@ -68,10 +69,12 @@ TEST_F(DialogTest, MessageClosesOnAClickOnOkButNotElsewhere) {
   EXPECT_TRUE(term_.ScriptEmpty());
 }
 
+// The choice made, or none (0) when the bar was left without one; the cancel flag stays
+// the bar's own business, set as the key says.
 struct ChoiceCase {
   const char* name;
   std::vector<unsigned char> keys;
-  int result;
+  int choice;
   int flag;
 };
 
@@ -81,10 +84,12 @@ void PrintTo(const ChoiceCase& c, std::ostream* os) {
 
 class AskChoiceKeys : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(AskChoiceKeys, EndWithIndexAndFlag) {
+TEST_P(AskChoiceKeys, EndWithTheChoiceOrNone) {
   const ChoiceCase& c = GetParam();
   for (unsigned char k : c.keys) term_.Key(k);
-  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), c.result);
+  const std::optional<int> choice =
+      tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/");
+  EXPECT_EQ(choice.value_or(0), c.choice);
   EXPECT_EQ(tui::CancelFlag(), c.flag);
   EXPECT_TRUE(term_.ScriptEmpty());
 }
@@ -95,29 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"RightEnter", {key::kRight, key::kEnter}, 2, 0},
                       ChoiceCase{"TabWraps", {key::kTab, key::kTab, key::kTab, key::kEnter}, 1, 0},
                       ChoiceCase{"LeftWraps", {key::kLeft, key::kEnter}, 3, 0},
-                      ChoiceCase{"EscKeepsHighlighted", {key::kRight, key::kEsc}, 2, 1},
-                      ChoiceCase{"Up", {key::kUp}, 1, 2},
-                      ChoiceCase{"Down", {key::kRight, key::kDown}, 2, 3},
+                      ChoiceCase{"EscChoosesNothing", {key::kRight, key::kEsc}, 0, 1},
+                      ChoiceCase{"UpChoosesNothing", {key::kUp}, 0, 2},
+                      ChoiceCase{"DownChoosesNothing", {key::kRight, key::kDown}, 0, 3},
                       ChoiceCase{"HotLetter", {'d'}, 3, 0},
                       ChoiceCase{"OtherLetterClicks", {'x', key::kEnter}, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::optional<int> AskWeiter() {
+  return tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/");
+}
 
 TEST_F(DialogTest, MouseMovesWalkTheChoiceBarWithoutWrapping) {
   // Moving left first stays on the first label; three moves right stop on the last one.
   term_.Mouse(40, 10).Mouse(39, 10).Mouse(40, 10).Mouse(41, 10).Mouse(42, 10).Mouse(43, 10);
   term_.Mouse(43, 10, true);
-  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 3);
-  EXPECT_EQ(tui::CancelFlag(), 0);
+  EXPECT_EQ(AskWeiter(), 3);
+  // The right button leaves without a choice, wherever the bar stands.
   term_.Mouse(43, 10).Mouse(44, 10).Mouse(44, 10, false, true);
-  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 2);
+  EXPECT_EQ(AskWeiter(), std::nullopt);
   EXPECT_EQ(tui::CancelFlag(), 1);
   // A click on a label takes that one: the bar " Weitersuchen   Abbrechen   Drucken "
   // starts at column 23 of row 14, " Abbrechen " at column 38.
   term_.Mouse(40, 14).Mouse(40, 14, true);
-  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 2);
+  EXPECT_EQ(AskWeiter(), 2);
   // The same codes typed are letters ("é"): only a click sounds.
   term_.Keys({key::kMouseRight, key::kEnter});
-  EXPECT_EQ(tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/"), 1);
+  EXPECT_EQ(AskWeiter(), 1);
   EXPECT_EQ(term_.Bells(), 1);
 }
 
@@ -147,19 +156,43 @@ TEST_F(DialogTest, ChoiceBarColours) {
   EXPECT_EQ(hotAttr, tui::Attr(tui::Colors().pullChar, tui::Colors().msgwBack));
 }
 
-TEST_F(DialogTest, YesNoEndsAtOnceOnNAndSetsTheFlagForBack) {
-  term_.Key('n');
-  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 2);
-  EXPECT_EQ(tui::CancelFlag(), 0);
-  term_.Key('z');
-  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 3);
-  EXPECT_EQ(tui::CancelFlag(), 1);
-  term_.Keys({key::kLeft, key::kEnter});
-  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 3);
-  EXPECT_EQ(tui::CancelFlag(), 1);
-  term_.Key('J');
-  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), 1);
-  EXPECT_EQ(tui::CancelFlag(), 0);
+struct YesNoCase {
+  const char* name;
+  std::vector<unsigned char> keys;
+  tui::Answer answer;
+};
+
+void PrintTo(const YesNoCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class YesNoKeys : public DialogTest, public ::testing::WithParamInterface<YesNoCase> {};
+
+// Only "Ja" itself says yes: Esc, Up and Down on the highlighted "Ja" are Zurück.
+TEST_P(YesNoKeys, AnswerIsJaOnlyWhenJaIsChosen) {
+  const YesNoCase& c = GetParam();
+  for (unsigned char k : c.keys) term_.Key(k);
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), c.answer);
+  EXPECT_TRUE(term_.ScriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, YesNoKeys,
+    ::testing::Values(YesNoCase{"J", {'J'}, tui::Answer::kJa},
+                      YesNoCase{"Enter", {key::kEnter}, tui::Answer::kJa},
+                      YesNoCase{"N", {'n'}, tui::Answer::kNein},
+                      YesNoCase{"Z", {'z'}, tui::Answer::kZurueck},
+                      YesNoCase{
+                          "LeftEnterOnZurueck", {key::kLeft, key::kEnter}, tui::Answer::kZurueck},
+                      YesNoCase{"EscOnJa", {key::kEsc}, tui::Answer::kZurueck},
+                      YesNoCase{"EscOnNein", {key::kRight, key::kEsc}, tui::Answer::kZurueck},
+                      YesNoCase{"UpOnJa", {key::kUp}, tui::Answer::kZurueck},
+                      YesNoCase{"DownOnJa", {key::kDown}, tui::Answer::kZurueck}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, RightButtonOnJaIsZurueck) {
+  term_.Mouse(40, 14).Mouse(40, 14, false, true);
+  EXPECT_EQ(tui::AskYesNo(Cp("Karte löschen ?")), tui::Answer::kZurueck);
 }
 
 TEST_F(DialogTest, WaitKeyShowsItsFooterWhileWaiting) {
