@@ -60,16 +60,27 @@ void CloseOpenMarker(BoxFiles& box) {
   RemoveOpenMarker(box.baseName);
 }
 
+// The mark operations leave StoreOK as it was: a mark is no result of the card operation
+// around it (a read of a card that is not marked still succeeds).
+class StoreOKKept {
+ public:
+  StoreOKKept() : kept_(store::StoreOK) {}
+  ~StoreOKKept() { store::StoreOK = kept_; }
+  StoreOKKept(const StoreOKKept&) = delete;
+  StoreOKKept& operator=(const StoreOKKept&) = delete;
+
+ private:
+  bool kept_;
+};
+
 bool IsMarkedIn(BoxFiles& box, const std::string& word) {
   // Most boxes have no marks: an empty tree needs no search.
   if (!box.marksOpen || box.marks.RootPage == 0) return false;
-  const bool saved = store::StoreOK;
+  StoreOKKept kept;
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.marks, ref, key);
-  const bool marked = store::StoreOK;
-  store::StoreOK = saved;
-  return marked;
+  return store::StoreOK;
 }
 
 enum class StepResult { kFound, kAbsent, kUnknown };
@@ -143,11 +154,12 @@ void StepOverUnreadable(BoxFiles& box, const std::string& from, std::int32_t& re
                               !LiesBeyond(key, from, forward)));
 }
 
-void CountWithNotice(const char* notice, store::IndexFile& index, std::int32_t& counter) {
+std::int32_t CountWithNotice(const char* notice, store::IndexFile& index, std::int32_t& counter) {
   if (Hooks().beginNotice) Hooks().beginNotice(Cp("Moment bitte..."), Cp(notice));
   store::ResetCursor(index);
   counter = store::CountKeys(index);
   Call(Hooks().endNotice);
+  return counter;
 }
 
 void ReportDamage(const std::vector<std::string>& lines) {
@@ -175,8 +187,7 @@ void RestoreLayout(Box& box) {
 
 void MakeFirstCardCurrent(BoxFiles& files, CardRecord& current, const OpenRequest& request) {
   std::string word;
-  NextCard(files, current, word);
-  if (store::StoreOK) return;
+  if (NextCard(files, current, word)) return;
   current.Clear();
   if (Hooks().showEmptyBoxTitle) Hooks().showEmptyBoxTitle(Cp(kEmptyBoxTitle));
   if (!request.textImportPending) Call(Hooks().runEmptyBoxProcedure);
@@ -186,8 +197,7 @@ void ShowLastCard(BoxFiles& files, CardRecord& current, const std::string& lastC
   if (lastCardWord.empty()) return;
   CardRecord card;
   std::string word = lastCardWord;
-  ReadCard(files, card, word, true);
-  if (store::StoreOK) current = card;
+  if (ReadCard(files, card, word, true)) current = card;
 }
 
 enum class MarkStep { kAtOrAfter, kAfter, kBefore, kLast };
@@ -224,8 +234,7 @@ bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, MarkStep ste
   while (store::StoreOK) {
     std::string found = key;
     CardRecord read;
-    ReadCard(box, read, found, true);
-    if (store::StoreOK) {
+    if (ReadCard(box, read, found, true)) {
       card = std::move(read);
       word = found;
       return true;
@@ -267,39 +276,42 @@ bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
   }
   const std::string dataName = BoxFile(base, ".DAT");
   const std::string indexName = BoxFile(base, ".WLX");
+  bool opened = false;
   if (platform::Fs().Exists(dataName)) {
-    OpenBoxFiles(box, dataName, indexName);
+    opened = OpenBoxFiles(box, dataName, indexName);
   } else if (create) {
-    CreateBoxFiles(box, dataName, indexName);
+    opened = CreateBoxFiles(box, dataName, indexName);
   } else {
     why = {Cp("Die Kartei \"") + base + Cp("\" gibt es nicht.")};
     return false;
   }
-  if (!store::StoreOK) why = UnusableBoxLines(base);
-  return store::StoreOK;
+  if (!opened) why = UnusableBoxLines(base);
+  return opened;
 }
 
-void CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
+bool CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
   box.filesOpen = false;
   store::MakeTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
-  if (!store::StoreOK) return;
+  if (!store::StoreOK) return false;
   store::MakeIndexFile(box.cards, CardListName(dataName), kCardKeyLength, false);
   box.filesOpen = store::StoreOK;
   box.cardCount = 0;
+  return box.filesOpen;
 }
 
-void OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
+bool OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
   box.filesOpen = false;
   store::OpenTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
-  if (!store::StoreOK) return;
+  if (!store::StoreOK) return false;
   store::OpenIndexFile(box.cards, CardListName(dataName), kCardKeyLength, false);
   if (!store::StoreOK) {
     // Nothing was changed, so closing rewrites the headers as they were read.
     store::CloseTable(box.chunks);
     store::StoreOK = false;
-    return;
+    return false;
   }
   box.filesOpen = true;
+  return true;
 }
 
 void CloseBoxFiles(BoxFiles& box) {
@@ -327,30 +339,29 @@ void GoOnWithoutMarks(BoxFiles& box, const std::string& name) {
 
 // An empty mark index, made only where the system takes the file: the store's own
 // creation would end the program on a refusal.
-void MakeMarkIndex(BoxFiles& box, const std::string& name) {
+bool MakeMarkIndex(BoxFiles& box, const std::string& name) {
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle h = platform::kNoHandle;
   if (fs.Open(name, platform::OpenMode::kCreate, h) != platform::kOk) {
     GoOnWithoutMarks(box, name);
-    return;
+    return false;
   }
   fs.Close(h);
   store::MakeIndexFile(box.marks, name, kCardKeyLength, false);
   box.marksOpen = store::StoreOK;
+  return box.marksOpen;
 }
 
 }  // namespace
 
 // A mark index that is there but does not open (refused, or a failed open) is left as it
 // is: made anew, it would lose every mark.
-void OpenMarkIndex(BoxFiles& box, const std::string& name) {
-  if (!platform::Fs().Exists(name)) {
-    MakeMarkIndex(box, name);
-    return;
-  }
+bool OpenMarkIndex(BoxFiles& box, const std::string& name) {
+  if (!platform::Fs().Exists(name)) return MakeMarkIndex(box, name);
   store::OpenIndexFile(box.marks, name, kCardKeyLength, false);
   box.marksOpen = store::StoreOK;
   if (!box.marksOpen) GoOnWithoutMarks(box, name);
+  return box.marksOpen;
 }
 
 bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name) {
@@ -367,13 +378,13 @@ void CloseMarkIndex(BoxFiles& box) {
   store::CloseIndexFile(box.marks);
 }
 
-void ClearMarks(BoxFiles& box) {
+bool ClearMarks(BoxFiles& box) {
   NoteChange(box);
   const std::string name = BoxFile(box.baseName, ".TAG");
   CloseMarkIndex(box);
   platform::Fs().Remove(name);
-  MakeMarkIndex(box, name);
   box.markedCount = 0;
+  return MakeMarkIndex(box, name);
 }
 
 // ---- Whole boxes ----
@@ -443,7 +454,7 @@ void RemoveOpenMarker(const std::string& base) {
 
 // ---- Cards ----
 
-void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
+bool ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
   ClearFields(card);
   std::int32_t ref = 0;
   std::string key = word;
@@ -454,17 +465,20 @@ void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact) {
     store::FindAtLeast(box.cards, ref, key);
     if (store::StoreOK) word = key;
   }
-  if (!store::StoreOK) return;
+  if (!store::StoreOK) return false;
   ReadListedCard(box, card, word, exact);
+  return true;
 }
 
 namespace {
 
-// Adds chunk n (from 1) of the card under word; StoreOK false when its key is there.
-void AddChunk(BoxFiles& box, const std::string& word, int n, const std::string& body) {
+// Adds chunk n (from 1) of the card under word; false (StoreOK false) when its key is
+// there.
+bool AddChunk(BoxFiles& box, const std::string& word, int n, const std::string& body) {
   std::string chunkKey = ChunkKey(word, n);
   const ChunkRecordBytes record = EncodeChunkRecord(chunkKey, body);
   store::AddByKey(box.chunks, record.data(), chunkKey);
+  return store::StoreOK;
 }
 
 }  // namespace
@@ -487,24 +501,25 @@ bool ChunksToWrite(BoxFiles& box, const CardRecord& card, const std::string& wor
 
 }  // namespace
 
-void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
+bool WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count) {
   std::vector<std::string> chunks;
-  if (!ChunksToWrite(box, card, word, chunks)) return;
+  if (!ChunksToWrite(box, card, word, chunks)) return false;
   std::string key = word;
   store::InsertKey(box.cards, 0, key);
-  if (!store::StoreOK) return;
+  if (!store::StoreOK) return false;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    AddChunk(box, word, static_cast<int>(i) + 1, chunks[i]);
-    if (!store::StoreOK) return;
+    if (!AddChunk(box, word, static_cast<int>(i) + 1, chunks[i])) return false;
   }
   if (count) ++box.cardCount;
+  return true;
 }
 
-void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
+bool DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
   NoteChange(box);
   std::int32_t ref = 0;
   std::string key = word;
   store::RemoveKey(box.cards, ref, key);
+  const bool listed = store::StoreOK;
   for (int n = 1; store::StoreOK; ++n) {
     std::string chunkKey = ChunkKey(word, n);
     store::DeleteByKey(box.chunks, chunkKey);
@@ -514,6 +529,7 @@ void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count) {
   }
   store::StoreOK = true;
   if (count) --box.cardCount;
+  return listed;
 }
 
 namespace {
@@ -533,8 +549,7 @@ bool OverwriteChunks(BoxFiles& box, const std::string& word,
     if (n <= count && present) {
       store::PutRecord(box.chunks.Data, ref, EncodeChunkRecord(chunkKey, chunks[n - 1]).data());
     } else if (n <= count) {
-      AddChunk(box, word, n, chunks[n - 1]);
-      if (!store::StoreOK) return false;
+      if (!AddChunk(box, word, n, chunks[n - 1])) return false;
     } else if (present) {
       store::DeleteByKey(box.chunks, chunkKey);
     } else {
@@ -549,21 +564,23 @@ bool OverwriteChunks(BoxFiles& box, const std::string& word,
 // a write that fails on the way leaves every chunk of the card whole, old or new, for
 // Kartfix to find. Deleting the card first and writing it afresh would leave it in no
 // record at all in between. The box ends up as after DeleteCardRecords and WriteCard.
-void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word) {
+bool ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word) {
   std::vector<std::string> chunks;
-  if (!ChunksToWrite(box, card, word, chunks)) return;
+  if (!ChunksToWrite(box, card, word, chunks)) return false;
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
   if (!store::StoreOK || key != word) {
     key = word;
     store::InsertKey(box.cards, 0, key);
-    if (!store::StoreOK) return;
+    if (!store::StoreOK) return false;
   }
-  if (OverwriteChunks(box, word, chunks)) store::StoreOK = true;
+  if (!OverwriteChunks(box, word, chunks)) return false;
+  store::StoreOK = true;
+  return true;
 }
 
-void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
+bool NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
@@ -571,31 +588,34 @@ void NextCard(BoxFiles& box, CardRecord& card, std::string& word) {
   if (store::StoreOK) {
     word = key;
     ReadListedCard(box, card, word, true);
-    return;
+    return true;
   }
   // At the end the current card is read again; the cursor is left reset as by the end.
   ReadCard(box, card, word, true);
   store::ResetCursor(box.cards);
   store::StoreOK = false;
+  return false;
 }
 
-void PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
+bool PrevCard(BoxFiles& box, CardRecord& card, std::string& word) {
   std::int32_t ref = 0;
   std::string key = word;
   store::FindExact(box.cards, ref, key);
   StepOverUnreadable(box, word, ref, key, false);
-  if (!store::StoreOK) return;
+  if (!store::StoreOK) return false;
   word = key;
   ReadListedCard(box, card, word, true);
+  return true;
 }
 
-void ReadLastCard(BoxFiles& box, CardRecord& card) {
+bool ReadLastCard(BoxFiles& box, CardRecord& card, std::string& word) {
   store::ResetCursor(box.cards);
   std::int32_t ref = 0;
-  std::string word;
-  store::StepBackward(box.cards, ref, word);
-  if (!store::StoreOK) return;
-  ReadCard(box, card, word, true);
+  std::string last;
+  store::StepBackward(box.cards, ref, last);
+  if (!store::StoreOK || !ReadCard(box, card, last, true)) return false;
+  word = last;
+  return true;
 }
 
 void ResetCardCursor(BoxFiles& box) {
@@ -617,24 +637,23 @@ bool AddMark(BoxFiles& box, const std::string& word) {
   if (IsMarked(box, word)) return true;
   if (!box.marksOpen) return false;
   NoteChange(box);
-  const bool saved = store::StoreOK;
+  StoreOKKept kept;
   std::string key = word;
   store::InsertKey(box.marks, 0, key);
-  const bool marked = store::StoreOK;
-  if (marked) ++box.markedCount;
-  store::StoreOK = saved;
-  return marked;
+  if (!store::StoreOK) return false;
+  ++box.markedCount;
+  return true;
 }
 
-void UnmarkCard(BoxFiles& box, const std::string& word) {
-  if (!IsMarked(box, word)) return;
+bool UnmarkCard(BoxFiles& box, const std::string& word) {
+  if (!IsMarked(box, word)) return false;
   NoteChange(box);
-  const bool saved = store::StoreOK;
+  StoreOKKept kept;
   std::int32_t ref = 0;
   std::string key = word;
   store::RemoveKey(box.marks, ref, key);
-  store::StoreOK = saved;
   --box.markedCount;
+  return true;
 }
 
 bool NextMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
@@ -653,16 +672,16 @@ bool LastMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
   return StepMarked(box, card, word, MarkStep::kLast);
 }
 
-void CountCards(BoxFiles& box) {
-  CountWithNotice("Analysiere Karteikarten...", box.cards, box.cardCount);
+std::int32_t CountCards(BoxFiles& box) {
+  return CountWithNotice("Analysiere Karteikarten...", box.cards, box.cardCount);
 }
 
-void CountMarked(BoxFiles& box) {
+std::int32_t CountMarked(BoxFiles& box) {
   if (!box.marksOpen) {
     box.markedCount = 0;
-    return;
+    return 0;
   }
-  CountWithNotice("Analysiere Markierungen...", box.marks, box.markedCount);
+  return CountWithNotice("Analysiere Markierungen...", box.marks, box.markedCount);
 }
 
 void StoreFailure(Box& box) {

@@ -5,7 +5,9 @@
 // (one key per marked card) and NAME.INF (the layout record). All index keys are in the
 // sort key form; call InstallSortKeyHooks() once at start.
 //
-// Every operation reports through store::StoreOK unless its comment says otherwise.
+// Every operation returns its result; the card and mark operations also leave it in
+// store::StoreOK as the file format's routines do, unless the comment says otherwise.
+// Only the storage layers read StoreOK: callers take the result.
 #pragma once
 
 #include <cstdint>
@@ -103,9 +105,9 @@ std::vector<std::string> DamagedBoxLines(const std::string& base,
 // The card files of any box: NAME.DAT (200), NAME.WLX (71) and NAME.VO2 (68), the last
 // named after the data file with its extension replaced. The mark index is not touched.
 // Creating truncates existing files. StoreOK false when a file could not be opened or made
-// (OpenBoxFiles then leaves none of the three open).
-void CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
-void OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
+// (OpenBoxFiles then leaves none of the three open); the result tells the same.
+bool CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
+bool OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName);
 void CloseBoxFiles(BoxFiles& box);
 // The card files of the box base, opened for a while (a box other than the program's
 // own), or created empty when none of them exists and create is set. False, with nothing
@@ -117,46 +119,49 @@ bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
 // The mark index NAME.TAG of a box: opened, or created empty when there is none. One that
 // is there but does not open is left as it is, and where the system refuses (read-only, a
 // folder of that name) the box goes on without marks (marksOpen false, no card can be
-// marked) and the reportDegradedBox hook says so.
-void OpenMarkIndex(BoxFiles& box, const std::string& name);
+// marked) and the reportDegradedBox hook says so. True when the mark index is open.
+bool OpenMarkIndex(BoxFiles& box, const std::string& name);
 void CloseMarkIndex(BoxFiles& box);
 // The mark index of another box, opened for a while to read its marks: only when NAME.TAG
 // exists and opens; false otherwise (the box then counts as one without marks, and no file
 // is made or changed).
 bool OpenMarkIndexToRead(BoxFiles& box, const std::string& name);
 // Removes every mark of the box: NAME.TAG is closed, erased and made empty (or, where the
-// system refuses, the box goes on without marks, as OpenMarkIndex does).
-void ClearMarks(BoxFiles& box);
+// system refuses, the box goes on without marks, as OpenMarkIndex does). True when the
+// empty mark index is open.
+bool ClearMarks(BoxFiles& box);
 
 // ---- Cards ----
 
 // Reads a card into card. exact: the card of word; otherwise the first card whose word
-// is not less than word, and word becomes that card's word. StoreOK false when none.
-void ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact);
+// is not less than word, and word becomes that card's word. False when none.
+bool ReadCard(BoxFiles& box, CardRecord& card, std::string& word, bool exact);
 
-// Stores a new card under word; with count the card count grows. StoreOK false when the
+// Stores a new card under word; with count the card count grows. False when the
 // word is present already (nothing written), when it is longer than kMaxWordLength (which
 // the index keys could not hold faithfully) or when a chunk could not be added (the card
 // list entry and the chunks written so far stay: damage for Kartfix).
-void WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count);
+bool WriteCard(BoxFiles& box, const CardRecord& card, const std::string& word, bool count);
 
 // Removes the card list entry and the chunks of word; StoreOK is true afterwards. With
-// count the card count shrinks, even when the word was absent.
-void DeleteCardRecords(BoxFiles& box, const std::string& word, bool count);
+// count the card count shrinks, even when the word was absent. True when the card list
+// held the word.
+bool DeleteCardRecords(BoxFiles& box, const std::string& word, bool count);
 
 // What DeleteCardRecords and WriteCard, both without counting, leave; the card's chunks
 // are overwritten in their records, so that a failure on the way never leaves the card in
-// no record at all.
-void ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word);
+// no record at all. False, as WriteCard's, when the card could not be written.
+bool ReplaceCard(BoxFiles& box, const CardRecord& card, const std::string& word);
 
 // The card after / before word in key order becomes card and word becomes its word. At
-// the end (beginning) StoreOK is false and card holds the card of word, read again. From
-// the empty word NextCard gives the first card.
-void NextCard(BoxFiles& box, CardRecord& card, std::string& word);
-void PrevCard(BoxFiles& box, CardRecord& card, std::string& word);
+// the end (beginning) the result is false and card holds the card of word, read again.
+// From the empty word NextCard gives the first card.
+bool NextCard(BoxFiles& box, CardRecord& card, std::string& word);
+bool PrevCard(BoxFiles& box, CardRecord& card, std::string& word);
 
-// The last card in key order becomes card; StoreOK false when the box holds none.
-void ReadLastCard(BoxFiles& box, CardRecord& card);
+// The last card in key order becomes card and word its word; false when the box holds
+// none.
+bool ReadLastCard(BoxFiles& box, CardRecord& card, std::string& word);
 
 // The next NextCard-style StepForward on NAME.VO2 starts at the first card.
 void ResetCardCursor(BoxFiles& box);
@@ -171,8 +176,8 @@ bool MarkCard(BoxFiles& box, const std::string& word);
 // The same without the disk space check, which the caller makes: a walk that marks many
 // cards checks once for a batch of them.
 bool AddMark(BoxFiles& box, const std::string& word);
-// Removes the mark of word when there is one; StoreOK stays as it was.
-void UnmarkCard(BoxFiles& box, const std::string& word);
+// Removes the mark of word when there is one (the result); StoreOK stays as it was.
+bool UnmarkCard(BoxFiles& box, const std::string& word);
 
 // The next / previous marked card after / before word (which need not be marked itself)
 // becomes card, and word its word; marks whose card is gone are passed over. Without
@@ -184,9 +189,9 @@ bool MarkedCardAtOrAfter(BoxFiles& box, CardRecord& card, std::string& word);
 bool LastMarkedCard(BoxFiles& box, CardRecord& card, std::string& word);
 
 // Recount the box's cards / marks by walking NAME.VO2 / NAME.TAG, showing
-// "Moment bitte..." and the notice through the hooks.
-void CountCards(BoxFiles& box);
-void CountMarked(BoxFiles& box);
+// "Moment bitte..." and the notice through the hooks; the count is also the result.
+std::int32_t CountCards(BoxFiles& box);
+std::int32_t CountMarked(BoxFiles& box);
 
 // The store's error hook for the program's box: reports "Datenverwaltungs-Fehler.
 // Programm angehalten!", closes the box and gives the screen back; the store then ends

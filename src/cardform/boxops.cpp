@@ -17,7 +17,6 @@
 #include "platform/filesystem.h"
 #include "session/progress.h"
 #include "session/statusline.h"
-#include "store/recordfile.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
@@ -100,8 +99,9 @@ class KeptCard {
   ~KeptCard() {
     session_.card = kept_;
     std::string word = kept_.Vokabel;
-    if (!word.empty()) cardbox::ReadCard(session_.box.files, session_.card, word, true);
-    if (!store::StoreOK) session_.card = kept_;
+    if (!word.empty() && !cardbox::ReadCard(session_.box.files, session_.card, word, true)) {
+      session_.card = kept_;
+    }
     session::ShowMenuStatus(session_);
     if (CardOnScreen(session_)) RedrawCurrentCard(session_);
   }
@@ -302,11 +302,8 @@ LoadCounts LoadCards(Session& session, cardbox::BoxFiles& source, const std::str
   cardbox::ResetCardCursor(source);
   CardRecord card;
   std::string word;
-  while (true) {
-    cardbox::NextCard(source, card, word);
-    if (!store::StoreOK) break;
-    cardbox::WriteCard(box, card, word, true);
-    if (store::StoreOK) {
+  while (cardbox::NextCard(source, card, word)) {
+    if (cardbox::WriteCard(box, card, word, true)) {
       ++counts.added;
       // The disk space check before the load made room for the marks too.
       if (card.Markierung == "*") cardbox::AddMark(box, word);
@@ -324,8 +321,7 @@ LoadCounts LoadCards(Session& session, cardbox::BoxFiles& source, const std::str
 // The card without its mark into the box; false when the word is there already.
 bool WriteCopy(cardbox::BoxFiles& target, CardRecord card) {
   card.Markierung = " ";
-  cardbox::WriteCard(target, card, card.Vokabel, false);
-  return store::StoreOK;
+  return cardbox::WriteCard(target, card, card.Vokabel, false);
 }
 
 std::int64_t WriteMarkedCards(Session& session, cardbox::BoxFiles& target,

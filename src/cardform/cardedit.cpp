@@ -5,7 +5,6 @@
 #include "cardbox/boxfiles.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
-#include "store/recordfile.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 
@@ -26,8 +25,7 @@ void Message(const char* utf8) {
 bool WordExists(Session& session, const std::string& word) {
   CardRecord found;
   std::string key = word;
-  cardbox::ReadCard(session.box.files, found, key, true);
-  return store::StoreOK;
+  return cardbox::ReadCard(session.box.files, found, key, true);
 }
 
 void ReadCurrentCardAgain(Session& session) {
@@ -228,17 +226,15 @@ bool DeleteCurrentCard(Session& session, bool redraw) {
   if (cardbox::IsMarked(session.box.files, word)) cardbox::UnmarkCard(session.box.files, word);
   CardRecord following;
   std::string candidate = word;
-  cardbox::NextCard(session.box.files, following, candidate);
-  if (!store::StoreOK) candidate = word;
+  if (!cardbox::NextCard(session.box.files, following, candidate)) candidate = word;
   cardbox::DeleteCardRecords(session.box.files, word, true);
   session.card.Markierung = " ";
   session.restoreBuffer = session.card;
-  cardbox::ReadCard(session.box.files, session.card, candidate, true);
-  if (!store::StoreOK) {
-    std::string first;
-    cardbox::ReadCard(session.box.files, session.card, first, false);
+  std::string first;
+  if (!cardbox::ReadCard(session.box.files, session.card, candidate, true) &&
+      !cardbox::ReadCard(session.box.files, session.card, first, false)) {
+    RunEmptyBoxProcedure(session);
   }
-  if (!store::StoreOK) RunEmptyBoxProcedure(session);
   if (redraw) RedrawCurrentCard(session);
   return true;
 }
@@ -256,8 +252,7 @@ void RestoreCard(Session& session) {
   session.card = buffer;
   ClearCard(buffer);
   buffer.Vokabel.clear();
-  cardbox::WriteCard(session.box.files, session.card, session.card.Vokabel, true);
-  if (store::StoreOK) {
+  if (cardbox::WriteCard(session.box.files, session.card, session.card.Vokabel, true)) {
     RedrawCurrentCard(session);
     Message("Karte wurde wieder eingefügt");
   } else {
@@ -287,8 +282,7 @@ void DuplicateCard(Session& session) {
   if (!word.empty() && !escape && !WordExists(session, word)) {
     session.card.Vokabel = word;
     session.card.Markierung = " ";
-    cardbox::WriteCard(session.box.files, session.card, word, true);
-    written = store::StoreOK;
+    written = cardbox::WriteCard(session.box.files, session.card, word, true);
   }
   if (!written) {
     session.card = kept;
@@ -309,8 +303,7 @@ void FindExactWord(Session& session) {
     if (exit == tui::FieldExit::kEscape) return;
   }
   word = Trimmed(word);
-  cardbox::ReadCard(session.box.files, session.card, word, true);
-  if (store::StoreOK) {
+  if (cardbox::ReadCard(session.box.files, session.card, word, true)) {
     RedrawCurrentCard(session);
     Footer footer(Cp("Suche nach exakter Vokabel erfolgreich!                  │ Taste betätigen"));
     tui::Keys().ReadKey();

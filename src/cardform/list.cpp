@@ -13,7 +13,6 @@
 #include "cardform/markedcards.h"
 #include "platform/cp437.h"
 #include "session/statusline.h"
-#include "store/recordfile.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
@@ -80,70 +79,21 @@ bool Filled(const CardRecord& slot) {
   return !slot.Vokabel.empty();
 }
 
-// The cards the list shows, in key order: all, or the marked ones.
-class ListOrder {
- public:
-  ListOrder(cardbox::BoxFiles& box, bool marked) : box_(box), marked_(marked) {}
-
-  bool Exact(const std::string& word, CardRecord& card) {
-    if (word.empty() || (marked_ && !cardbox::IsMarked(box_, word))) return false;
-    return Take(
-        [&](CardRecord& read) {
-          std::string w = word;
-          cardbox::ReadCard(box_, read, w, true);
-          return store::StoreOK;
-        },
-        card);
-  }
-  bool AtOrAfter(const std::string& word, CardRecord& card) {
-    return Take(
-        [&](CardRecord& read) {
-          std::string w = word;
-          if (marked_) return cardbox::MarkedCardAtOrAfter(box_, read, w);
-          cardbox::ReadCard(box_, read, w, false);
-          return store::StoreOK;
-        },
-        card);
-  }
-  bool First(CardRecord& card) { return AtOrAfter("", card); }
-  bool Last(CardRecord& card) {
-    return Take(
-        [&](CardRecord& read) {
-          std::string w;
-          if (marked_) return cardbox::LastMarkedCard(box_, read, w);
-          cardbox::ReadLastCard(box_, read);
-          return store::StoreOK;
-        },
-        card);
-  }
-  bool After(const std::string& word, CardRecord& card) { return Step(word, card, true); }
-  bool Before(const std::string& word, CardRecord& card) { return Step(word, card, false); }
-
- private:
-  // The card is changed only when the step found one.
-  template <typename Read>
-  bool Take(Read&& read, CardRecord& card) {
-    CardRecord found;
-    if (!read(found)) return false;
-    card = std::move(found);
-    return true;
-  }
-  bool Step(const std::string& word, CardRecord& card, bool forward) {
-    return Take(
-        [&](CardRecord& read) {
-          std::string w = word;
-          if (marked_) {
-            return (forward ? cardbox::NextMarkedCard : cardbox::PrevMarkedCard)(box_, read, w);
-          }
-          (forward ? cardbox::NextCard : cardbox::PrevCard)(box_, read, w);
-          return store::StoreOK;
-        },
-        card);
-  }
-
-  cardbox::BoxFiles& box_;
-  bool marked_;
+// The box's steps through the cards the list shows, in key order: all, or the marked
+// ones. Each takes the word to step from and leaves in it the word of the card found.
+struct CardSteps {
+  using Step = bool (*)(cardbox::BoxFiles&, CardRecord&, std::string&);
+  Step atOrAfter;
+  Step after;
+  Step before;
+  Step last;
 };
+constexpr CardSteps kAllCards{[](cardbox::BoxFiles& box, CardRecord& card, std::string& word) {
+                                return cardbox::ReadCard(box, card, word, false);
+                              },
+                              cardbox::NextCard, cardbox::PrevCard, cardbox::ReadLastCard};
+constexpr CardSteps kMarkedCards{cardbox::MarkedCardAtOrAfter, cardbox::NextMarkedCard,
+                                 cardbox::PrevMarkedCard, cardbox::LastMarkedCard};
 
 // The segments of the footer's key line: a click on one acts as its key.
 struct FooterKey {
@@ -166,7 +116,7 @@ class CardListWindow {
       : session_(session),
         box_(session.box.files),
         marked_(marked),
-        order_(box_, marked),
+        steps_(marked ? kMarkedCards : kAllCards),
         kept_(session.card) {}
 
   void Run() {
@@ -214,6 +164,22 @@ class CardListWindow {
 
   // ---- Filling and scrolling ----
 
+  // A step from word; card is the card found, and undefined when the result is false.
+  bool Take(CardSteps::Step step, std::string word, CardRecord& card) {
+    return step(box_, card, word);
+  }
+  bool After(const std::string& word, CardRecord& card) { return Take(steps_.after, word, card); }
+  bool Before(const std::string& word, CardRecord& card) { return Take(steps_.before, word, card); }
+  bool AtOrAfter(const std::string& word, CardRecord& card) {
+    return Take(steps_.atOrAfter, word, card);
+  }
+  bool First(CardRecord& card) { return AtOrAfter("", card); }
+  bool Last(CardRecord& card) { return Take(steps_.last, "", card); }
+  bool Exact(std::string word, CardRecord& card) {
+    if (word.empty() || (marked_ && !cardbox::IsMarked(box_, word))) return false;
+    return cardbox::ReadCard(box_, card, word, true);
+  }
+
   int FilledRows() const {
     return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), Filled));
   }
@@ -226,11 +192,11 @@ class CardListWindow {
     slots_.fill(CardRecord{});
     slots_[0] = start;
     int filled = 1;
-    while (filled < kRows && order_.After(slots_[filled - 1].Vokabel, slots_[filled])) ++filled;
+    while (filled < kRows && After(slots_[filled - 1].Vokabel, slots_[filled])) ++filled;
     for (int row = filled; row < kRows; ++row) slots_[row] = CardRecord{};
     int startRow = 0;
     CardRecord before;
-    while (filled < kRows && order_.Before(slots_[0].Vokabel, before)) {
+    while (filled < kRows && Before(slots_[0].Vokabel, before)) {
       std::move_backward(slots_.begin(), slots_.begin() + filled, slots_.begin() + filled + 1);
       slots_[0] = std::move(before);
       ++filled;
@@ -245,7 +211,7 @@ class CardListWindow {
     CardRecord top;
     if (start != nullptr) {
       top = *start;
-    } else if (!order_.AtOrAfter(slots_[0].Vokabel, top) && !order_.Last(top)) {
+    } else if (!AtOrAfter(slots_[0].Vokabel, top) && !Last(top)) {
       slots_.fill(CardRecord{});
       return;
     }
@@ -258,7 +224,7 @@ class CardListWindow {
   bool ScrollUp() {
     if (!Filled(slots_[kRows - 1])) return false;
     CardRecord next;
-    if (!order_.After(slots_[kRows - 1].Vokabel, next)) return false;
+    if (!After(slots_[kRows - 1].Vokabel, next)) return false;
     std::move(slots_.begin() + 1, slots_.end(), slots_.begin());
     slots_[kRows - 1] = std::move(next);
     return true;
@@ -266,7 +232,7 @@ class CardListWindow {
 
   bool ScrollDown() {
     CardRecord before;
-    if (!Filled(slots_[0]) || !order_.Before(slots_[0].Vokabel, before)) return false;
+    if (!Filled(slots_[0]) || !Before(slots_[0].Vokabel, before)) return false;
     std::move_backward(slots_.begin(), slots_.end() - 1, slots_.end());
     slots_[0] = std::move(before);
     return true;
@@ -285,11 +251,11 @@ class CardListWindow {
 
   void Open() {
     CardRecord start;
-    if (!order_.Exact(LastPosition(), start) && !order_.First(start)) return;
+    if (!Exact(LastPosition(), start) && !First(start)) return;
     FillFrom(start);
     const std::string& current = session_.card.Vokabel;
     if (PlaceCursorOn(current)) return;
-    if (order_.AtOrAfter(current, start)) FillFrom(start);
+    if (AtOrAfter(current, start)) FillFrom(start);
     if (!PlaceCursorOn(current)) cursor_ = 0;
   }
 
@@ -298,8 +264,7 @@ class CardListWindow {
     // Read again by its word; a card deleted meanwhile stays as the copy.
     std::string word = chosen.Vokabel;
     CardRecord read;
-    cardbox::ReadCard(box_, read, word, true);
-    session_.card = store::StoreOK ? read : chosen;
+    session_.card = cardbox::ReadCard(box_, read, word, true) ? read : chosen;
     if (Filled(slots_[0])) LastPosition() = slots_[0].Vokabel;
     tui::PopFooter();
     window_.Close();
@@ -548,14 +513,14 @@ class CardListWindow {
 
   void Home() {
     CardRecord first;
-    if (!order_.First(first)) return;
+    if (!First(first)) return;
     FillFrom(first);
     ShowMarker(false);
   }
 
   void End() {
     CardRecord last;
-    if (!order_.Last(last)) return;
+    if (!Last(last)) return;
     FillFrom(last);
     ShowMarker(true);
     EndWhenShort();
@@ -595,8 +560,8 @@ class CardListWindow {
   void RefillWithout(const std::string& gone) {
     const int row = cursor_;
     CardRecord start;
-    const bool found = row != 0 ? order_.AtOrAfter(slots_[0].Vokabel, start)
-                                : order_.After(gone, start) || order_.Before(gone, start);
+    const bool found =
+        row != 0 ? AtOrAfter(slots_[0].Vokabel, start) : After(gone, start) || Before(gone, start);
     if (!found) return;
     FillFrom(start);
     cursor_ = row;
@@ -702,13 +667,13 @@ class CardListWindow {
   }
 
   bool Lookup(const std::string& typed, CardRecord& found) {
-    return order_.AtOrAfter(typed, found) && QuickSearchMatches(found.Vokabel, typed);
+    return AtOrAfter(typed, found) && QuickSearchMatches(found.Vokabel, typed);
   }
 
   Session& session_;
   cardbox::BoxFiles& box_;
   bool marked_;
-  ListOrder order_;
+  const CardSteps& steps_;
   const CardRecord kept_;
   std::array<CardRecord, kRows> slots_{};
   int cursor_ = 0;

@@ -4,17 +4,15 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardform/cardedit.h"
-#include "store/recordfile.h"
 #include "tui/keyreader.h"
 
 namespace cardform {
 
 namespace {
 
-void Step(Session& session, void (*step)(cardbox::BoxFiles&, cardbox::CardRecord&, std::string&)) {
+void Step(Session& session, bool (*step)(cardbox::BoxFiles&, cardbox::CardRecord&, std::string&)) {
   std::string word = session.card.Vokabel;
-  step(session.box.files, session.card, word);
-  if (!store::StoreOK) tui::Keys().Bell();
+  if (!step(session.box.files, session.card, word)) tui::Keys().Bell();
   RedrawCurrentCard(session);
 }
 
@@ -26,7 +24,8 @@ void FirstCard(Session& session) {
 }
 
 void LastCard(Session& session) {
-  cardbox::ReadLastCard(session.box.files, session.card);
+  std::string word;
+  cardbox::ReadLastCard(session.box.files, session.card, word);
 }
 
 void ShowFirstCard(Session& session) {

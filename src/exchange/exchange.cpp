@@ -12,7 +12,6 @@
 #include "session/desktop.h"
 #include "session/progress.h"
 #include "session/statusline.h"
-#include "store/recordfile.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
@@ -103,11 +102,9 @@ void ReportUnreadable(const std::string& name) {
 // (or when the box had none).
 void ShowKeptCard(Session& session, const cardbox::CardRecord& kept) {
   std::string word = kept.Vokabel;
-  if (!word.empty()) cardbox::ReadCard(session.box.files, session.card, word, true);
-  if (word.empty() || !store::StoreOK) {
+  if (word.empty() || !cardbox::ReadCard(session.box.files, session.card, word, true)) {
     word.clear();
-    cardbox::NextCard(session.box.files, session.card, word);
-    if (!store::StoreOK) session.card = kept;
+    if (!cardbox::NextCard(session.box.files, session.card, word)) session.card = kept;
   }
   session::ShowMenuStatus(session);
   if (!session.card.Vokabel.empty()) cardform::RedrawCurrentCard(session);
@@ -217,8 +214,7 @@ void ImportTextFileAtStart(Session& session, const std::string& textFile) {
   }
   session.importAtStart = false;
   std::string word;
-  cardbox::NextCard(session.box.files, session.card, word);
-  if (!store::StoreOK) {
+  if (!cardbox::NextCard(session.box.files, session.card, word)) {
     cardform::RunEmptyBoxProcedure(session);
     return;
   }

@@ -1,7 +1,6 @@
 #include "exchange/transfer.h"
 
 #include "platform/filesystem.h"
-#include "store/recordfile.h"
 
 namespace exchange {
 
@@ -101,8 +100,7 @@ ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportP
     ReportTooLong(record, hooks.fieldTooLong);
     BuildImportedCard(record, plan.assignment, today, card, counts.built);
     if (!card.Vokabel.empty()) {
-      cardbox::WriteCard(box, card, card.Vokabel, true);
-      ++(store::StoreOK ? counts.added : counts.present);
+      ++(cardbox::WriteCard(box, card, card.Vokabel, true) ? counts.added : counts.present);
       if (hooks.counted) hooks.counted(counts);
     }
     if (hooks.stopRequested && hooks.stopRequested()) break;
@@ -138,9 +136,9 @@ bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportOp
     cardbox::CardRecord card;
     std::string word;
     while (writer.Ok()) {
-      cardbox::NextCard(box, card, word);
+      const bool next = cardbox::NextCard(box, card, word);
       Call(hooks.step);
-      if (!store::StoreOK) break;
+      if (!next) break;
       AppendExportLine(card, options.format, writer.Line());
       writer.Commit();
       ++written;

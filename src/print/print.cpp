@@ -10,7 +10,6 @@
 #include "print/printjobs.h"
 #include "print/troubleboxes.h"
 #include "session/progress.h"
-#include "store/recordfile.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
@@ -68,9 +67,7 @@ class BoxWalk final : public PrintWalk {
 
   bool Next(cardbox::CardRecord& card) override {
     cardbox::BoxFiles& files = session_.box.files;
-    if (markedOnly_) return cardbox::NextMarkedCard(files, card, word_);
-    cardbox::NextCard(files, card, word_);
-    return store::StoreOK;
+    return (markedOnly_ ? cardbox::NextMarkedCard : cardbox::NextCard)(files, card, word_);
   }
   bool Progress(int remaining) override { return footer_.Show(remaining); }
   void Show(const cardbox::CardRecord& card) override { ShowInCardForm(session_, card); }
@@ -110,8 +107,7 @@ int CardCount(const Session& session, bool markedOnly) {
 void PutBack(Session& session, const cardbox::CardRecord& kept) {
   std::string word = kept.Vokabel;
   session.card = kept;
-  cardbox::ReadCard(session.box.files, session.card, word, true);
-  if (!store::StoreOK) session.card = kept;
+  if (!cardbox::ReadCard(session.box.files, session.card, word, true)) session.card = kept;
   cardform::DrawCardForm(session);
 }
 

@@ -19,7 +19,6 @@
 #include "search/marks.h"
 #include "search/screen.h"
 #include "session/statusline.h"
-#include "store/recordfile.h"
 #include "tui/dialogs.h"
 #include "tui/linelist.h"
 
@@ -62,8 +61,9 @@ void ShowMarks(Session& session) {
 // changed, it may be gone), and drawn with the counts.
 void ShowKeptCard(Session& session, const CardRecord& kept) {
   std::string word = kept.Vokabel;
-  cardbox::ReadCard(session.box.files, session.card, word, false);
-  if (!store::StoreOK) cardform::FirstCard(session);
+  if (!cardbox::ReadCard(session.box.files, session.card, word, false)) {
+    cardform::FirstCard(session);
+  }
   cardform::RedrawCurrentCard(session);
   session::ShowMenuStatus(session);
 }
@@ -365,8 +365,7 @@ void DeleteMarkedCards(Session& session) {
   if (end == WalkEnd::kStopped) Message("Löschen abgebrochen! Nur zum Teil gelöscht!");
   // The card current before, or the first card when it was deleted.
   std::string word = kept.Vokabel;
-  cardbox::ReadCard(box, session.card, word, true);
-  if (!store::StoreOK) cardform::FirstCard(session);
+  if (!cardbox::ReadCard(box, session.card, word, true)) cardform::FirstCard(session);
   cardform::RedrawCurrentCard(session);
   session::ShowMenuStatus(session);
 }

@@ -5,7 +5,6 @@
 
 #include "cardbox/sortkey.h"
 #include "search/cardscan.h"
-#include "store/recordfile.h"
 
 namespace search {
 
@@ -99,8 +98,7 @@ CardFinder::Result CardFinder::Next(cardbox::CardRecord& card, std::string& word
 CardFinder::Result CardFinder::NextCandidate(cardbox::CardRecord& card, std::string& word) {
   while (nextCandidate_ < candidates_.size()) {
     word = candidates_[nextCandidate_++].word;
-    cardbox::ReadCard(box_, card, word, true);
-    if (store::StoreOK && Accepts(card)) {
+    if (cardbox::ReadCard(box_, card, word, true) && Accepts(card)) {
       foundPending_ = true;
       return Result::kFound;
     }
@@ -111,8 +109,7 @@ CardFinder::Result CardFinder::NextCandidate(cardbox::CardRecord& card, std::str
 
 CardFinder::Result CardFinder::NextInWalk(cardbox::CardRecord& card, std::string& word) {
   for (;;) {
-    cardbox::NextCard(box_, card, walkWord_);
-    if (!store::StoreOK) return Result::kEnd;
+    if (!cardbox::NextCard(box_, card, walkWord_)) return Result::kEnd;
     if (Accepts(card)) {
       word = walkWord_;
       foundPending_ = true;

@@ -268,8 +268,7 @@ WalkEnd DeleteMarkedCardRecords(BoxFiles& box, WalkMonitor& progress) {
     --box.markedCount;
     std::string word = cardbox::DecodeSortKey(stored);
     cardbox::CardRecord card;
-    cardbox::ReadCard(box, card, word, true);
-    if (store::StoreOK) cardbox::DeleteCardRecords(box, word, true);
+    if (cardbox::ReadCard(box, card, word, true)) cardbox::DeleteCardRecords(box, word, true);
     if (!progress.Step(std::min(done, total), total)) return WalkEnd::kStopped;
   }
   store::StoreOK = true;

@@ -7,7 +7,6 @@
 #include "speech/playback.h"
 #include "speech/recording.h"
 #include "speech/speech.h"
-#include "store/recordfile.h"
 #include "tui/dialogs.h"
 
 namespace speech {
@@ -131,8 +130,7 @@ CardLookup BoxLookup(Session& session) {
   return [&session](const std::string& word, cardbox::CardRecord& card) {
     if (!session.box.files.filesOpen) return false;
     std::string key = word;
-    cardbox::ReadCard(session.box.files, card, key, true);
-    return store::StoreOK;
+    return cardbox::ReadCard(session.box.files, card, key, true);
   };
 }
 

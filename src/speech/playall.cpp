@@ -5,7 +5,6 @@
 #include "session/progress.h"
 #include "speech/playback.h"
 #include "speech/speech.h"
-#include "store/recordfile.h"
 #include "tui/dialogs.h"
 #include "tui/menu.h"
 
@@ -28,13 +27,12 @@ Next AskWhatNext() {
 bool FindPlayableCard(Session& session, cardbox::CardRecord& card, std::string& word,
                       session::WalkProgress& progress, std::string& name, SampleType& type) {
   tui::Notice notice(Cp("Ich suche. Moment..."));
-  while (true) {
-    cardbox::NextCard(session.box.files, card, word);
-    if (!store::StoreOK) return false;
+  while (cardbox::NextCard(session.box.files, card, word)) {
     progress.Step();
     if (ChooseCardSample(card, session.settings, name, type)) return true;
     if (progress.StopRequested()) return false;
   }
+  return false;
 }
 
 }  // namespace
@@ -62,9 +60,8 @@ void PlayAllSamples(Session& session) {
   // The card put aside comes back as the box holds it now.
   session.card = aside;
   std::string word = aside.Vokabel;
-  if (!word.empty()) {
-    cardbox::ReadCard(session.box.files, session.card, word, true);
-    if (!store::StoreOK) session.card = aside;
+  if (!word.empty() && !cardbox::ReadCard(session.box.files, session.card, word, true)) {
+    session.card = aside;
   }
   cardform::RedrawCurrentCard(session);
 }

@@ -224,8 +224,7 @@ std::string TrainingPool::PickCard(const std::string& lastWrong, cardbox::CardRe
     if (word.empty()) word = FirstKey();
     if (word.empty()) return {};
     std::string exact = word;
-    cardbox::ReadCard(box_, card, exact, true);
-    if (store::StoreOK) return word;
+    if (cardbox::ReadCard(box_, card, exact, true)) return word;
     // A mark or a pool entry whose card has gone from the box: nothing to ask.
     if (!DropFromPool(word)) return {};
   }

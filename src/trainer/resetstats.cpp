@@ -8,7 +8,6 @@
 #include "platform/cp437.h"
 #include "session/progress.h"
 #include "session/statusline.h"
-#include "store/recordfile.h"
 #include "trainer/trainer.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
@@ -30,8 +29,7 @@ bool ResetEveryCard(session::Session& session) {
   std::string word;
   for (;;) {
     if (progress.StopRequested()) return false;
-    cardbox::NextCard(files, card, word);
-    if (!store::StoreOK) return true;
+    if (!cardbox::NextCard(files, card, word)) return true;
     card.Richtig = 0;
     card.Falsch = 0;
     card.LetzteAbfrage = today;
@@ -51,8 +49,7 @@ void ResetStatistics(session::Session& session) {
   const bool complete = ResetEveryCard(session);
   std::string word = kept;
   cardbox::CardRecord card;
-  cardbox::ReadCard(session.box.files, card, word, false);
-  if (store::StoreOK) session.card = card;
+  if (cardbox::ReadCard(session.box.files, card, word, false)) session.card = card;
   cardform::RedrawCurrentCard(session);
   tui::ShowMessage(complete ? Cp("Gesamte Statistikinfo dieser Datei auf \"null\" gesetzt.")
                             : Cp("Durch Anwender abgebrochen: nicht alles auf \"null\" gesetzt!"));

@@ -341,8 +341,7 @@ void TrainingRun::PlaySample() {
 void ShowCurrentCardAgain(Session& session, bool formWasOpen) {
   std::string word = session.card.Vokabel;
   cardbox::CardRecord card;
-  cardbox::ReadCard(session.box.files, card, word, false);
-  if (store::StoreOK) session.card = card;
+  if (cardbox::ReadCard(session.box.files, card, word, false)) session.card = card;
   if (formWasOpen) cardform::DrawCardForm(session);
 }
 

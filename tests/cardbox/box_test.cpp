@@ -291,7 +291,7 @@ void DamageCardList(const fs::path& vo2Path, int from, int to, bool swap) {
 
 // At most ten steps, so a walk in a circle fails instead of hanging.
 std::vector<std::string> BoundedWalk(BoxFiles& box,
-                                     void (*step)(BoxFiles&, CardRecord&, std::string&),
+                                     bool (*step)(BoxFiles&, CardRecord&, std::string&),
                                      std::string word) {
   std::vector<std::string> words;
   CardRecord card;
