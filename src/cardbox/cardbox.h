@@ -7,6 +7,7 @@
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
 #include "cardbox/cardrecord.h"
+#include "cardbox/cardscan.h"
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"
 #include "cardbox/sortkey.h"

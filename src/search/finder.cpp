@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "cardbox/cardscan.h"
 #include "cardbox/sortkey.h"
-#include "search/cardscan.h"
 
 namespace search {
 
@@ -13,7 +13,7 @@ namespace {
 using cardbox::SlotViews;
 
 // Collects the words of the cards that pass the test, or that the scan is unsure of.
-class CandidateSink : public ScanSink {
+class CandidateSink : public cardbox::ScanSink {
  public:
   CandidateSink(const CardTest& test, const std::function<bool(bool decided)>& step,
                 std::vector<std::string>& words)
@@ -61,7 +61,7 @@ bool CardFinder::Prepare() {
     return decided ? Step() : progress_.Step(std::max(done_, reportedFloor_), total_);
   };
   CandidateSink sink(test_, step, words);
-  const ScanResult scan = ScanCards(box_, test_.lastSlot, sink);
+  const cardbox::ScanResult scan = cardbox::ScanCards(box_, test_.lastSlot, sink);
   if (scan.stopped) return false;
   if (scan.cards != box_.cardCount) {
     // The walk counts its cards afresh; the count shown stays until it has caught up.

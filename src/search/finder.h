@@ -27,7 +27,7 @@ struct CardTest {
   std::function<bool(const cardbox::SlotViews& slots)> accepts;
 };
 
-// The cards are found by a scan of the data file first (cardscan.h); each card it names
+// The cards are found by a scan of the data file first (cardbox/cardscan.h); each card it names
 // is then read through the indexes, in key order, and tested once more, so what the walk
 // sees is exactly what a walk through the indexes would see. Where the scan does not
 // agree with the card list about the number of cards (a damaged box), the finder walks

@@ -5,9 +5,9 @@
 #include <map>
 #include <random>
 
+#include "cardbox/cardscan.h"
 #include "cardbox/chunks.h"
 #include "platform/cp437.h"
-#include "search/cardscan.h"
 #include "search/criteria.h"
 #include "search/marks.h"
 #include "search/search_fixture.h"
@@ -16,6 +16,9 @@ namespace search {
 namespace {
 
 using cardbox::CardRecord;
+using cardbox::ScanCards;
+using cardbox::ScanResult;
+using cardbox::ScanSink;
 using cardbox::SlotViews;
 using Words = std::vector<std::string>;
 using SlotStrings = std::vector<std::string>;

@@ -10,7 +10,7 @@
 #include "cardbox/boxfiles.h"
 #include "cardbox/cardrecord.h"
 
-namespace search {
+namespace cardbox {
 
 // What the scan hands over.
 class ScanSink {
@@ -19,7 +19,7 @@ class ScanSink {
   // A card with the texts of its slots (slot n at index n - 1, cut to the field widths as a
   // read of the card cuts them). Slots after the scan's last slot may be missing. The
   // views are valid during the call only.
-  virtual void Card(std::string_view word, const cardbox::SlotViews& slots) = 0;
+  virtual void Card(std::string_view word, const SlotViews& slots) = 0;
   // A card whose texts the file does not tell for certain (two records of one chunk: a
   // damaged box): the caller reads it through the indexes.
   virtual void Unsure(std::string_view word) = 0;
@@ -33,6 +33,6 @@ struct ScanResult {
 };
 
 // Hands every card of the box to the sink, with the texts of slots 1..lastSlot at least.
-ScanResult ScanCards(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink);
+ScanResult ScanCards(BoxFiles& box, int lastSlot, ScanSink& sink);
 
-}  // namespace search
+}  // namespace cardbox

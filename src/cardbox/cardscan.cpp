@@ -1,4 +1,4 @@
-#include "search/cardscan.h"
+#include "cardbox/cardscan.h"
 
 #include <algorithm>
 #include <string>
@@ -8,12 +8,9 @@
 #include "store/indexfile.h"
 #include "store/recordfile.h"
 
-namespace search {
+namespace cardbox {
 
 namespace {
-
-using cardbox::ChunkRecordBytes;
-using cardbox::SlotViews;
 
 constexpr std::size_t kChunkNumberWidth = 3;
 
@@ -34,7 +31,7 @@ std::uint64_t HashOf(std::string_view word) {
 }
 
 std::string_view ChunkKeyOf(const ChunkRecordBytes& record) {
-  const std::size_t length = std::min<std::size_t>(record[0], cardbox::kChunkKeyLength);
+  const std::size_t length = std::min<std::size_t>(record[0], kChunkKeyLength);
   return {reinterpret_cast<const char*>(record.data()) + 1, length};
 }
 
@@ -71,12 +68,12 @@ std::vector<bool> FreeRecords(store::RecordFile& data) {
 // Appends the fields of a chunk to the slots from `next` on, as far as slot `last`, each
 // without its trailing blanks as a read of the card takes it. Returns the next slot.
 int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next, int last) {
-  const std::string_view body = cardbox::ChunkBody(record);
+  const std::string_view body = ChunkBody(record);
   for (std::size_t pos = 0; pos < body.size() && next <= last;) {
     const std::size_t length = static_cast<unsigned char>(body[pos++]);
     if (length > body.size() - pos) break;
-    const std::string_view text = cardbox::TrimRight(body.substr(pos, length));
-    slots[next - 1] = text.substr(0, static_cast<std::size_t>(cardbox::SlotWidth(next)));
+    const std::string_view text = TrimRight(body.substr(pos, length));
+    slots[next - 1] = text.substr(0, static_cast<std::size_t>(SlotWidth(next)));
     ++next;
     pos += length;
   }
@@ -87,9 +84,7 @@ int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next, int l
 // filled, a further chunk is begun only when the next field did not fit, and a field of
 // the widest kind the next slot takes would still have fitted.
 bool HoldsTheWholeCard(const ChunkRecordBytes& record, int next) {
-  return cardbox::ChunkBody(record).size() + 1 +
-             static_cast<std::size_t>(cardbox::SlotWidth(next)) <
-         cardbox::kChunkFillLimit;
+  return ChunkBody(record).size() + 1 + static_cast<std::size_t>(SlotWidth(next)) < kChunkFillLimit;
 }
 
 // A set of word hashes that may answer "present" for an absent one, never the other way.
@@ -111,7 +106,7 @@ class HashFilter {
 
 class Scanner {
  public:
-  Scanner(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink)
+  Scanner(BoxFiles& box, int lastSlot, ScanSink& sink)
       : box_(box), data_(box.chunks.Data), lastSlot_(lastSlot), sink_(sink) {}
 
   ScanResult Run() {
@@ -167,7 +162,7 @@ class Scanner {
       std::string_view word;
       std::int32_t chunk = 0;
       SplitChunkKey(ChunkKeyOf(record), word, chunk);
-      std::string key = cardbox::ChunkKey(word, 2);
+      std::string key = ChunkKey(word, 2);
       std::int32_t ref = 0;
       store::FindExact(box_.chunks.Index, ref, key);
       if (store::StoreOK) sink_.Unsure(word);
@@ -218,12 +213,12 @@ class Scanner {
     SlotViews slots{};
     int next = 1;
     for (const ChunkRecordBytes& taken : records_) {
-      next = TakeFields(taken, slots, next, cardbox::kSlotCount);
+      next = TakeFields(taken, slots, next, kSlotCount);
     }
     sink_.Card(word_, slots);
   }
 
-  cardbox::BoxFiles& box_;
+  BoxFiles& box_;
   store::RecordFile& data_;
   int lastSlot_;
   ScanSink& sink_;
@@ -238,8 +233,8 @@ class Scanner {
 
 }  // namespace
 
-ScanResult ScanCards(cardbox::BoxFiles& box, int lastSlot, ScanSink& sink) {
+ScanResult ScanCards(BoxFiles& box, int lastSlot, ScanSink& sink) {
   return Scanner(box, lastSlot, sink).Run();
 }
 
-}  // namespace search
+}  // namespace cardbox
