@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/hotletter.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 
@@ -99,10 +100,7 @@ class LineList {
     const unsigned char wanted = UpperLetter(k);
     for (int n = 1; n <= Count(); ++n) {
       if (IsSeparator(Line(n))) continue;
-      const int hot = HotLetterIndex(Line(n));
-      if (hot >= 0 && UpperLetter(static_cast<unsigned char>(ShownText(Line(n))[hot])) == wanted) {
-        return n;
-      }
+      if (HotLetter(Line(n)) == wanted) return n;
     }
     return 0;
   }
@@ -163,23 +161,6 @@ class LineList {
 };
 
 }  // namespace
-
-int HotLetterIndex(std::string_view line) {
-  const std::size_t bar = line.find('|');
-  if (bar != std::string_view::npos) {
-    return bar + 1 < line.size() && line[bar + 1] != ' ' ? static_cast<int>(bar) : -1;
-  }
-  const auto upper =
-      std::find_if(line.begin(), line.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-  return upper == line.end() ? -1 : static_cast<int>(upper - line.begin());
-}
-
-std::string ShownText(std::string_view line) {
-  std::string text(line);
-  const std::size_t bar = text.find('|');
-  if (bar != std::string::npos) text.erase(bar, 1);
-  return text;
-}
 
 int ChooseLine(const std::vector<std::string>& lines, int& selected, std::string_view title) {
   CancelFlag() = kCancelNone;

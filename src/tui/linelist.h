@@ -1,7 +1,6 @@
 // A list of lines to choose from, drawn like a menu window: the palette list, the list
 // of screen elements of the colour dialog. Lines use the menu's text format: "-" is a
-// separator, "|" marks the next character as the hot letter (without it the hot letter
-// is the first upper-case letter A..Z).
+// separator, "|" marks the hot letter (tui/hotletter.h).
 #pragma once
 
 #include <string>
@@ -18,10 +17,5 @@ namespace tui {
 // window is closed again before the call returns; selected keeps the last selection, so
 // a caller that stays in its list opens it again where the user was.
 int ChooseLine(const std::vector<std::string>& lines, int& selected, std::string_view title = {});
-
-// Where the hot letter of a line stands in its shown text, or -1; the shown text is the
-// line without its "|".
-int HotLetterIndex(std::string_view line);
-std::string ShownText(std::string_view line);
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/halt.h"
+#include "tui/hotletter.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -96,28 +97,11 @@ unsigned char Upper(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// Where the hot letter stands in the displayed text, or -1.
-int HotIndex(const std::string& text) {
-  const std::size_t bar = text.find('|');
-  if (bar != std::string::npos) {
-    const bool marked = bar + 1 < text.size() && text[bar + 1] != ' ';
-    return marked ? static_cast<int>(bar) : -1;
-  }
-  const auto upper =
-      std::find_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-  return upper == text.end() ? -1 : static_cast<int>(upper - text.begin());
-}
-
 // The text as shown: without the "|" but as long as before.
 std::string Displayed(const std::string& text) {
-  const std::size_t bar = text.find('|');
-  if (bar == std::string::npos) return text;
-  return text.substr(0, bar) + text.substr(bar + 1) + ' ';
-}
-
-unsigned char HotLetter(const std::string& text) {
-  const int index = HotIndex(text);
-  return index < 0 ? 0 : Upper(static_cast<unsigned char>(Displayed(text)[index]));
+  std::string shown = ShownText(text);
+  shown.resize(text.size(), ' ');
+  return shown;
 }
 
 unsigned char NormalAttr() {
@@ -186,7 +170,7 @@ void DrawTitle(int m) {
   const int col = TitleColumn(m);
   const bool selected = m == E().current;
   Scr().Write(col, row, Displayed(menu.title), selected ? TitleSelectedAttr() : NormalAttr());
-  const int hot = HotIndex(menu.title);
+  const int hot = HotLetterIndex(menu.title);
   if (!selected && hot >= 0 && E().hotVisible) Scr().SetAttr(col + hot, row, HotAttr());
 }
 
@@ -261,7 +245,7 @@ void DrawEntry(int k, bool highlighted) {
     return;
   }
   Scr().Write(box.left + 1, row, ' ' + Displayed(text) + ' ', NormalAttr());
-  const int hot = HotIndex(text);
+  const int hot = HotLetterIndex(text);
   if (hot >= 0) Scr().SetAttr(box.left + 2 + hot, row, HotAttr());
 }
 

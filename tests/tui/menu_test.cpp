@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tui/hotletter.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/testing/scripted_terminal.h"
@@ -230,6 +231,30 @@ TEST_F(MenuTest, ClosingTheWindowGivesBackTheScreen) {
 }
 
 // ---- keys ----
+
+// One rule for the menu and the line lists: where the hot letter stands in the shown text.
+TEST(HotLetterRule, MarkFirstCapitalOrNone) {
+  const struct {
+    const char* text;
+    const char* shown;
+    int index;
+    unsigned char letter;
+  } cases[] = {
+      {"Ende           Alt-|X", "Ende           Alt-X", 19, 'X'},
+      {"S|tatistik löschen...", "Statistik löschen...", 1, 'T'},
+      {"Auswählen...       F3", "Auswählen...       F3", 0, 'A'},
+      {"Alle Karten markieren...|", "Alle Karten markieren...", -1, 0},
+      {"Zeile |ohne", "Zeile ohne", 6, 'O'},
+      {"nur klein", "nur klein", -1, 0},
+      {"vor | blank", "vor  blank", -1, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Cp(c.text);
+    EXPECT_EQ(tui::ShownText(text), Cp(c.shown)) << c.text;
+    EXPECT_EQ(tui::HotLetterIndex(text), c.index) << c.text;
+    EXPECT_EQ(tui::HotLetter(text), c.letter) << c.text;
+  }
+}
 
 TEST_F(MenuTest, HotLettersChooseTheirEntry) {
   const std::vector<std::pair<unsigned char, int>> cases = {
