@@ -36,9 +36,10 @@ class TrackingFileSystem final : public platform::ForwardingFileSystem {
   }
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    const int error = Inner().Open(path, mode, out);
-    if (error == platform::kOk) open_.insert(out);
-    return error;
+    return Tracked(out, Inner().Open(path, mode, out));
+  }
+  int CreateFresh(const std::string& path, platform::FileHandle& out) override {
+    return Tracked(out, Inner().CreateFresh(path, out));
   }
   int Close(platform::FileHandle h) override {
     open_.erase(h);
@@ -48,6 +49,11 @@ class TrackingFileSystem final : public platform::ForwardingFileSystem {
   int SyncDirectory(const std::string&) override { return platform::kOk; }
 
  private:
+  int Tracked(platform::FileHandle h, int error) {
+    if (error == platform::kOk) open_.insert(h);
+    return error;
+  }
+
   std::set<platform::FileHandle> open_;
 };
 

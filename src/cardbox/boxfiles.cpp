@@ -44,8 +44,8 @@ void WriteMarkerState(BoxFiles& box, char state) {
 // Without a marker (a directory that refuses it) the box works as before.
 void CreateOpenMarker(BoxFiles& box) {
   platform::FileSystem& fs = platform::Fs();
-  if (fs.Open(BoxFile(box.baseName, kOpenMarkerExtension), platform::OpenMode::kCreate,
-              box.openMarker) != platform::kOk) {
+  if (fs.CreateFresh(BoxFile(box.baseName, kOpenMarkerExtension), box.openMarker) !=
+      platform::kOk) {
     box.openMarker = platform::kNoHandle;
     return;
   }
@@ -342,7 +342,7 @@ void GoOnWithoutMarks(BoxFiles& box, const std::string& name) {
 bool MakeMarkIndex(BoxFiles& box, const std::string& name) {
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle h = platform::kNoHandle;
-  if (fs.Open(name, platform::OpenMode::kCreate, h) != platform::kOk) {
+  if (fs.CreateFresh(name, h) != platform::kOk) {
     GoOnWithoutMarks(box, name);
     return false;
   }

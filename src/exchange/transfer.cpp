@@ -18,7 +18,7 @@ void ReportTooLong(const ColumnRecord& record, const std::function<void()>& fiel
 class ExportWriter {
  public:
   ExportWriter(const std::string& name, bool utf8) : utf8_(utf8) {
-    ok_ = platform::Fs().Open(name, platform::OpenMode::kCreate, handle_) == platform::kOk;
+    ok_ = platform::Fs().CreateFresh(name, handle_) == platform::kOk;
   }
   ExportWriter(const ExportWriter&) = delete;
   ExportWriter& operator=(const ExportWriter&) = delete;

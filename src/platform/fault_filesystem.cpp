@@ -31,12 +31,18 @@ IoResult FaultFileSystem::Faulted(std::size_t count, bool isWrite) {
   return {error_, 0};
 }
 
+bool FaultFileSystem::OpenStruck(FileHandle& out) {
+  if (!Hit(FaultOp::kOpen)) return false;
+  out = kNoHandle;
+  return true;
+}
+
 int FaultFileSystem::Open(const std::string& path, OpenMode mode, FileHandle& out) {
-  if (Hit(FaultOp::kOpen)) {
-    out = kNoHandle;
-    return error_;
-  }
-  return Inner().Open(path, mode, out);
+  return OpenStruck(out) ? error_ : Inner().Open(path, mode, out);
+}
+
+int FaultFileSystem::CreateFresh(const std::string& path, FileHandle& out) {
+  return OpenStruck(out) ? error_ : Inner().CreateFresh(path, out);
 }
 
 IoResult FaultFileSystem::Read(FileHandle h, void* buffer, std::size_t count) {

@@ -29,6 +29,9 @@ class ForwardingFileSystem : public FileSystem {
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override {
     return inner_.Open(path, mode, out);
   }
+  int CreateFresh(const std::string& path, FileHandle& out) override {
+    return inner_.CreateFresh(path, out);
+  }
   int Close(FileHandle h) override { return inner_.Close(h); }
   int Seek(FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
   IoResult Read(FileHandle h, void* buffer, std::size_t count) override {
@@ -98,6 +101,8 @@ class FaultFileSystem final : public ForwardingFileSystem {
   }
 
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
+  // Counted and struck as an open.
+  int CreateFresh(const std::string& path, FileHandle& out) override;
   IoResult Read(FileHandle h, void* buffer, std::size_t count) override;
   IoResult Write(FileHandle h, const void* buffer, std::size_t count) override;
   IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override;
@@ -121,6 +126,8 @@ class FaultFileSystem final : public ForwardingFileSystem {
  private:
   // Counts the call and tells whether the armed fault hits it.
   bool Hit(FaultOp op);
+  // Counts an open or a creation; true, with no handle, when the fault hits it.
+  bool OpenStruck(FileHandle& out);
   IoResult Faulted(std::size_t count, bool isWrite);
 
   bool armed_ = false;

@@ -28,8 +28,7 @@ int DosErrorFromErrno(int err);
 
 enum class OpenMode {
   kRead,       // existing file, read only
-  kReadWrite,  // existing file, read and write
-  kCreate,     // create or truncate, read and write
+  kReadWrite,  // existing file, read and write; a link only to a file in its own folder
 };
 
 struct IoResult {
@@ -48,13 +47,22 @@ constexpr FileHandle kNoHandle = -1;
 // Paths are byte strings in the file system's own encoding. Every lookup of an
 // existing file or directory first tries the exact name and then the last path
 // component case-insensitively, so boxes copied from DOS media in lower or mixed case
-// are found. Creating a file whose name exists in another case reuses that file.
+// are found. Creating a file whose name exists in another case reuses that name.
 // A backslash in a path is taken as "/".
+//
+// Nothing is written through a link into another place: a file opened for writing may be
+// a link only to a file in the same folder (a box copied with its files linked), and a
+// file the program creates is always a new file of its own (CreateFresh).
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
   virtual int Open(const std::string& path, OpenMode mode, FileHandle& out) = 0;
+  // Creates path as a new, empty file open for reading and writing. A file or link of that
+  // name is removed first, and the new file is made so that no link planted meanwhile is
+  // followed; a renaming of it afterwards therefore replaces a link, never its target. A
+  // directory, device or other special file of that name is left alone (kAccessDenied).
+  virtual int CreateFresh(const std::string& path, FileHandle& out) = 0;
   virtual int Close(FileHandle h) = 0;
   virtual int Seek(FileHandle h, std::int64_t offset) = 0;
   virtual IoResult Read(FileHandle h, void* buffer, std::size_t count) = 0;

@@ -95,27 +95,69 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
   }
 }
 
+// The real path of the folder that holds name.
+std::string RealFolderOf(const std::string& name) {
+  char buffer[PATH_MAX];
+  return ::realpath(DirectoryOf(name).c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+// Where a link that is opened for writing leads: its target when that lies in the link's
+// own folder, else "" (a link into another place is never written through).
+std::string TargetInSameFolder(const std::string& link) {
+  char buffer[PATH_MAX];
+  if (!::realpath(link.c_str(), buffer)) return {};
+  const std::string target = buffer;
+  const std::string folder = RealFolderOf(link);
+  return !folder.empty() && DirectoryOf(target) == folder ? target : std::string();
+}
+
+// How many times a creation tries again when a file of its name appears between removing
+// the old one and making the new one (someone else racing in the folder).
+constexpr int kCreateAttempts = 3;
+
 class PosixFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override {
     out = kNoHandle;
-    std::string name = NormalizeSeparators(path);
+    std::string name = Resolve(NormalizeSeparators(path));
+    if (name.empty()) return kFileNotFound;
+    if (IsDirectory(name)) return kAccessDenied;
     int flags = O_RDONLY;
-    if (mode == OpenMode::kReadWrite) flags = O_RDWR;
-    if (mode == OpenMode::kCreate) {
-      flags = O_RDWR | O_CREAT | O_TRUNC;
-      const std::string existing = Resolve(name);
-      if (!existing.empty()) name = existing;
-    } else {
-      const std::string existing = Resolve(name);
-      if (existing.empty()) return kFileNotFound;
-      name = existing;
-      if (IsDirectory(name)) return kAccessDenied;
+    if (mode == OpenMode::kReadWrite) {
+      flags = O_RDWR | O_NOFOLLOW;
+      struct stat st;
+      if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        name = TargetInSameFolder(name);
+        if (name.empty()) return kAccessDenied;
+      }
     }
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return DosErrorFromErrno(errno);
     out = fd;
     return kOk;
+  }
+
+  int CreateFresh(const std::string& path, FileHandle& out) override {
+    out = kNoHandle;
+    int error = kAccessDenied;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+      const std::string existing = Resolve(NormalizeSeparators(path));
+      const std::string name = existing.empty() ? NormalizeSeparators(path) : existing;
+      if (!existing.empty()) {
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0) continue;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return kAccessDenied;
+        if (::unlink(name.c_str()) != 0 && errno != ENOENT) return DosErrorFromErrno(errno);
+      }
+      const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        out = fd;
+        return kOk;
+      }
+      error = DosErrorFromErrno(errno);
+      if (errno != EEXIST) return error;
+    }
+    return error;
   }
 
   int Close(FileHandle h) override { return ::close(h) == 0 ? kOk : DosErrorFromErrno(errno); }
@@ -322,7 +364,7 @@ int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_vie
   const std::string target = existing.empty() ? NormalizeSeparators(path) : existing;
   const std::string temporary = target + ".TMP";
   FileHandle h = kNoHandle;
-  int error = fs.Open(temporary, OpenMode::kCreate, h);
+  int error = fs.CreateFresh(temporary, h);
   if (error != kOk) return error;
   const IoResult written = fs.Write(h, bytes.data(), bytes.size());
   error = written.error != kOk ? written.error : (written.bytes < bytes.size() ? kDiskFull : kOk);

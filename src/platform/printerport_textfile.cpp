@@ -34,7 +34,7 @@ int ErrnoFromDosError(int dosError) {
 class TextFilePort final : public PrinterPort {
  public:
   explicit TextFilePort(const std::string& path) {
-    error_ = ErrnoFromDosError(Fs().Open(path, OpenMode::kCreate, handle_));
+    error_ = ErrnoFromDosError(Fs().CreateFresh(path, handle_));
     if (error_ != 0) handle_ = kNoHandle;
   }
   ~TextFilePort() override {

@@ -41,7 +41,7 @@ int ReplaceFile(const std::string& path, const std::string& content) {
   platform::FileSystem& fs = platform::Fs();
   const std::string temporary = path.substr(0, path.size() - 1) + "$";
   platform::FileHandle h = platform::kNoHandle;
-  if (const int err = fs.Open(temporary, platform::OpenMode::kCreate, h)) return err;
+  if (const int err = fs.CreateFresh(temporary, h)) return err;
   const platform::IoResult written = fs.Write(h, content.data(), content.size());
   const int closed = fs.Close(h);
   int err = written.error;

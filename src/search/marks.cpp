@@ -79,7 +79,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
   platform::FileHandle in = platform::kNoHandle;
   platform::FileHandle out = platform::kNoHandle;
   if (fs.Open(from, platform::OpenMode::kRead, in) != platform::kOk) return false;
-  bool whole = fs.Open(to, platform::OpenMode::kCreate, out) == platform::kOk;
+  bool whole = fs.CreateFresh(to, out) == platform::kOk;
   std::vector<char> buffer(kCopyBlock);
   for (std::int64_t offset = 0; whole;) {
     const platform::IoResult read = fs.ReadAt(in, offset, buffer.data(), buffer.size());

@@ -36,7 +36,7 @@ bool WriteWholeFile(const std::string& file, const std::vector<std::uint8_t>& by
   platform::FileSystem& fs = platform::Fs();
   const std::string temp = file.substr(0, file.find_last_of('.')) + ".$$$";
   platform::FileHandle handle = platform::kNoHandle;
-  if (fs.Open(temp, platform::OpenMode::kCreate, handle) != platform::kOk) return false;
+  if (fs.CreateFresh(temp, handle) != platform::kOk) return false;
   const platform::IoResult written = fs.Write(handle, bytes.data(), bytes.size());
   const bool closed = fs.Close(handle) == platform::kOk;
   const std::string existing = fs.Resolve(file);

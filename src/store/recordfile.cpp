@@ -122,7 +122,7 @@ bool CreateRecordFile(RecordFile& file, const std::string& name, std::uint16_t r
   file = RecordFile{};
   StoreStatus = 0;
   platform::FileHandle handle = platform::kNoHandle;
-  const int error = platform::Fs().Open(name, platform::OpenMode::kCreate, handle);
+  const int error = platform::Fs().CreateFresh(name, handle);
   if (error != platform::kOk) {
     StoreStatus = static_cast<std::uint16_t>(error);
     StoreOK = false;

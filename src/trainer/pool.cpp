@@ -79,7 +79,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
   platform::FileHandle in = platform::kNoHandle;
   platform::FileHandle out = platform::kNoHandle;
   if (fs.Open(from, platform::OpenMode::kRead, in) != platform::kOk) return false;
-  if (fs.Open(to, platform::OpenMode::kCreate, out) != platform::kOk) {
+  if (fs.CreateFresh(to, out) != platform::kOk) {
     fs.Close(in);
     return false;
   }
@@ -135,7 +135,7 @@ NumberFileResult TrainingPool::PrepareNumberFile(
   NumberFileResult result;
   platform::FileSystem& fs = platform::Fs();
   CloseNumberFile();
-  if (!open_ || fs.Open(kNumberFileName, platform::OpenMode::kCreate, numbers_) != platform::kOk) {
+  if (!open_ || fs.CreateFresh(kNumberFileName, numbers_) != platform::kOk) {
     numbers_ = platform::kNoHandle;
     result.failed = true;
     return result;

@@ -558,7 +558,7 @@ class Editor {
     for (const auto& row : BlockRows()) data += row + "\r\n";
     platform::FileSystem& fs = platform::Fs();
     platform::FileHandle h = platform::kNoHandle;
-    bool written = fs.Open(name, platform::OpenMode::kCreate, h) == platform::kOk;
+    bool written = fs.CreateFresh(name, h) == platform::kOk;
     if (written) {
       const platform::IoResult result = fs.Write(h, data.data(), data.size());
       written = result.error == platform::kOk && result.bytes == data.size();

@@ -216,9 +216,12 @@ class NamingFileSystem final : public platform::ForwardingFileSystem {
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
     Count(FaultOp::kOpen, path);
-    const int error = Inner().Open(path, mode, out);
-    if (error == platform::kOk) names_[out] = path;
-    return error;
+    return Named(path, out, Inner().Open(path, mode, out));
+  }
+  // A creation counts as an open, as it does below.
+  int CreateFresh(const std::string& path, platform::FileHandle& out) override {
+    Count(FaultOp::kOpen, path);
+    return Named(path, out, Inner().CreateFresh(path, out));
   }
   platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
     Count(FaultOp::kRead, names_[h]);
@@ -244,6 +247,10 @@ class NamingFileSystem final : public platform::ForwardingFileSystem {
   }
 
  private:
+  int Named(const std::string& path, platform::FileHandle h, int error) {
+    if (error == platform::kOk) names_[h] = path;
+    return error;
+  }
   void Count(FaultOp op, const std::string& name) {
     if (++calls_[static_cast<int>(op)] != nth_ || op != op_) return;
     struck_ = name;

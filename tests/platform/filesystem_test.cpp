@@ -47,11 +47,76 @@ TEST_F(TempDir, ExistingFilesAreFoundInAnyCase) {
   char buf[3];
   EXPECT_EQ(fs_->ReadAt(h, 0, buf, 3).bytes, 3u);
   fs_->Close(h);
-  // Creating under another case reuses the existing file instead of adding a twin.
-  ASSERT_EQ(fs_->Open("ENGLISCH.WLX", platform::OpenMode::kCreate, h), 0);
+  // Creating under another case replaces the existing file instead of adding a twin.
+  ASSERT_EQ(fs_->CreateFresh("ENGLISCH.WLX", h), 0);
   fs_->Close(h);
   EXPECT_EQ(fs_->List(".", "*.*", true).size(), 1u);
   EXPECT_EQ(fs_->FileSize("englisch.wlx"), 0);
+}
+
+std::string Content(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A link planted under the name of a file the program makes is replaced by the new file:
+// the place it pointed to keeps its bytes, and renaming the new file over another name
+// leaves a plain file there too.
+TEST_F(TempDir, AFreshFileReplacesALinkInsteadOfWritingThroughIt) {
+  std::filesystem::create_directory("outside");
+  Touch("outside/secret", "keep");
+  std::filesystem::create_symlink("outside/secret", "BOX.INF.TMP");
+  std::filesystem::create_symlink("outside/secret", "BOX.INF");
+  std::filesystem::create_symlink("outside/nothing", "dangling.tmp");
+  platform::FileHandle h = platform::kNoHandle;
+  ASSERT_EQ(fs_->CreateFresh("BOX.INF.TMP", h), platform::kOk);
+  EXPECT_EQ(fs_->Write(h, "new", 3).bytes, 3u);
+  fs_->Close(h);
+  ASSERT_EQ(fs_->RenameOver("BOX.INF.TMP", "BOX.INF"), platform::kOk);
+  ASSERT_EQ(fs_->CreateFresh("DANGLING.TMP", h), platform::kOk);
+  fs_->Close(h);
+  EXPECT_EQ(Content("outside/secret"), "keep");
+  EXPECT_FALSE(std::filesystem::exists("outside/nothing"));
+  for (const char* name : {"BOX.INF", "dangling.tmp"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+  }
+  EXPECT_EQ(Content("BOX.INF"), "new");
+  EXPECT_EQ(platform::ReplaceFileContents(*fs_, "BOX.INF", "newer"), platform::kOk);
+  EXPECT_EQ(Content("outside/secret"), "keep");
+}
+
+// What is no plain file or link is never removed to make room: a folder or a device of
+// that name refuses the creation.
+TEST_F(TempDir, AFreshFileNeverRemovesAFolderOrADevice) {
+  std::filesystem::create_directory("BOX.TAG.TMP");
+  std::filesystem::create_symlink("/dev/null", "device");
+  platform::FileHandle h = platform::kNoHandle;
+  EXPECT_EQ(fs_->CreateFresh("BOX.TAG.TMP", h), platform::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_directory("BOX.TAG.TMP"));
+  EXPECT_EQ(fs_->CreateFresh("/dev/null", h), platform::kAccessDenied);
+  EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+}
+
+// A box file that is a link may be written when it leads to a file in its own folder (a
+// box whose files were linked to another name); one that leads elsewhere is refused.
+// Reading follows any link, as before.
+TEST_F(TempDir, WritingFollowsALinkOnlyWithinItsFolder) {
+  std::filesystem::create_directory("outside");
+  Touch("outside/OTHER.DAT", "outside");
+  Touch("REAL.DAT", "inside");
+  std::filesystem::create_symlink("REAL.DAT", "NEAR.DAT");
+  std::filesystem::create_symlink("outside/OTHER.DAT", "FAR.DAT");
+  std::filesystem::create_symlink("../wlfs-missing/X.DAT", "GONE.DAT");
+  platform::FileHandle h = platform::kNoHandle;
+  ASSERT_EQ(fs_->Open("NEAR.DAT", platform::OpenMode::kReadWrite, h), platform::kOk);
+  EXPECT_EQ(fs_->WriteAt(h, 0, "IN", 2).bytes, 2u);
+  fs_->Close(h);
+  EXPECT_EQ(Content("REAL.DAT"), "INside");
+  EXPECT_EQ(fs_->Open("FAR.DAT", platform::OpenMode::kReadWrite, h), platform::kAccessDenied);
+  EXPECT_EQ(fs_->Open("GONE.DAT", platform::OpenMode::kReadWrite, h), platform::kAccessDenied);
+  ASSERT_EQ(fs_->Open("FAR.DAT", platform::OpenMode::kRead, h), platform::kOk);
+  fs_->Close(h);
+  EXPECT_EQ(Content("outside/OTHER.DAT"), "outside");
 }
 
 TEST_F(TempDir, MissingFileAndBackslashPaths) {
@@ -80,7 +145,7 @@ TEST_F(TempDir, ListingPutsDirectoriesBesideMatchingFiles) {
 TEST_F(TempDir, FaultsStrikeTheNthCall) {
   platform::FaultFileSystem faulty(*fs_);
   platform::FileHandle h;
-  ASSERT_EQ(faulty.Open("X.DAT", platform::OpenMode::kCreate, h), 0);
+  ASSERT_EQ(faulty.CreateFresh("X.DAT", h), 0);
   const char data[10] = "123456789";
   faulty.FailNth(platform::FaultOp::kWrite, 2, platform::FaultKind::kShort);
   EXPECT_EQ(faulty.WriteAt(h, 0, data, 10).bytes, 10u);
@@ -97,6 +162,11 @@ TEST_F(TempDir, FaultsStrikeTheNthCall) {
                  platform::kTooManyOpenFiles);
   platform::FileHandle h2;
   EXPECT_EQ(faulty.Open("X.DAT", platform::OpenMode::kRead, h2), platform::kTooManyOpenFiles);
+  // A creation is an open: the same fault strikes it, and no file is made.
+  faulty.FailNth(platform::FaultOp::kOpen, 1, platform::FaultKind::kError, platform::kDiskFull);
+  EXPECT_EQ(faulty.CreateFresh("Y.DAT", h2), platform::kDiskFull);
+  EXPECT_FALSE(std::filesystem::exists("Y.DAT"));
+  EXPECT_EQ(faulty.Calls(platform::FaultOp::kOpen), 3);
   faulty.Close(h);
 }
 
@@ -107,7 +177,7 @@ TEST_F(TempDir, FaultsStrikeTheNthCall) {
   limit.rlim_cur = limit.rlim_max = 1000;
   setrlimit(RLIMIT_FSIZE, &limit);
   platform::FileHandle h = platform::kNoHandle;
-  if (fs.Open("BIG.DAT", platform::OpenMode::kCreate, h) != platform::kOk) std::_Exit(1);
+  if (fs.CreateFresh("BIG.DAT", h) != platform::kOk) std::_Exit(1);
   const std::string bytes(2000, 'x');
   const platform::IoResult written = fs.WriteAt(h, 0, bytes.data(), bytes.size());
   std::_Exit(written.error == platform::kDiskFull && written.bytes == 1000 ? 0 : 2);

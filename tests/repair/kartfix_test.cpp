@@ -165,9 +165,10 @@ class HeaderDamage final : public platform::ForwardingFileSystem {
       : ForwardingFileSystem(inner), name_(std::move(name)), damage_(damage) {}
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    const int error = Inner().Open(path, mode, out);
-    if (error == platform::kOk && path == name_) damaged_ = out;
-    return error;
+    return Watched(path, out, Inner().Open(path, mode, out));
+  }
+  int CreateFresh(const std::string& path, platform::FileHandle& out) override {
+    return Watched(path, out, Inner().CreateFresh(path, out));
   }
   int Close(platform::FileHandle h) override {
     if (h == damaged_) damaged_ = platform::kNoHandle;
@@ -188,6 +189,11 @@ class HeaderDamage final : public platform::ForwardingFileSystem {
 
  private:
   static constexpr std::size_t kHeaderFields = 14;
+
+  int Watched(const std::string& path, platform::FileHandle h, int error) {
+    if (error == platform::kOk && path == name_) damaged_ = h;
+    return error;
+  }
 
   std::string name_;
   Damage damage_;

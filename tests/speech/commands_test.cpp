@@ -164,6 +164,9 @@ TEST_F(SampleCommands, RecordingTakesItsNameInTheFormOrInABox) {
   AddCard("Haus", "", "");
   AddCard("Maus", "", "");
   Show("Haus");
+  // A link planted under the recording's temporary name is replaced, not written through.
+  speechtest::WriteBytes("snd/elsewhere", {7});
+  std::filesystem::create_symlink("snd/elsewhere", "HAUS.$$$");
   // In the card form: the name field, the start message, 200 ms, a key.
   Term().Wait(kLook).Type("haus").Key(key::kEnter);
   Term().Wait(kLook).Key(key::kEnter).Wait(200).Key('x');
@@ -173,6 +176,8 @@ TEST_F(SampleCommands, RecordingTakesItsNameInTheFormOrInABox) {
   const auto haus = speech::ReadVoc(speechtest::ReadBytes("HAUS.VOC"), 1 << 20);
   ASSERT_TRUE(haus.Ok());
   EXPECT_EQ(haus.sound.data.size(), 11000u * 200 / 1000);
+  EXPECT_EQ(speechtest::ReadBytes("snd/elsewhere"), std::vector<std::uint8_t>{7});
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("HAUS.$$$")));
 
   // Without the form: the input box.
   Show("Maus");

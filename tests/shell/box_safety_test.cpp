@@ -1,0 +1,111 @@
+// The box and the program's own files in a folder that others can write to: a link
+// planted under the name of any file the program makes is never written through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cardbox/boxfiles.h"
+#include "platform/audio.h"
+#include "repair/kartfix.h"
+#include "shell/shell.h"
+#include "support/box_layer.h"
+#include "support/scratch_directory.h"
+#include "tui/keys.h"
+#include "tui/testing/scripted_terminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = tui::key;
+
+std::string Content(const fs::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A box of a few cards, closed in order.
+void MakeBox(const std::string& name, const std::vector<std::string>& words) {
+  testsupport::FreshBoxLayer();
+  cardbox::Box box;
+  box.name = name;
+  cardbox::CardRecord current;
+  cardbox::OpenRequest request;
+  request.textImportPending = true;
+  ASSERT_TRUE(cardbox::OpenBox(box, current, request));
+  for (const std::string& word : words) {
+    cardbox::CardRecord card;
+    card.Vokabel = word;
+    card.Uebersetzung1 = "t-" + word;
+    cardbox::WriteCard(box.files, card, word, true);
+  }
+  cardbox::CloseBox(box);
+}
+
+class BoxSafety : public testing::Test {
+ protected:
+  BoxSafety() { platform::SetAudio(sound_.get()); }
+  ~BoxSafety() override { platform::SetAudio(nullptr); }
+
+  testsupport::ScratchDirectory scratch_{"wl_safety"};
+  platform::FakeClock soundClock_;
+  std::unique_ptr<platform::AudioDevice> sound_ =
+      platform::MakeWavAudioDevice((scratch_.Path() / "audio").string(), soundClock_);
+};
+
+// Someone who may write into the folder plants links under every name the program makes
+// for a while or writes anew (the pool and the number file of a training run, the new
+// mark index, the layout and the profile, the marker of the open box, the export's and
+// the repair's temporary files, the repair's backup), each pointing at a file of the
+// user's elsewhere. A run that uses all of them, and a repair after it, leave those files
+// as they were and no file of the folder a link.
+TEST_F(BoxSafety, ALinkPlantedUnderAnyNameTheProgramWritesIsReplacedNotFollowed) {
+  MakeBox("BIG", {"Apfel", "Birne", "Kirsche"});
+  // Random mode 2, which keeps the number file.
+  std::ofstream("WORTLUX.PRO", std::ios::binary)
+      << "Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:BIG\r\n.ZUFALLSG:2\r\n";
+  fs::create_directory("elsewhere");
+  const std::vector<std::string> planted = {"BIG.ABF",     "WL2TEMP.$$$",     "BIG.TAG.TMP",
+                                            "BIG.INF.TMP", "WORTLUX.PRO.TMP", "AUS.$$$",
+                                            "BIG.$$$",     "BIG.BAK"};
+  for (const std::string& name : planted) {
+    std::ofstream("elsewhere/" + name, std::ios::binary) << "the user's own " << name;
+    fs::create_symlink(fs::path("elsewhere") / name, name);
+  }
+
+  tui::testing::ScreenTest screen;
+  tui::testing::ScriptedTerminal& term = screen.Term();
+  term.Key(key::kEnter).Wait(1);                            // the information window
+  term.Key('+').Wait(1);                                    // a mark
+  term.Key(key::AltLetter('M')).Key('I').Key('J').Wait(1);  // the marks inverted
+  // A training run: the notice, an empty answer, Esc, the end.
+  term.Key(key::kF5).Key(key::kEnter).Key(key::kEnter).Key(key::kEsc).Key(key::kEnter).Wait(1);
+  // An export into AUS.TXT without quotes, in code page 437.
+  term.Key(key::AltLetter('D')).Key('E').Key('T').Type("aus").Key(key::kEnter);
+  term.Key('N').Key('N').Key(key::kEsc).Wait(1);
+  term.Key(key::AltLetter('X'));
+  session::Session run;
+  shell::RunShell(run, {});
+  EXPECT_TRUE(term.ScriptEmpty());
+  EXPECT_TRUE(fs::exists("AUS.TXT"));
+  EXPECT_EQ(run.box.files.markedCount, 2);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("BIG.TAG")));
+
+  std::vector<std::string> why;
+  EXPECT_TRUE(repair::RepairBox("BIG", why)) << testing::PrintToString(why);
+
+  for (const std::string& name : planted) {
+    EXPECT_EQ(Content(fs::path("elsewhere") / name), "the user's own " + name);
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    EXPECT_FALSE(entry.is_symlink()) << entry.path();
+  }
+  for (const char* name : {"BIG.DAT", "BIG.INF", "BIG.BAK", "WORTLUX.PRO"}) {
+    EXPECT_TRUE(fs::is_regular_file(name)) << name;
+  }
+}
+
+}  // namespace
