@@ -158,7 +158,7 @@ void CardboxInvert(benchmark::State& state) {
     NoProgress progress;
     {
       bench::PhaseTimer timer("cardbox invert");
-      search::InvertMarkIndex(benchBox.files, progress);
+      cardbox::InvertMarkIndex(benchBox.files, progress);
     }
     marked["invert cardbox"] = benchBox.files.markedCount;
     cardbox::CloseBox(benchBox);

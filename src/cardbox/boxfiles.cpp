@@ -5,6 +5,7 @@
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
+#include "cardbox/changenote.h"
 #include "cardbox/chunks.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"

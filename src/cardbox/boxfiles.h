@@ -90,9 +90,6 @@ void CloseBox(Box& box);
 
 // Brings the files up to date when the box changed since the last checkpoint.
 void Checkpoint(BoxFiles& box);
-// The first change after a checkpoint says so in NAME.OPN. The operations here call it;
-// a caller that changes the box's files by other ways calls it before it does.
-void NoteChange(BoxFiles& box);
 // Whether NAME.OPN says that the last run stopped in the middle of a command.
 bool StoppedInCommand(const std::string& base);
 // Removes NAME.OPN (the repair program, once it has rebuilt the box).

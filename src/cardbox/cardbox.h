@@ -10,4 +10,5 @@
 #include "cardbox/cardscan.h"
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"
+#include "cardbox/markindex.h"
 #include "cardbox/sortkey.h"

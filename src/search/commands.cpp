@@ -303,13 +303,13 @@ void ClearAllMarksCommand(Session& session) {
 void MarkAll(Session& session, bool ask) {
   cardform::MenuHidden hidden;
   cardbox::BoxFiles& box = session.box.files;
-  if (!MarkEveryCardFits(box)) return;
+  if (!cardbox::MarkEveryCardFits(box)) return;
   if (ask) {
     if (!cardform::RequireUnmarked(session)) return;
     if (tui::AskYesNo(Cp("Alle Karten der Datei Markieren?")) != tui::Answer::kJa) return;
   }
   session::ShowStatus(session, Cp("Ich markiere alle..."));
-  if (!MarkEveryCard(box)) MarkFileNotWritten();
+  if (!cardbox::MarkEveryCard(box)) MarkFileNotWritten();
   session.card.Markierung = cardbox::IsMarked(box, session.card.Vokabel) ? "*" : " ";
   ShowMarks(session);
 }
@@ -322,7 +322,7 @@ void InvertMarks(Session& session) {
   cardform::MenuHidden hidden;
   if (tui::AskYesNo(Cp("Alle Markierungen dieser Datei invertieren?")) != tui::Answer::kJa) return;
   cardbox::BoxFiles& box = session.box.files;
-  if (EveryCardMarked(box)) {
+  if (cardbox::EveryCardMarked(box)) {
     ClearAllMarks(session, false);
     return;
   }
@@ -335,7 +335,7 @@ void InvertMarks(Session& session) {
   WalkEnd end = WalkEnd::kComplete;
   {
     FooterMonitor monitor(session);
-    end = InvertMarkIndex(box, monitor);
+    end = cardbox::InvertMarkIndex(box, monitor);
   }
   if (end == WalkEnd::kStopped) {
     Message("Invertierungsvorgang abgebrochen! Markierungen zum Teil invertiert!");
@@ -351,7 +351,7 @@ void DeleteMarkedCards(Session& session) {
   const std::string question =
       std::to_string(box.markedCount) + Cp(" Karten unwiederruflich löschen ?");
   if (tui::AskYesNo(question) != tui::Answer::kJa) return;
-  if (EveryCardMarked(box)) {
+  if (cardbox::EveryCardMarked(box)) {
     StartBoxAfresh(session);
     return;
   }
@@ -360,7 +360,7 @@ void DeleteMarkedCards(Session& session) {
   WalkEnd end = WalkEnd::kComplete;
   {
     RemainingMarksMonitor monitor(box);
-    end = DeleteMarkedCardRecords(box, monitor);
+    end = cardbox::DeleteMarkedCardRecords(box, monitor);
   }
   if (end == WalkEnd::kStopped) Message("Löschen abgebrochen! Nur zum Teil gelöscht!");
   // The card current before, or the first card when it was deleted.

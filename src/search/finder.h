@@ -9,16 +9,12 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/cardrecord.h"
+#include "cardbox/markindex.h"
 
 namespace search {
 
-// What a long walk reports after every card it has dealt with, and how the user stops it.
-class WalkMonitor {
- public:
-  virtual ~WalkMonitor() = default;
-  // done of total cards are dealt with; false stops the walk after the current card.
-  virtual bool Step(std::int32_t done, std::int32_t total) = 0;
-};
+// The walks report as the box layer's walks do.
+using cardbox::WalkMonitor;
 
 // A decision on a card from the texts of its slots (slot n at index n - 1, the numbers as
 // decimal digits, a zero as nothing), which needs slots 1..lastSlot.
