@@ -1,18 +1,27 @@
 // The card level against SQLite, in one run: writing 200,000 cards of one to three
-// chunks, reading every one of them exactly in shuffled order, and walking the whole box
-// in key order. The card box checkpoints at the end and every 4096 cards once a second
-// has passed since the last checkpoint, as the program's long walks do;
-// one more phase times single commands of one card each with their checkpoint, as a user
-// enters cards. The SQLite side holds the same 26 fields in one table with a unique index
-// on the word, filled in one transaction without syncing, the way a user would otherwise
-// store such cards. Every phase runs three times on both sides and its fastest run
-// counts, so that a passing burst of load on the machine does not decide a ratio. Ends
-// with the line of time ratios (card box / SQLite).
+// chunks, reading every one of them exactly in shuffled order, walking the whole box in
+// key order, and single commands of one card each, as a user enters cards. The SQLite
+// side holds the same 26 fields in one table with a unique index on the word. Both
+// sides wait for the disk alike:
+//  - write: the card box checkpoints every 4096 cards once a second has passed since the
+//    last checkpoint, as the program's long walks do, and at the end; SQLite commits its
+//    transaction at the same cards and at the end, with synchronous=FULL.
+//  - write_unsynced: the card box writes without a checkpoint, SQLite in one
+//    transaction with synchronous=OFF.
+//  - read, walk: nothing is written. Our files are memory-mapped whole, so SQLite gets a
+//    map of its whole file and a cache that holds all of it, and reads in one read
+//    transaction, so that it does not lock its file for every card.
+//  - command: one card written and checkpointed, 200 times; SQLite inserts it in a
+//    transaction of its own in WAL mode with synchronous=FULL, its fastest durable way.
+// Every phase runs three times on both sides and its fastest run counts, so that a
+// passing burst of load on the machine does not decide a ratio. Ends with the line of
+// time ratios (card box / SQLite).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -106,26 +115,46 @@ void RemoveBenchBox() {
   }
 }
 
+// Whether the card box writes checkpoint at the cards where the program's long walks do:
+// every kCheckpointEvery cards once kCheckpointInterval has passed since the last one.
+class CheckpointSchedule {
+ public:
+  bool Due(int written) {
+    if (written % kCheckpointEvery != 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kCheckpointInterval) return false;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+void WriteBenchBox(const char* phase, bool durable) {
+  Workload& w = TheWorkload();
+  RemoveBenchBox();
+  store::StoreInit();
+  cardbox::InstallSortKeyHooks();
+  bench::PhaseTimer timer(phase);
+  OpenBenchBox();
+  CheckpointSchedule schedule;
+  for (int n = 0; n < kCards; ++n) {
+    cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
+    if (durable && schedule.Due(n + 1)) cardbox::Checkpoint(BenchFiles());
+  }
+  if (durable) cardbox::Checkpoint(BenchFiles());
+  cardbox::CloseBox(BenchBox());
+}
+
+void CardboxWriteUnsynced(benchmark::State& state) {
+  for (auto _ : state) WriteBenchBox("cardbox write_unsynced", false);
+}
+
+// Last of the two, so that the box the later phases read was written with checkpoints.
 void CardboxWrite(benchmark::State& state) {
   Workload& w = TheWorkload();
-  for (auto _ : state) {
-    RemoveBenchBox();
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    bench::PhaseTimer timer("cardbox write");
-    OpenBenchBox();
-    auto lastCheckpoint = std::chrono::steady_clock::now();
-    for (int n = 0; n < kCards; ++n) {
-      cardbox::WriteCard(BenchFiles(), w.cards[n], w.words[n], true);
-      if ((n + 1) % kCheckpointEvery != 0) continue;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastCheckpoint < kCheckpointInterval) continue;
-      cardbox::Checkpoint(BenchFiles());
-      lastCheckpoint = now;
-    }
-    cardbox::Checkpoint(BenchFiles());
-    cardbox::CloseBox(BenchBox());
-  }
+  for (auto _ : state) WriteBenchBox("cardbox write", true);
   int perSize[5] = {0, 0, 0, 0, 0};
   for (const auto& card : w.cards) {
     const std::size_t chunks = cardbox::PackSlots(cardbox::CardToSlots(card)).size();
@@ -220,8 +249,12 @@ const char* const kColumns[26] = {
     "zusatz2",       "zusatz4",       "letzteabfrage", "reserve",       "richtig",
     "falsch"};
 
-sqlite3* OpenSqlite() {
-  return bench::OpenSqlite(TheWorkload().dir);
+sqlite3* OpenSqlite(bench::Sync sync) {
+  return bench::OpenSqlite(TheWorkload().dir, sync);
+}
+
+sqlite3* OpenSqliteToRead() {
+  return bench::OpenSqliteToRead(TheWorkload().dir);
 }
 
 // slots must stay alive until the statement has run.
@@ -255,25 +288,69 @@ cardbox::CardRecord RowToCard(sqlite3_stmt* row) {
   return card;
 }
 
+sqlite3_stmt* PrepareInsert(sqlite3* db) {
+  const std::string sql = bench::InsertSql("INSERT", kColumns);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+  return insert;
+}
+
+bool InsertCard(sqlite3_stmt* insert, const cardbox::CardRecord& card) {
+  const cardbox::SlotTexts slots = cardbox::CardToSlots(card);
+  BindCard(insert, card, slots);
+  const bool done = sqlite3_step(insert) == SQLITE_DONE;
+  sqlite3_reset(insert);
+  return done;
+}
+
+// Durable: a commit wherever the card box checkpoints.
+void WriteSqlite(benchmark::State& state, const char* phase, bench::Sync sync) {
+  Workload& w = TheWorkload();
+  fs::remove(w.dir / "bench.sqlite");
+  bench::PhaseTimer timer(phase);
+  sqlite3* db = OpenSqlite(sync);
+  bench::CreateCardTable(db, kColumns);
+  bench::ExecSqlite(db, "BEGIN");
+  sqlite3_stmt* insert = PrepareInsert(db);
+  CheckpointSchedule schedule;
+  for (int n = 0; n < kCards; ++n) {
+    if (!InsertCard(insert, w.cards[n])) state.SkipWithError("insert failed");
+    if (sync != bench::Sync::kUnsynced && schedule.Due(n + 1)) {
+      bench::ExecSqlite(db, "COMMIT; BEGIN");
+    }
+  }
+  sqlite3_finalize(insert);
+  bench::ExecSqlite(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+void SqliteWriteUnsynced(benchmark::State& state) {
+  for (auto _ : state) WriteSqlite(state, "sqlite write_unsynced", bench::Sync::kUnsynced);
+}
+
 void SqliteWrite(benchmark::State& state) {
+  for (auto _ : state) WriteSqlite(state, "sqlite write", bench::Sync::kDurable);
+}
+
+// One card a transaction, each on the disk before the next, in the full table.
+void SqliteCommand(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
-    fs::remove(w.dir / "bench.sqlite");
-    bench::PhaseTimer timer("sqlite write");
-    sqlite3* db = OpenSqlite();
-    bench::CreateCardTable(db, kColumns);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    const std::string sql = bench::InsertSql("INSERT", kColumns);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-    for (int n = 0; n < kCards; ++n) {
-      const cardbox::SlotTexts slots = cardbox::CardToSlots(w.cards[n]);
-      BindCard(insert, w.cards[n], slots);
-      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
-      sqlite3_reset(insert);
+    sqlite3* db = OpenSqlite(bench::Sync::kDurableWal);
+    sqlite3_stmt* insert = PrepareInsert(db);
+    {
+      bench::PhaseTimer timer("sqlite command");
+      for (int n = 0; n < kCommands; ++n) {
+        cardbox::CardRecord card = w.cards[n];
+        card.Vokabel = "Befehl" + std::to_string(n);
+        bench::ExecSqlite(db, "BEGIN");
+        if (!InsertCard(insert, card)) state.SkipWithError("insert failed");
+        bench::ExecSqlite(db, "COMMIT");
+      }
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    bench::ExecSqlite(db, "DELETE FROM cards WHERE vokabel LIKE 'Befehl%'");
+    bench::ExecSqlite(db, "PRAGMA journal_mode=DELETE");
     sqlite3_close(db);
   }
 }
@@ -281,7 +358,7 @@ void SqliteWrite(benchmark::State& state) {
 void SqliteRead(benchmark::State& state) {
   Workload& w = TheWorkload();
   for (auto _ : state) {
-    sqlite3* db = OpenSqlite();
+    sqlite3* db = OpenSqliteToRead();
     const std::string sql =
         "SELECT " + bench::ColumnList(kColumns) + " FROM cards WHERE vokabel = ?";
     sqlite3_stmt* select = nullptr;
@@ -302,13 +379,13 @@ void SqliteRead(benchmark::State& state) {
     }
     if (found != kCards) state.SkipWithError("rows missing");
     sqlite3_finalize(select);
-    sqlite3_close(db);
+    bench::CloseSqlite(db);
   }
 }
 
 void SqliteWalk(benchmark::State& state) {
   for (auto _ : state) {
-    sqlite3* db = OpenSqlite();
+    sqlite3* db = OpenSqliteToRead();
     const std::string sql =
         "SELECT " + bench::ColumnList(kColumns) + " FROM cards ORDER BY vokabel";
     sqlite3_stmt* select = nullptr;
@@ -324,26 +401,32 @@ void SqliteWalk(benchmark::State& state) {
     }
     if (walked != kCards) state.SkipWithError("walk incomplete");
     sqlite3_finalize(select);
-    sqlite3_close(db);
+    bench::CloseSqlite(db);
   }
 }
 
+BENCHMARK(CardboxWriteUnsynced)->Apply(bench::Phase);
+BENCHMARK(SqliteWriteUnsynced)->Apply(bench::Phase);
 BENCHMARK(CardboxWrite)->Apply(bench::Phase);
 BENCHMARK(SqliteWrite)->Apply(bench::Phase);
 BENCHMARK(CardboxOpen)->Apply(bench::Phase);
 BENCHMARK(CardboxRead)->Apply(bench::Phase);
 BENCHMARK(SqliteRead)->Apply(bench::Phase);
 BENCHMARK(CardboxWalk)->Apply(bench::Phase);
-BENCHMARK(CardboxCommand)->Apply(bench::Phase);
 BENCHMARK(SqliteWalk)->Apply(bench::Phase);
+BENCHMARK(CardboxCommand)->Apply(bench::Phase);
+BENCHMARK(SqliteCommand)->Apply(bench::Phase);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::RunPhases(argc, argv);
-  std::printf("cardbox vs sqlite (time ratio, lower is better): write=%.2f read=%.2f walk=%.2f\n",
-              bench::Ratio("cardbox", "write"), bench::Ratio("cardbox", "read"),
-              bench::Ratio("cardbox", "walk"));
+  std::printf(
+      "cardbox vs sqlite (time ratio, lower is better): write=%.2f write_unsynced=%.2f "
+      "read=%.2f walk=%.2f command=%.2f\n",
+      bench::Ratio("cardbox", "write"), bench::Ratio("cardbox", "write_unsynced"),
+      bench::Ratio("cardbox", "read"), bench::Ratio("cardbox", "walk"),
+      bench::Ratio("cardbox", "command"));
   std::printf("cardbox command with checkpoint: ms=%.2f\n",
               bench::Seconds()["cardbox command"] * 1000 / kCommands);
   std::printf("cardbox open: first_card_ms=%.0f\n", bench::Seconds()["cardbox open"] * 1000);

@@ -1,10 +1,18 @@
 // Text import and export against SQLite, in one run: the start-up import of 200,000
 // generated cards (TAB-separated, 18 columns, CR LF, a header line) into an empty box,
 // and the export of that box as the 25-column text. The SQLite side reads the same file
-// into a table with a unique index on the word in one transaction without syncing, and
-// writes a SELECT of all rows in word order out as the same text. Each phase runs three
-// times on both sides and its fastest run counts. Ends with the line of time ratios
-// (import / SQLite).
+// into a table with a unique index on the word in one transaction, as the sqlite3
+// program's .import does, and exports the way the sqlite3 program does: sqlite3_step over
+// a SELECT of all rows in word order, the date put together in the SELECT, every value
+// printed with fprintf into a buffered file, the separators after it.
+//  - import: the box is checkpointed at the end (on the disk when it returns); SQLite
+//    commits with synchronous=FULL and its rollback journal in a file, as the sqlite3
+//    program does by default.
+//  - import_unsynced: no checkpoint; SQLite with synchronous=OFF, the journal in memory.
+//  - export: neither side syncs the text file. Our box files are memory-mapped whole, so
+//    SQLite gets a map of its whole file and a cache that holds all of it.
+// Each phase runs three times on both sides and its fastest run counts. Ends with the
+// line of time ratios (Wortlux / SQLite).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -119,22 +127,29 @@ void RemoveBox() {
     fs::remove(BoxFile(extension));
 }
 
-void WortluxImport(benchmark::State& state) {
+void ImportIntoNewBox(benchmark::State& state, const char* phase, bool durable) {
   MakeImportFile();
-  for (auto _ : state) {
-    RemoveBox();
-    store::StoreInit();
-    cardbox::InstallSortKeyHooks();
-    exchange::ImportCounts counts;
-    {
-      bench::PhaseTimer timer("wortlux import");
-      cardbox::BoxFiles box;
-      cardbox::CreateBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
-      exchange::ImportTextAtStart(box, InFile(), kToday, {}, counts);
-      cardbox::CloseBoxFiles(box);
-    }
-    if (counts.added != kCards) state.SkipWithError("cards missing");
+  RemoveBox();
+  store::StoreInit();
+  cardbox::InstallSortKeyHooks();
+  exchange::ImportCounts counts;
+  {
+    bench::PhaseTimer timer(phase);
+    cardbox::BoxFiles box;
+    cardbox::CreateBoxFiles(box, BoxFile(".DAT"), BoxFile(".WLX"));
+    exchange::ImportTextAtStart(box, InFile(), kToday, {}, counts);
+    if (durable) cardbox::Checkpoint(box);
+    cardbox::CloseBoxFiles(box);
   }
+  if (counts.added != kCards) state.SkipWithError("cards missing");
+}
+
+void WortluxImportUnsynced(benchmark::State& state) {
+  for (auto _ : state) ImportIntoNewBox(state, "wortlux import_unsynced", false);
+}
+
+void WortluxImport(benchmark::State& state) {
+  for (auto _ : state) ImportIntoNewBox(state, "wortlux import", true);
 }
 
 void WortluxExport(benchmark::State& state) {
@@ -162,96 +177,94 @@ const char* const kColumns[25] = {
     "hilfe5",        "soundblaster",  "voicemaker",    "zusatz1",       "zusatz2",
     "zusatz3",       "zusatz4",       "letzteabfrage", "richtig",       "falsch"};
 
-sqlite3* OpenSqlite() {
-  return bench::OpenSqlite(Dir());
-}
-
-// The file split at TAB and CR LF, as a program of its own would read it.
-void SqliteImport(benchmark::State& state) {
+// The file split at TAB and CR LF, as the sqlite3 program's .import reads it.
+void ImportSqlite(benchmark::State& state, const char* phase, bench::Sync sync) {
   MakeImportFile();
-  for (auto _ : state) {
-    fs::remove(Dir() / "bench.sqlite");
-    int rows = 0;
-    {
-      bench::PhaseTimer timer("sqlite import");
-      sqlite3* db = OpenSqlite();
-      bench::CreateCardTable(db, kColumns);
-      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      const std::string sql = bench::InsertSql("INSERT OR IGNORE", kColumns);
-      sqlite3_stmt* insert = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-      const std::string text = ReadFile(InFile());
-      std::size_t pos = text.find("\r\n") + 2;  // after the names
-      while (pos < text.size()) {
-        const std::size_t end = text.find("\r\n", pos);
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 2;
-        for (int column = 0; column < exchange::kImportColumns; ++column) {
-          const std::size_t tab = std::min(line.find('\t'), line.size());
-          sqlite3_bind_text(insert, column + 1, line.data(), static_cast<int>(tab), SQLITE_STATIC);
-          line.remove_prefix(std::min(tab + 1, line.size()));
-        }
-        for (int column = exchange::kImportColumns; column < kTextColumns; ++column) {
-          sqlite3_bind_text(insert, column + 1, "", 0, SQLITE_STATIC);
-        }
-        sqlite3_bind_text(insert, 23, kToday, 6, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 24, 0);
-        sqlite3_bind_int(insert, 25, 0);
-        if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
-        sqlite3_reset(insert);
+  fs::remove(Dir() / "bench.sqlite");
+  int rows = 0;
+  {
+    bench::PhaseTimer timer(phase);
+    sqlite3* db = bench::OpenSqlite(Dir(), sync);
+    bench::CreateCardTable(db, kColumns);
+    bench::ExecSqlite(db, "BEGIN");
+    const std::string sql = bench::InsertSql("INSERT OR IGNORE", kColumns);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    const std::string text = ReadFile(InFile());
+    std::size_t pos = text.find("\r\n") + 2;  // after the names
+    while (pos < text.size()) {
+      const std::size_t end = text.find("\r\n", pos);
+      std::string_view line(text.data() + pos, end - pos);
+      pos = end + 2;
+      for (int column = 0; column < exchange::kImportColumns; ++column) {
+        const std::size_t tab = std::min(line.find('\t'), line.size());
+        sqlite3_bind_text(insert, column + 1, line.data(), static_cast<int>(tab), SQLITE_STATIC);
+        line.remove_prefix(std::min(tab + 1, line.size()));
       }
-      sqlite3_finalize(insert);
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
+      for (int column = exchange::kImportColumns; column < kTextColumns; ++column) {
+        sqlite3_bind_text(insert, column + 1, "", 0, SQLITE_STATIC);
+      }
+      sqlite3_bind_text(insert, 23, kToday, 6, SQLITE_STATIC);
+      sqlite3_bind_int(insert, 24, 0);
+      sqlite3_bind_int(insert, 25, 0);
+      if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+      sqlite3_reset(insert);
     }
-    if (rows != kCards) state.SkipWithError("rows missing");
+    sqlite3_finalize(insert);
+    bench::ExecSqlite(db, "COMMIT");
+    sqlite3_close(db);
   }
+  if (rows != kCards) state.SkipWithError("rows missing");
 }
 
-void AppendColumn(std::string& out, int column, std::string_view value) {
-  if (column > 0) out.push_back('\t');
-  out += value;
+void SqliteImportUnsynced(benchmark::State& state) {
+  for (auto _ : state) ImportSqlite(state, "sqlite import_unsynced", bench::Sync::kUnsynced);
+}
+
+void SqliteImport(benchmark::State& state) {
+  for (auto _ : state) ImportSqlite(state, "sqlite import", bench::Sync::kDurable);
+}
+
+// The export's SELECT: the 22 texts, the date as DD.MM.YY and the two counts.
+std::string ExportSelect() {
+  std::string sql = "SELECT ";
+  for (int column = 0; column < kTextColumns; ++column) sql += std::string(kColumns[column]) + ", ";
+  return sql +
+         "substr(letzteabfrage, 1, 2) || '.' || substr(letzteabfrage, 3, 2) || '.' || "
+         "substr(letzteabfrage, 5, 2), richtig, falsch FROM cards ORDER BY vokabel";
+}
+
+// Prints one row the way the sqlite3 program prints it in its list and tabs modes: each
+// value with fprintf, then the column or the row separator.
+void PrintRow(std::FILE* out, int columns, const auto& valueOf) {
+  for (int column = 0; column < columns; ++column) {
+    std::fprintf(out, "%s", valueOf(column));
+    std::fprintf(out, "%s", column + 1 < columns ? "\t" : "\r\n");
+  }
 }
 
 void SqliteExport(benchmark::State& state) {
   for (auto _ : state) {
-    sqlite3* db = OpenSqlite();
+    sqlite3* db = bench::OpenSqliteToRead(Dir());
     int rows = 0;
     {
       bench::PhaseTimer timer("sqlite export");
-      const std::string sql =
-          "SELECT " + bench::ColumnList(kColumns) + " FROM cards ORDER BY vokabel";
       sqlite3_stmt* select = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+      sqlite3_prepare_v2(db, ExportSelect().c_str(), -1, &select, nullptr);
       std::FILE* out = std::fopen((Dir() / "SQLITE.TXT").c_str(), "wb");
       const auto& headers = exchange::ExportHeaderTexts();
-      std::string line;
-      for (int column = 0; column < 25; ++column) AppendColumn(line, column, headers[column]);
-      line += "\r\n";
-      std::fwrite(line.data(), 1, line.size(), out);
+      PrintRow(out, exchange::kExportColumns, [&](int column) { return headers[column].c_str(); });
       while (sqlite3_step(select) == SQLITE_ROW) {
-        line.clear();
-        for (int column = 0; column < kTextColumns; ++column) {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
-          AppendColumn(line, column,
-                       std::string_view(
-                           text, static_cast<std::size_t>(sqlite3_column_bytes(select, column))));
-        }
-        const std::string_view date(
-            reinterpret_cast<const char*>(sqlite3_column_text(select, kTextColumns)), 6);
-        AppendColumn(line, kTextColumns,
-                     std::string(date.substr(0, 2)) + "." + std::string(date.substr(2, 2)) + "." +
-                         std::string(date.substr(4, 2)));
-        AppendColumn(line, 23, std::to_string(sqlite3_column_int(select, 23)));
-        AppendColumn(line, 24, std::to_string(sqlite3_column_int(select, 24)));
-        line += "\r\n";
-        std::fwrite(line.data(), 1, line.size(), out);
+        PrintRow(out, exchange::kExportColumns, [&](int column) {
+          const unsigned char* text = sqlite3_column_text(select, column);
+          return text ? reinterpret_cast<const char*>(text) : "";
+        });
         ++rows;
       }
       std::fclose(out);
       sqlite3_finalize(select);
     }
-    sqlite3_close(db);
+    bench::CloseSqlite(db);
     if (rows != kCards) state.SkipWithError("rows missing");
   }
 }
@@ -265,6 +278,8 @@ void CompareExports(benchmark::State& state) {
   }
 }
 
+BENCHMARK(WortluxImportUnsynced)->Apply(bench::Phase);
+BENCHMARK(SqliteImportUnsynced)->Apply(bench::Phase);
 BENCHMARK(WortluxImport)->Apply(bench::Phase);
 BENCHMARK(SqliteImport)->Apply(bench::Phase);
 BENCHMARK(WortluxExport)->Apply(bench::Phase);
@@ -275,8 +290,11 @@ BENCHMARK(CompareExports)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   bench::RunPhases(argc, argv);
-  std::printf("import vs sqlite (time ratio, lower is better): import=%.2f export=%.2f\n",
-              bench::Ratio("wortlux", "import"), bench::Ratio("wortlux", "export"));
+  std::printf(
+      "import vs sqlite (time ratio, lower is better): import=%.2f import_unsynced=%.2f "
+      "export=%.2f\n",
+      bench::Ratio("wortlux", "import"), bench::Ratio("wortlux", "import_unsynced"),
+      bench::Ratio("wortlux", "export"));
   fs::remove_all(Dir());
   return 0;
 }

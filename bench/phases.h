@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -66,14 +68,80 @@ inline double Ratio(const std::string& side, const std::string& phase) {
   return sqlite > 0 ? Seconds()[side + " " + phase] / sqlite : 0;
 }
 
-// The database "bench.sqlite" in dir, set up alike for every benchmark: no waiting for
-// the disk, the journal in memory.
-inline sqlite3* OpenSqlite(const std::filesystem::path& dir) {
+// How the SQLite side waits for the disk, chosen to match what our side does in a race.
+enum class Sync {
+  // Nothing waits for the disk: synchronous=OFF, the journal in memory. Our side then
+  // writes its files without a checkpoint.
+  kUnsynced,
+  // What the sqlite3 program does by default: every COMMIT is on the disk before it
+  // returns (synchronous=FULL, the rollback journal in a file). Our side checkpoints
+  // where SQLite commits.
+  kDurable,
+  // The same durability with the write-ahead log, SQLite's faster way for many small
+  // transactions.
+  kDurableWal,
+};
+
+inline void ExecSqlite(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s: %s\n", sql.c_str(), error ? error : "?");
+    sqlite3_free(error);
+    std::exit(1);
+  }
+}
+
+inline std::int64_t SqliteNumber(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  const std::int64_t n =
+      sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+  sqlite3_finalize(statement);
+  return n;
+}
+
+// The database "bench.sqlite" in dir, waiting for the disk as sync says.
+inline sqlite3* OpenSqlite(const std::filesystem::path& dir, Sync sync) {
   sqlite3* db = nullptr;
   sqlite3_open((dir / "bench.sqlite").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr,
-               nullptr);
+  switch (sync) {
+    case Sync::kUnsynced:
+      ExecSqlite(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
+      break;
+    case Sync::kDurable:
+      ExecSqlite(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;");
+      break;
+    case Sync::kDurableWal:
+      ExecSqlite(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL;");
+      break;
+  }
   return db;
+}
+
+// Our store reads its files through a memory map of each whole file, so the SQLite side
+// that reads gets the same: a map of the whole database and a page cache that holds all
+// of it, not SQLite's default of 2 MB.
+inline void GiveWholeFile(sqlite3* db) {
+  const std::int64_t bytes =
+      SqliteNumber(db, "PRAGMA page_count") * SqliteNumber(db, "PRAGMA page_size");
+  const std::int64_t kib = bytes / 1024 + 1;
+  ExecSqlite(db, "PRAGMA mmap_size=" + std::to_string(2 * bytes + (1 << 20)) +
+                     "; PRAGMA cache_size=-" + std::to_string(kib) + ";");
+}
+
+// The same database opened for reading, with the whole file at hand, inside one read
+// transaction: SQLite would otherwise take and drop its file lock and look for a hot
+// journal around every single lookup, which our store never does. CloseSqlite ends it.
+inline sqlite3* OpenSqliteToRead(const std::filesystem::path& dir) {
+  sqlite3* db = OpenSqlite(dir, Sync::kUnsynced);
+  GiveWholeFile(db);
+  ExecSqlite(db, "BEGIN");
+  return db;
+}
+
+inline void CloseSqlite(sqlite3* db) {
+  if (!sqlite3_get_autocommit(db)) ExecSqlite(db, "COMMIT");
+  sqlite3_close(db);
 }
 
 // The columns of the SQLite side's table "cards": the word first, then the card's other

@@ -3,7 +3,11 @@
 // about half of the cards marked. The SQLite side holds the same cards in one table with
 // a unique index on the word and a mark column; it marks with an UPDATE whose WHERE
 // clause asks LIKE of the translation columns, and inverts with an UPDATE of the mark
-// column. Every phase runs three times on both sides and its fastest run counts. Ends
+// column. Both sides end on the disk, as a command of the program does: the box is
+// checkpointed after the walk (the inversion writes its new mark index to the disk on
+// its own), and each UPDATE commits with synchronous=FULL. Our box files are
+// memory-mapped whole, so SQLite gets a map of its whole file and a cache that holds all
+// of it. Every phase runs three times on both sides and its fastest run counts. Ends
 // with the line of time ratios (card box / SQLite).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -141,6 +145,7 @@ void CardboxTerms(benchmark::State& state) {
       search::MarkCards(benchBox.files,
                         search::TermTest(TheQuery(), search::SearchArea::kTranslations),
                         search::MarkAction::kSet, progress);
+      cardbox::Checkpoint(benchBox.files);
     }
     marked["terms cardbox"] = benchBox.files.markedCount;
     cardbox::CloseBox(benchBox);
@@ -159,6 +164,7 @@ void CardboxInvert(benchmark::State& state) {
     {
       bench::PhaseTimer timer("cardbox invert");
       cardbox::InvertMarkIndex(benchBox.files, progress);
+      cardbox::Checkpoint(benchBox.files);
     }
     marked["invert cardbox"] = benchBox.files.markedCount;
     cardbox::CloseBox(benchBox);
@@ -170,29 +176,28 @@ void CardboxInvert(benchmark::State& state) {
 const char* const kTranslationColumns[5] = {"uebersetzung1", "uebersetzung2", "uebersetzung3",
                                             "uebersetzung4", "uebersetzung5"};
 
-sqlite3* OpenSqlite() {
-  return bench::OpenSqlite(TheWorkload().dir);
+sqlite3* OpenSqlite(bench::Sync sync) {
+  return bench::OpenSqlite(TheWorkload().dir, sync);
+}
+
+// Durable, with the whole file at hand.
+sqlite3* OpenSqliteToMark() {
+  sqlite3* db = OpenSqlite(bench::Sync::kDurable);
+  bench::GiveWholeFile(db);
+  return db;
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
-    sqlite3_free(error);
-  }
+  bench::ExecSqlite(db, sql);
 }
 
 long Count(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-  sqlite3_finalize(statement);
-  return count;
+  return static_cast<long>(bench::SqliteNumber(db, sql));
 }
 
 void WriteSqlite() {
   fs::remove(TheWorkload().dir / "bench.sqlite");
-  sqlite3* db = OpenSqlite();
+  sqlite3* db = OpenSqlite(bench::Sync::kUnsynced);
   std::string create = "CREATE TABLE cards (vokabel TEXT";
   for (const char* column : kTranslationColumns) create += std::string(", ") + column + " TEXT";
   create +=
@@ -243,7 +248,7 @@ void SqliteTerms(benchmark::State& state) {
   (void)written;
   const std::string update = "UPDATE cards SET marked = 1 WHERE " + TermCondition(TheQuery());
   for (auto _ : state) {
-    sqlite3* db = OpenSqlite();
+    sqlite3* db = OpenSqliteToMark();
     Exec(db, "UPDATE cards SET marked = 0");
     {
       bench::PhaseTimer timer("sqlite terms");
@@ -256,7 +261,7 @@ void SqliteTerms(benchmark::State& state) {
 
 void SqliteInvert(benchmark::State& state) {
   for (auto _ : state) {
-    sqlite3* db = OpenSqlite();
+    sqlite3* db = OpenSqliteToMark();
     Exec(db, "UPDATE cards SET marked = (rowid + 1) % 2");
     {
       bench::PhaseTimer timer("sqlite invert");

@@ -1,6 +1,11 @@
 // The record store against SQLite on a dictionary-sized box: 200,000 words, each with a
 // 200-byte record, added, looked up in shuffled order and walked in key order. Both
 // sides run in this process, one after the other, once each; the last line compares.
+// Neither side waits for the disk: the store writes without a checkpoint, SQLite inserts
+// in one transaction with synchronous=OFF and the journal in memory. For the lookups and
+// the walk the store reads its memory-mapped files, and SQLite gets the same: a map of
+// its whole file and a page cache that holds all of it, and both run in one read
+// transaction, so that SQLite does not lock its file for every lookup.
 //
 // Run: build-<you>/bench/store_bench   (files go to a scratch directory under $TMPDIR)
 #include <benchmark/benchmark.h>
@@ -18,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "phases.h"
 #include "store/keyedtable.h"
 
 namespace {
@@ -161,7 +167,10 @@ void SqliteInsert(benchmark::State& state) {
   });
 }
 
+// In one read transaction, as bench::OpenSqliteToRead explains.
 void SqliteLookup(benchmark::State& state) {
+  bench::GiveWholeFile(db);
+  Exec("BEGIN");
   Timed(state, sqliteSeconds[kLookup], [](benchmark::State& s) {
     sqlite3_stmt* select = Prepare("SELECT data FROM cards WHERE word = ?");
     Record r;
@@ -189,6 +198,7 @@ void SqliteWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
     if (count != kWords) s.SkipWithError("walk missed rows");
   });
+  Exec("COMMIT");
   sqlite3_close(db);
 }
 
