@@ -11,4 +11,5 @@
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"
 #include "cardbox/markindex.h"
+#include "cardbox/pool.h"
 #include "cardbox/sortkey.h"

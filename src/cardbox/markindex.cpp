@@ -8,6 +8,7 @@
 #include "cardbox/boxnames.h"
 #include "cardbox/changenote.h"
 #include "cardbox/chunks.h"
+#include "cardbox/pool.h"
 #include "cardbox/sortkey.h"
 #include "platform/filesystem.h"
 #include "store/indexfile.h"
@@ -16,8 +17,6 @@
 namespace cardbox {
 
 namespace {
-
-constexpr std::size_t kCopyBlock = 64 * 1024;
 
 // While it lives, keys pass into and out of every index in their stored form: a walk that
 // copies keys from one index to another need not decode and encode each, and keys that
@@ -66,34 +65,6 @@ std::int64_t CardListBytes(const BoxFiles& box) {
 
 int KilobytesOf(std::int64_t bytes) {
   return static_cast<int>((bytes + 1023) / 1024);
-}
-
-// Copies a file and has it put on the disk; false, with no copy left, when it could not
-// be made whole.
-bool CopyFile(const std::string& from, const std::string& to) {
-  platform::FileSystem& fs = platform::Fs();
-  platform::FileHandle in = platform::kNoHandle;
-  platform::FileHandle out = platform::kNoHandle;
-  if (fs.Open(from, platform::OpenMode::kRead, in) != platform::kOk) return false;
-  bool whole = fs.CreateFresh(to, out) == platform::kOk;
-  std::vector<char> buffer(kCopyBlock);
-  for (std::int64_t offset = 0; whole;) {
-    const platform::IoResult read = fs.ReadAt(in, offset, buffer.data(), buffer.size());
-    if (read.error != platform::kOk || read.bytes == 0) {
-      whole = read.error == platform::kOk;
-      break;
-    }
-    const platform::IoResult written = fs.WriteAt(out, offset, buffer.data(), read.bytes);
-    whole = written.error == platform::kOk && written.bytes == read.bytes;
-    offset += static_cast<std::int64_t>(read.bytes);
-  }
-  if (out != platform::kNoHandle) {
-    whole = whole && fs.Sync(out) == platform::kOk;
-    whole = fs.Close(out) == platform::kOk && whole;
-  }
-  fs.Close(in);
-  if (!whole) fs.Remove(to);
-  return whole;
 }
 
 // Puts the index file written under the new name in the place of the mark index. False,
@@ -195,7 +166,8 @@ bool MarkEveryCardFits(BoxFiles& box) {
 bool MarkEveryCard(BoxFiles& box) {
   // Checkpointed, the card list has its pages and its root in the file.
   store::CheckpointIndexFile(box.cards);
-  return CopyFile(CardListName(box), NewMarkIndexName(box)) && ReplaceMarkIndex(box, box.cardCount);
+  return CopyFile(CardListName(box), NewMarkIndexName(box), true) &&
+         ReplaceMarkIndex(box, box.cardCount);
 }
 
 WalkEnd InvertMarkIndex(BoxFiles& box, WalkMonitor& progress) {

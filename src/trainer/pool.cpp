@@ -8,7 +8,6 @@
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "platform/halt.h"
-#include "store/recordfile.h"
 
 namespace trainer {
 
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int kDraws = 10;
 constexpr int kRandomKeyLength = 5;
-constexpr std::size_t kCopyBlock = 1 << 20;
 constexpr std::size_t kNumberBlockRecords = 4096;
 
 // The characters a random key is made of, in a fixed order: digits once, letters in
@@ -33,21 +31,6 @@ TrainingPool* activePool = nullptr;
 
 void CloseActivePool() {
   if (activePool != nullptr) activePool->Close();
-}
-
-// The box cannot go on without the index it just closed for the copy: the store's fatal
-// path closes the rest of the box and ends the program; the index itself is on disk as
-// it was closed.
-void ReopenOrHalt(cardbox::BoxFiles& box, store::IndexFile& index, const std::string& name) {
-  store::OpenIndexFile(index, name, cardbox::kCardKeyLength, false);
-  if (store::StoreOK) return;
-  if (&index == &box.cards) {
-    store::CloseTable(box.chunks);
-    box.filesOpen = false;
-  } else {
-    box.marksOpen = false;
-  }
-  store::FatalStoreError(store::StoreStatus);
 }
 
 void PutNumberRecord(const std::string& word, unsigned char* record) {
@@ -74,55 +57,14 @@ bool WriteWhole(platform::FileHandle handle, std::int64_t offset, const void* da
 
 }  // namespace
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  platform::FileSystem& fs = platform::Fs();
-  platform::FileHandle in = platform::kNoHandle;
-  platform::FileHandle out = platform::kNoHandle;
-  if (fs.Open(from, platform::OpenMode::kRead, in) != platform::kOk) return false;
-  if (fs.CreateFresh(to, out) != platform::kOk) {
-    fs.Close(in);
-    return false;
-  }
-  std::vector<unsigned char> buffer(kCopyBlock);
-  bool copied = true;
-  for (std::int64_t offset = 0;;) {
-    const platform::IoResult read = fs.ReadAt(in, offset, buffer.data(), buffer.size());
-    if (read.error != platform::kOk) copied = false;
-    if (read.error != platform::kOk || read.bytes == 0) break;
-    if (!WriteWhole(out, offset, buffer.data(), read.bytes)) {
-      copied = false;
-      break;
-    }
-    offset += static_cast<std::int64_t>(read.bytes);
-  }
-  fs.Close(in);
-  if (fs.Close(out) != platform::kOk) copied = false;
-  if (!copied) fs.Remove(to);
-  return copied;
-}
-
 std::string TrainingPool::PoolName() const {
   return cardbox::BoxFile(box_.baseName, kPoolExtension);
 }
 
 bool TrainingPool::Open(bool onlyMarked, RandomMode mode) {
   Close();
-  if (!box_.filesOpen || (onlyMarked && !box_.marksOpen)) return false;
   mode_ = mode;
-  store::IndexFile& source = onlyMarked ? box_.marks : box_.cards;
-  const std::string sourceName = cardbox::BoxFile(box_.baseName, onlyMarked ? ".TAG" : ".VO2");
-  poolName_ = PoolName();
-  // Closing writes the root and every changed page, so the file holds the whole index.
-  store::CloseIndexFile(source);
-  const bool copied = CopyFile(sourceName, poolName_);
-  ReopenOrHalt(box_, source, sourceName);
-  if (!copied) return false;
-  store::OpenIndexFile(pool_, poolName_, cardbox::kCardKeyLength, false);
-  if (!store::StoreOK) {
-    platform::Fs().Remove(poolName_);
-    return false;
-  }
-  open_ = true;
+  if (!pool_.Open(box_, onlyMarked, PoolName())) return false;
   activePool = this;
   platform::AtHalt(CloseActivePool);
   remaining_ = onlyMarked ? box_.markedCount : box_.cardCount;
@@ -135,7 +77,7 @@ NumberFileResult TrainingPool::PrepareNumberFile(
   NumberFileResult result;
   platform::FileSystem& fs = platform::Fs();
   CloseNumberFile();
-  if (!open_ || fs.CreateFresh(kNumberFileName, numbers_) != platform::kOk) {
+  if (!pool_.IsOpen() || fs.CreateFresh(kNumberFileName, numbers_) != platform::kOk) {
     numbers_ = platform::kNoHandle;
     result.failed = true;
     return result;
@@ -150,16 +92,14 @@ NumberFileResult TrainingPool::PrepareNumberFile(
     inBlock = 0;
     return written;
   };
-  store::ResetCursor(pool_);
-  std::int32_t ref = 0;
+  pool_.Rewind();
   std::string key;
   for (;;) {
     if (keepGoing && !keepGoing(result.count)) {
       result.stopped = true;
       break;
     }
-    store::StepForward(pool_, ref, key);
-    if (!store::StoreOK) break;
+    if (!pool_.Next(key)) break;
     PutNumberRecord(key, block.data() + inBlock * kNumberRecordSize);
     ++result.count;
     if (++inBlock == kNumberBlockRecords && !flush()) {
@@ -180,10 +120,8 @@ std::string TrainingPool::DrawByKey() {
   const std::string& characters = RandomKeyCharacters();
   std::string key(kRandomKeyLength, ' ');
   for (char& c : key) c = characters[random_.Below(static_cast<std::uint32_t>(characters.size()))];
-  std::int32_t ref = 0;
-  store::FindAtLeast(pool_, ref, key);
   drawnSlot_ = -1;
-  return store::StoreOK ? key : std::string();
+  return pool_.AtOrAfter(key) ? key : std::string();
 }
 
 std::string TrainingPool::DrawByRecord() {
@@ -192,9 +130,7 @@ std::string TrainingPool::DrawByRecord() {
       static_cast<std::int32_t>(random_.Below(static_cast<std::uint32_t>(remaining_)));
   const std::string word = ReadNumberRecord(slot);
   std::string key = word;
-  std::int32_t ref = 0;
-  store::FindAtLeast(pool_, ref, key);
-  if (!store::StoreOK) return {};
+  if (!pool_.AtOrAfter(key)) return {};
   drawnSlot_ = key == word ? slot : -1;
   drawnWord_ = key;
   return key;
@@ -205,16 +141,14 @@ std::string TrainingPool::Draw() {
 }
 
 std::string TrainingPool::FirstKey() {
-  store::ResetCursor(pool_);
-  std::int32_t ref = 0;
+  pool_.Rewind();
   std::string key;
-  store::StepForward(pool_, ref, key);
   drawnSlot_ = -1;
-  return store::StoreOK ? key : std::string();
+  return pool_.Next(key) ? key : std::string();
 }
 
 std::string TrainingPool::PickCard(const std::string& lastWrong, cardbox::CardRecord& card) {
-  if (!open_) return {};
+  if (!pool_.IsOpen()) return {};
   for (;;) {
     std::string word;
     for (int draw = 0; draw < kDraws && word.empty(); ++draw) {
@@ -231,11 +165,7 @@ std::string TrainingPool::PickCard(const std::string& lastWrong, cardbox::CardRe
 }
 
 bool TrainingPool::DropFromPool(const std::string& word) {
-  if (!open_) return false;
-  std::int32_t ref = 0;
-  std::string key = word;
-  store::RemoveKey(pool_, ref, key);
-  if (!store::StoreOK) return false;
+  if (!pool_.Remove(word)) return false;
   if (mode_ == RandomMode::kAscii) {
     remaining_ = std::max(0, remaining_ - 1);
     return true;
@@ -295,11 +225,7 @@ void TrainingPool::CloseNumberFile() {
 
 void TrainingPool::Close() {
   CloseNumberFile();
-  if (open_) {
-    open_ = false;
-    store::CloseIndexFile(pool_);
-    platform::Fs().Remove(poolName_);
-  }
+  pool_.Close();
   if (activePool == this) activePool = nullptr;
 }
 

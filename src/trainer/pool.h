@@ -13,7 +13,7 @@
 #include <string>
 
 #include "cardbox/boxfiles.h"
-#include "store/indexfile.h"
+#include "cardbox/pool.h"
 #include "trainer/random.h"
 
 namespace trainer {
@@ -65,7 +65,7 @@ class TrainingPool {
 
   // Cards still to ask.
   std::int32_t Remaining() const { return remaining_; }
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return pool_.IsOpen(); }
   // Closes the pool and removes both files; does nothing when it is not open.
   void Close();
 
@@ -84,17 +84,12 @@ class TrainingPool {
   cardbox::BoxFiles& box_;
   RandomSource& random_;
   RandomMode mode_ = RandomMode::kAscii;
-  store::IndexFile pool_;
-  bool open_ = false;
-  std::string poolName_;
+  cardbox::PoolIndex pool_;
   std::int32_t remaining_ = 0;
   platform::FileHandle numbers_ = platform::kNoHandle;
   // The record the last draw came from, and its word.
   std::int32_t drawnSlot_ = -1;
   std::string drawnWord_;
 };
-
-// Copies a file whole; false (and no target left) when it could not be done.
-bool CopyFile(const std::string& from, const std::string& to);
 
 }  // namespace trainer

@@ -21,6 +21,8 @@ static void PrintTo(RandomMode mode, std::ostream* os) {
 
 namespace {
 
+using cardbox::CopyFile;
+
 const std::vector<std::string> kWords = {"Apfel", "Birne",   "Dattel", "Feige",  "Kirsche",
                                          "Mango", "Pflaume", "Quitte", "Traube", "Zitrone"};
 
