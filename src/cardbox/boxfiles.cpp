@@ -434,6 +434,15 @@ void Checkpoint(BoxFiles& box) {
   if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kBetweenCommands);
 }
 
+WalkCheckpoints::WalkCheckpoints(BoxFiles& box, platform::Clock& clock)
+    : box_(box), clock_(clock), lastMs_(clock.NowMs()) {}
+
+void WalkCheckpoints::Step() {
+  if (++steps_ % kEvery != 0 || clock_.NowMs() - lastMs_ < kIntervalMs) return;
+  Checkpoint(box_);
+  lastMs_ = clock_.NowMs();
+}
+
 bool StoppedInCommand(const std::string& base) {
   platform::FileSystem& fs = platform::Fs();
   platform::FileHandle h = platform::kNoHandle;

@@ -16,6 +16,7 @@
 
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
+#include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "store/indexfile.h"
 #include "store/keyedtable.h"
@@ -90,6 +91,27 @@ void CloseBox(Box& box);
 
 // Brings the files up to date when the box changed since the last checkpoint.
 void Checkpoint(BoxFiles& box);
+
+// The checkpoints of a long walk that changes a box: every kEvery cards once a second has
+// passed since the last one, so that a crash in a long walk costs at most the last second
+// or few thousand cards of it. (Each checkpoint waits for the disk; on a fast machine one
+// every few thousand cards would make a walk several times slower.) The walk checkpoints
+// at its end itself.
+class WalkCheckpoints {
+ public:
+  static constexpr int kEvery = 4096;
+  static constexpr int kIntervalMs = 1000;
+
+  WalkCheckpoints(BoxFiles& box, platform::Clock& clock);
+  // After every card of the walk.
+  void Step();
+
+ private:
+  BoxFiles& box_;
+  platform::Clock& clock_;
+  std::int64_t lastMs_;
+  std::int64_t steps_ = 0;
+};
 // Whether NAME.OPN says that the last run stopped in the middle of a command.
 bool StoppedInCommand(const std::string& base);
 // Removes NAME.OPN (the repair program, once it has rebuilt the box).

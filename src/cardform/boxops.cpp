@@ -146,7 +146,7 @@ class TransferFooter {
  public:
   TransferFooter(const Session& session, const std::string& text, int counterColumn,
                  cardbox::BoxFiles& written)
-      : column_(counterColumn), written_(written), lastCheckpointMs_(NowMs()) {
+      : column_(counterColumn), checkpoints_(written, tui::Keys().Clock()) {
     tui::PushFooter("");
     session::ShowStatus(session, text, true);
   }
@@ -162,21 +162,13 @@ class TransferFooter {
     tui::Scr().Write(column_, tui::kFooterRow, RightAligned(counter, kCounterWidth),
                      tui::Attr(colors.fussFore, colors.fussBack));
     pacer_.Tick();
-    if (++steps_ % session::WalkProgress::kCheckpointEvery == 0 &&
-        NowMs() - lastCheckpointMs_ >= session::WalkProgress::kCheckpointIntervalMs) {
-      cardbox::Checkpoint(written_);
-      lastCheckpointMs_ = NowMs();
-    }
+    checkpoints_.Step();
   }
   bool StopRequested() { return stop_.StopRequested(); }
 
  private:
-  static std::int64_t NowMs() { return tui::Keys().Clock().NowMs(); }
-
   int column_;
-  cardbox::BoxFiles& written_;
-  std::int64_t lastCheckpointMs_;
-  std::int64_t steps_ = 0;
+  cardbox::WalkCheckpoints checkpoints_;
   session::FramePacer pacer_;
   session::StopWatch stop_;
 };

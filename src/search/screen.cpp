@@ -89,7 +89,7 @@ bool FooterMonitor::Step(std::int32_t done, std::int32_t) {
 }
 
 RemainingMarksMonitor::RemainingMarksMonitor(cardbox::BoxFiles& box)
-    : box_(box), lastCheckpointMs_(tui::Keys().Clock().NowMs()) {
+    : box_(box), checkpoints_(box, tui::Keys().Clock()) {
   tui::PushFooter(DeletionFooter());
 }
 
@@ -100,13 +100,7 @@ RemainingMarksMonitor::~RemainingMarksMonitor() {
 }
 
 bool RemainingMarksMonitor::Step(std::int32_t done, std::int32_t total) {
-  using session::WalkProgress;
-  const std::int64_t now = tui::Keys().Clock().NowMs();
-  if (done % WalkProgress::kCheckpointEvery == 0 &&
-      now - lastCheckpointMs_ >= WalkProgress::kCheckpointIntervalMs) {
-    cardbox::Checkpoint(box_);
-    lastCheckpointMs_ = now;
-  }
+  checkpoints_.Step();
   const int col = static_cast<int>(DeletionFooter().size()) + 1;
   tui::Scr().Write(col, tui::kFooterRow, cardform::PadTo(std::to_string(total - done), 8),
                    FooterAttr());

@@ -41,7 +41,7 @@ class RemainingMarksMonitor : public WalkMonitor {
 
  private:
   cardbox::BoxFiles& box_;
-  std::int64_t lastCheckpointMs_;
+  cardbox::WalkCheckpoints checkpoints_;
   session::FramePacer pacer_;
   session::StopWatch stop_;
 };

@@ -65,7 +65,7 @@ bool StopWatch::StopRequested() {
 
 WalkProgress::WalkProgress(Session& session)
     : box_(&session.box.files),
-      lastCheckpointMs_(NowMs()),
+      checkpoints_(std::in_place, session.box.files, tui::Keys().Clock()),
       total_(session.box.files.cardCount + 1) {}
 
 WalkProgress::WalkProgress(std::int64_t cardCount) : total_(cardCount + 1) {}
@@ -82,11 +82,7 @@ void WalkProgress::Step() {
     pushed_ = true;
   }
   ++done_;
-  if (box_ != nullptr && done_ % kCheckpointEvery == 0 &&
-      NowMs() - lastCheckpointMs_ >= kCheckpointIntervalMs) {
-    cardbox::Checkpoint(*box_);
-    lastCheckpointMs_ = NowMs();
-  }
+  if (checkpoints_) checkpoints_->Step();
   tui::Screen& scr = tui::Scr();
   const unsigned char attr = tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack);
   scr.Write(kPercentColumn, tui::kFooterRow, RightAligned(done_ * 100 / total_, 3), attr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "session/session.h"
 
@@ -53,14 +54,8 @@ class StopWatch {
 // cards plus one. The footer is taken away again when the walk ends.
 class WalkProgress {
  public:
-  static constexpr int kCheckpointEvery = 4096;
-  static constexpr int kCheckpointIntervalMs = 1000;
-
   // A walk over the session's box: total from its card count, and the box checkpointed
-  // at the end and every kCheckpointEvery steps once a second has passed since the last
-  // checkpoint, so that a crash in a long walk costs at most the last second or few
-  // thousand cards of it. (Each checkpoint waits for the disk; on a fast machine one
-  // every few thousand cards would make a walk several times slower.)
+  // as the walk goes (cardbox::WalkCheckpoints) and at its end.
   explicit WalkProgress(Session& session);
   // A walk over cardCount cards of some other kind (no checkpoints).
   explicit WalkProgress(std::int64_t cardCount);
@@ -74,7 +69,7 @@ class WalkProgress {
 
  private:
   cardbox::BoxFiles* box_ = nullptr;
-  std::int64_t lastCheckpointMs_ = 0;
+  std::optional<cardbox::WalkCheckpoints> checkpoints_;
   std::int64_t total_;
   std::int64_t done_ = 0;
   bool pushed_ = false;
