@@ -41,11 +41,6 @@ std::string Quoted(const std::string& name) {
   return "\"" + name + "\"";
 }
 
-// "Ja" to a yes/no question; "Nein", "Zurück" and Esc are no.
-bool Confirmed(const std::string& question) {
-  return tui::AskYesNo(question) == tui::Answer::kJa;
-}
-
 // A box the file picker gave: the file as the picker named it and the box's base name.
 // Both carry the directory when the user walked into another one; the program stays in
 // its own.
@@ -371,7 +366,7 @@ void DeleteBox(Session& session) {
     return;
   }
   if (!platform::Fs().Exists(picked.file)) return;
-  if (!Confirmed(Quoted(picked.file) + Cp(" löschen ?"))) return;
+  if (tui::AskYesNo(Quoted(picked.file) + Cp(" löschen ?")) != tui::Answer::kJa) return;
   if (!TabPressed(picked.file)) return;
   std::string failed;
   if (cardbox::DeleteBoxFiles(picked.base, failed) != platform::kOk) {
@@ -392,7 +387,9 @@ void RenameBox(Session& session) {
   const std::string base = current ? session.box.name : picked;
   const std::string newBase = DirectoryPart(base) + newName;
   if (!RenameCheckPasses(base, newBase)) return;
-  if (!Confirmed(Cp("Datei in ") + Quoted(newName) + Cp(" umbenennen?"))) return;
+  if (tui::AskYesNo(Cp("Datei in ") + Quoted(newName) + Cp(" umbenennen?")) != tui::Answer::kJa) {
+    return;
+  }
   const std::string word = session.card.Vokabel;
   if (current) {
     session::ShowStatus(session, Cp("Die Datei wird geschlossen..."));
@@ -419,7 +416,8 @@ void LoadBox(Session& session) {
     if (!source.Open(base, false)) return;
     cardbox::OpenMarkIndexToRead(source.files, cardbox::BoxFile(base, ".TAG"));
     const std::string name = NamePart(base);
-    if (!Confirmed(Cp("Wollen Sie alle Karten der Datei ") + Quoted(name) + Cp(" hinzuladen?"))) {
+    if (tui::AskYesNo(Cp("Wollen Sie alle Karten der Datei ") + Quoted(name) +
+                      Cp(" hinzuladen?")) != tui::Answer::kJa) {
       return;
     }
     counts = LoadCards(session, source.files, name);

@@ -16,10 +16,6 @@ namespace trainer {
 
 namespace {
 
-bool Confirmed(const char* utf8) {
-  return tui::AskYesNo(Cp(utf8)) == tui::Answer::kJa;
-}
-
 // Walks all cards in key order; false when the user stopped the walk.
 bool ResetEveryCard(session::Session& session) {
   cardbox::BoxFiles& files = session.box.files;
@@ -42,8 +38,11 @@ bool ResetEveryCard(session::Session& session) {
 
 void ResetStatistics(session::Session& session) {
   cardform::MenuHidden hidden;
-  if (!Confirmed("Statistikinformationen auf \"null\" setzen?")) return;
-  if (!Confirmed("Funktion kann nicht rückgängig gemacht werden. Dennoch fortfahren?")) return;
+  if (tui::AskYesNo(Cp("Statistikinformationen auf \"null\" setzen?")) != tui::Answer::kJa) return;
+  if (tui::AskYesNo(Cp("Funktion kann nicht rückgängig gemacht werden. Dennoch fortfahren?")) !=
+      tui::Answer::kJa) {
+    return;
+  }
   const std::string kept = session.card.Vokabel;
   session::ShowStatus(session, Cp("Setze Statistik zurück. Moment..."));
   const bool complete = ResetEveryCard(session);

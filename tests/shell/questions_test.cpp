@@ -1,0 +1,424 @@
+// Every yes/no and choice question of the program, reached through the whole program as
+// a user reaches it, and answered in every way of leaving it without a choice: Esc, the
+// right mouse button, Up (and the Esc that a user presses after it). None of them may do
+// anything: the files of the directory (cards, marks, statistics, layout, profile,
+// samples, drivers, text files) and the sounds played must be exactly what they are
+// after the answer that stops the command. "Ja" must still go ahead, and "Nein" still
+// stop where it means no.
+//
+// The table is held against the program's source: every call of a question is one row,
+// so a new question cannot be added without one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cardbox/boxfiles.h"
+#include "platform/audio.h"
+#include "platform/cp437.h"
+#include "shell_test_support.h"
+#include "speech/vocfile.h"
+#include "support/box_layer.h"
+#include "support/scratch_directory.h"
+#include "tui/keys.h"
+
+namespace {
+
+namespace key = tui::key;
+namespace fs = std::filesystem;
+using tui::testing::ScriptedTerminal;
+
+constexpr const char* kProfile =
+    "Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:KASTEN\r\n.CARDKEY :Hund\r\n"
+    ".VERSUCHE:1\r\n.SMPSPEED:77\r\n.VOCSPEED:22050\r\n.VOCOUT  :2\r\n";
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void Write(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+cardbox::CardRecord Card(const std::string& word, const std::string& translation,
+                         std::uint16_t right, std::uint16_t wrong) {
+  cardbox::CardRecord card;
+  card.Vokabel = platform::cp437::FromUtf8(word);
+  card.Uebersetzung1 = platform::cp437::FromUtf8(translation);
+  card.LetzteAbfrage = "010190";
+  card.Richtig = right;
+  card.Falsch = wrong;
+  return card;
+}
+
+// A box of cards with statistics, the first two marked; the program's own box also has a
+// user layout and a card that names a sound sample.
+void WriteBox(const std::string& name, const std::vector<cardbox::CardRecord>& cards, bool ownBox) {
+  testsupport::FreshBoxLayer();
+  cardbox::Box box;
+  box.name = name;
+  cardbox::CardRecord current;
+  cardbox::OpenRequest request;
+  request.textImportPending = true;
+  ASSERT_TRUE(cardbox::OpenBox(box, current, request));
+  for (const cardbox::CardRecord& card : cards) {
+    cardbox::WriteCard(box.files, card, card.Vokabel, true);
+  }
+  cardbox::MarkCard(box.files, cards[0].Vokabel);
+  cardbox::MarkCard(box.files, cards[1].Vokabel);
+  if (ownBox) box.layout.labels[0] = platform::cp437::FromUtf8("Eigenes Feld");
+  cardbox::CloseBox(box);
+}
+
+void WriteOwnBox() {
+  std::vector<cardbox::CardRecord> cards = {
+      Card("Apfel", "apple", 3, 1), Card("Baum", "tree", 5, 0), Card("Bär", "bear", 0, 2),
+      Card("Hund", "dog", 1, 1),    Card("Katze", "cat", 2, 2),
+  };
+  cards[3].Soundblaster = "HUND";
+  WriteBox("KASTEN", cards, true);
+}
+
+// A short click, so that the question after it comes at once.
+void WriteSample(const std::string& file) {
+  platform::PcmSound sound;
+  sound.rate = 11000;
+  sound.data.assign(110, 128);
+  for (std::size_t i = 0; i < sound.data.size(); i += 20) sound.data[i] = 200;
+  const std::vector<std::uint8_t> bytes = speech::WriteVoc(sound);
+  Write(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// ---- The table ----
+
+// What the answer that stops the command leaves, to which leaving without a choice is held.
+enum class Stop {
+  kNein,           // the stop leaves the directory as if the command had not run
+  kNeinAfterWork,  // the stop comes after steps before the question changed files
+  kNeinGoesOn,     // "Nein" is another way forward; only leaving does nothing
+};
+
+using Script = std::function<void(ScriptedTerminal&)>;
+
+// A row: the question, where the program asks it, how a user gets there and what each
+// answer leads to. setup adds files beside the box; reach and the follow-ups are keys,
+// after which whatever is still open is left with Esc and the program ends with Alt-X.
+struct Question {
+  const char* name;
+  const char* source;  // the file under src/ that asks it
+  const char* shown;   // a piece of the question as it stands on the screen (UTF-8)
+  Stop stop;
+  std::function<void()> setup;
+  Script reach;
+  Script afterJa;
+  Script afterNein;
+  unsigned char ja = 'J';    // the choice that goes ahead
+  unsigned char nein = 'N';  // the choice that stops (or goes the other way)
+};
+
+void PrintTo(const Question& q, std::ostream* os) {
+  *os << q.name;
+}
+
+void None(ScriptedTerminal&) {}
+void Nothing() {}
+
+Script Keys(std::vector<unsigned char> keys) {
+  return [keys](ScriptedTerminal& t) {
+    for (unsigned char k : keys) t.Key(k);
+  };
+}
+
+Script Typed(std::vector<unsigned char> before, std::string text,
+             std::vector<unsigned char> after) {
+  return [=](ScriptedTerminal& t) {
+    for (unsigned char k : before) t.Key(k);
+    t.Type(text);
+    for (unsigned char k : after) t.Key(k);
+  };
+}
+
+const unsigned char kAltD = key::AltLetter('D');
+const unsigned char kAltM = key::AltLetter('M');
+const unsigned char kAltP = key::AltLetter('P');
+const unsigned char kAltE = key::AltLetter('E');
+
+// The box ANDERE beside KASTEN, for the operations on a second box.
+void SecondBox() {
+  WriteBox("ANDERE", {Card("Eule", "owl", 1, 0), Card("Fuchs", "fox", 0, 1)}, false);
+}
+
+// The text file of the import: a names line and two cards, TAB-separated.
+void ImportFile() {
+  Write("LISTE.TXT", "VOKABEL\tUEBERSETZUNG1\r\nFisch\tfish\r\nVogel\tbird\r\n");
+}
+
+void SampleFile() {
+  WriteSample("HUND.VOC");
+}
+
+const std::vector<Question>& Questions() {
+  // Markieren → "Alle Karten markieren..." has no hot letter: eight steps down.
+  std::vector<unsigned char> toMarkAll = {kAltM};
+  toMarkAll.insert(toMarkAll.end(), 8, key::kDown);
+  toMarkAll.push_back(key::kEnter);
+  static const std::vector<Question> questions = {
+      // Datei
+      {"DeleteBox", "cardform/boxops.cpp", "löschen ?", Stop::kNein, SecondBox,
+       Keys({kAltD, 'L', 'A', key::kEnter}), Keys({key::kTab, key::kEnter}), None},
+      {"RenameBox", "cardform/boxops.cpp", "umbenennen?", Stop::kNein, SecondBox,
+       Typed({kAltD, 'U', 'A', key::kEnter}, "NEUNAME", {key::kEnter}), Keys({key::kEnter}), None},
+      {"MergeBox", "cardform/boxops.cpp", "hinzuladen?", Stop::kNein, SecondBox,
+       Keys({kAltD, 'H', 'A', key::kEnter}), Keys({key::kEnter}), None},
+      {"ImportFirstLine", "exchange/exchange.cpp", "erste Datensatz", Stop::kNeinGoesOn, ImportFile,
+       Keys({kAltD, 'I', 'T', 'L', key::kEnter, key::kF10}), Keys({key::kEnter}),
+       Keys({key::kEnter})},
+      {"ExportOverwrite", "exchange/exchange.cpp", "existiert bereits", Stop::kNein,
+       [] { Write("AUS.TXT", "alt\r\n"); }, Typed({kAltD, 'E', 'T'}, "aus", {key::kEnter}),
+       Keys({'N', 'N', key::kEnter}), None},
+      {"ExportQuotes", "exchange/exchange.cpp", "Feldbegrenzung", Stop::kNeinGoesOn, Nothing,
+       Typed({kAltD, 'E', 'T'}, "neu", {key::kEnter}), Keys({'N', key::kEnter}),
+       Keys({'N', key::kEnter})},
+      {"ExportUtf8", "exchange/exchange.cpp", "UTF-8", Stop::kNeinGoesOn, Nothing,
+       Typed({kAltD, 'E', 'T'}, "neu", {key::kEnter, 'N'}), Keys({key::kEnter}),
+       Keys({key::kEnter})},
+      {"ResetStatistics", "trainer/resetstats.cpp", "auf \"null\" setzen?", Stop::kNein, Nothing,
+       Keys({kAltD, 't'}), Keys({'J'}), None},
+      {"ResetStatisticsAgain", "trainer/resetstats.cpp", "Dennoch fortfahren?", Stop::kNein,
+       Nothing, Keys({kAltD, 't', 'J'}), None, None},
+      // Karte
+      {"DeleteCard", "cardform/cardedit.cpp", "Karte löschen ?", Stop::kNein, Nothing,
+       Keys({key::kF8}), None, None},
+      // Markieren
+      {"ClearAllMarks", "search/commands.cpp", "Markierungen entfernen?", Stop::kNein, Nothing,
+       Keys({kAltM, 'A'}), None, None},
+      {"MarkAll", "search/commands.cpp", "Alle Karten der Datei Markieren?", Stop::kNein, Nothing,
+       Keys(toMarkAll), None, None},
+      {"InvertMarks", "search/commands.cpp", "invertieren?", Stop::kNein, Nothing,
+       Keys({kAltM, 'i'}), None, None},
+      {"DeleteMarkedCards", "search/commands.cpp", "unwiederruflich löschen ?", Stop::kNein,
+       Nothing, Keys({kAltM, 'r'}), None, None},
+      // Lernen: a wrong (empty) answer, then R.
+      {"AcceptAsRight", "trainer/training.cpp", "als richtig vermerkt werden?",
+       Stop::kNeinAfterWork, Nothing, Keys({key::kF5, key::kEnter, key::kEnter, 'R'}), None, None},
+      // Sprache
+      {"PlayAll", "speech/playall.cpp", "Nächste sprechen", Stop::kNeinAfterWork, SampleFile,
+       Keys({kAltP, 'e'}), Keys({'A'}), None, 'W', 'A'},
+      {"RecordOverwrite", "speech/recording.cpp", "überspielen?", Stop::kNein, SampleFile,
+       Keys({key::kAltF9}), Keys({key::kEnter, 'x', key::kEnter}), None},
+      {"DeleteSample", "speech/cardsamples.cpp", "HUND.VOC", Stop::kNein, SampleFile,
+       Keys({key::kAltF8}), None, None},
+      {"SampleSpeed", "shell/commands.cpp", "Automatische Anpassung", Stop::kNeinGoesOn, Nothing,
+       Keys({kAltP, 'R'}), Keys({key::kEnter}), Typed({}, "55", {key::kEnter})},
+      {"RecordRate", "shell/commands.cpp", "Samplerate manuell", Stop::kNeinGoesOn, Nothing,
+       Keys({kAltP, 'O'}), Typed({key::kCtrlY}, "8000", {key::kEnter}), None},
+      // Einst.
+      {"SaveDriver", "print/driveredit.cpp", "speichern?", Stop::kNein, Nothing,
+       Typed({kAltE, 'S', key::kCtrlY}, "TESTDRV", {key::kEnter, key::kEsc, key::kEsc, key::kEsc}),
+       None, None},
+      {"StandardLayout", "cardform/userlayout.cpp", "Standardlayout ersetzen?", Stop::kNein,
+       Nothing, Keys({kAltE, 'l'}), None, None},
+      // The start of a box that was left in the middle of a command.
+      {"RepairAtStart", "cardform/boxselect.cpp", "repariert werden?", Stop::kNein,
+       [] { Write("KASTEN.OPN", "1"); }, None, Keys({key::kEnter}), None},
+  };
+  return questions;
+}
+
+// ---- One run ----
+
+enum class Way { kJa, kNein, kEsc, kRightButton, kUpThenEsc, kUntouched };
+
+const char* WayName(Way way) {
+  switch (way) {
+    case Way::kJa:
+      return "Ja";
+    case Way::kNein:
+      return "Nein";
+    case Way::kEsc:
+      return "Esc";
+    case Way::kRightButton:
+      return "the right button";
+    case Way::kUpThenEsc:
+      return "Up, then Esc";
+    case Way::kUntouched:
+      return "no command";
+  }
+  return "?";
+}
+
+// What a run leaves: every file of the directory with its bytes, and the sounds played.
+using Leftovers = std::map<std::string, std::string>;
+
+Leftovers FilesIn(const fs::path& directory) {
+  Leftovers files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), directory).string()] = Read(entry.path());
+    }
+  }
+  return files;
+}
+
+std::string Differences(const Leftovers& a, const Leftovers& b) {
+  std::string text;
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end()) {
+      text += " " + name + " (only first)";
+    } else if (other->second != bytes) {
+      text += " " + name + " (changed)";
+    }
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) text += " " + name + " (only second)";
+  }
+  return text;
+}
+
+struct Outcome {
+  Leftovers files;
+  bool questionShown = false;
+  bool keysRanOut = false;  // the program still waited for a key at the end of the script
+  std::string screens;
+};
+
+// The whole program in a fresh directory: the box, the profile, the row's files; the
+// information window, the way to the question, the answer, what follows, Alt-X.
+Outcome RunTo(const Question& q, Way way) {
+  testsupport::ScratchDirectory scratch("wortlux_questions");
+  fs::create_directory("work");
+  fs::current_path("work");
+  Write("WORTLUX.PRO", kProfile);
+  WriteOwnBox();
+  q.setup();
+
+  Outcome run;
+  {
+    tui::testing::ScreenTest test;
+    // Sounds take their time on the terminal's clock, as they do for a listener.
+    std::unique_ptr<platform::AudioDevice> sound =
+        platform::MakeWavAudioDevice((scratch.Path() / "sounds").string(), test.Term().Clock());
+    platform::SetAudio(sound.get());
+    shelltest::CaptureWhileWaiting();
+    ScriptedTerminal& t = test.Term();
+    t.Wait(200);
+    t.Key(key::kEnter);  // the information window
+    if (way != Way::kUntouched) {
+      q.reach(t);
+      t.Wait(200);
+      switch (way) {
+        case Way::kJa:
+          t.Key(q.ja);
+          q.afterJa(t);
+          break;
+        case Way::kNein:
+          t.Key(q.nein);
+          q.afterNein(t);
+          break;
+        case Way::kEsc:
+          t.Key(key::kEsc);
+          break;
+        case Way::kRightButton:
+          t.Mouse(40, 13).Mouse(40, 13, false, true);
+          break;
+        case Way::kUpThenEsc:
+          t.Keys({key::kUp, key::kEsc});
+          break;
+        case Way::kUntouched:
+          break;
+      }
+    }
+    // Whatever is still open is left with Esc, as a user would, once the command has
+    // done its work (a walk over the cards stops on an Esc typed ahead); then the end.
+    t.Wait(500);
+    for (int i = 0; i < 6; ++i) t.Key(key::kEsc);
+    t.Key(key::AltLetter('X'));
+    session::Session session;
+    try {
+      shell::RunShell(session, {});
+    } catch (const tui::testing::ScriptExhausted& e) {
+      run.keysRanOut = true;
+      shelltest::Captured() += e.what();
+    }
+    run.screens = shelltest::Captured();
+    run.questionShown = run.screens.find(q.shown) != std::string::npos;
+    platform::SetAudio(nullptr);
+  }
+  fs::current_path(scratch.Path());
+  run.files = FilesIn(scratch.Path());
+  return run;
+}
+
+class EveryQuestion : public ::testing::TestWithParam<Question> {};
+
+TEST_P(EveryQuestion, LeavingItWithoutAChoiceChangesNothing) {
+  const Question& q = GetParam();
+  const Outcome stopped = RunTo(q, q.stop == Stop::kNeinGoesOn ? Way::kUntouched : Way::kNein);
+  ASSERT_FALSE(stopped.keysRanOut) << stopped.screens;
+  for (Way way : {Way::kEsc, Way::kRightButton, Way::kUpThenEsc}) {
+    const Outcome left = RunTo(q, way);
+    ASSERT_FALSE(left.keysRanOut) << WayName(way) << "\n" << left.screens;
+    EXPECT_TRUE(left.questionShown) << WayName(way) << ": the question never came\n"
+                                    << left.screens;
+    EXPECT_TRUE(left.files == stopped.files)
+        << WayName(way) << " changed:" << Differences(left.files, stopped.files);
+  }
+}
+
+TEST_P(EveryQuestion, JaGoesAheadAndNeinStops) {
+  const Question& q = GetParam();
+  const Outcome untouched = RunTo(q, Way::kUntouched);
+  const Outcome ja = RunTo(q, Way::kJa);
+  const Outcome nein = RunTo(q, Way::kNein);
+  ASSERT_FALSE(ja.keysRanOut) << "Ja\n" << ja.screens;
+  ASSERT_FALSE(nein.keysRanOut) << "Nein\n" << nein.screens;
+  EXPECT_TRUE(ja.questionShown) << ja.screens;
+  switch (q.stop) {
+    case Stop::kNein:
+      EXPECT_FALSE(ja.files == untouched.files) << "Ja did nothing\n" << ja.screens;
+      EXPECT_TRUE(nein.files == untouched.files)
+          << "Nein changed:" << Differences(nein.files, untouched.files);
+      break;
+    case Stop::kNeinAfterWork:
+      EXPECT_FALSE(ja.files == nein.files) << "Ja did no more than Nein\n" << ja.screens;
+      break;
+    case Stop::kNeinGoesOn:
+      EXPECT_FALSE(ja.files == untouched.files) << "Ja did nothing\n" << ja.screens;
+      EXPECT_FALSE(nein.files == untouched.files) << "Nein did nothing\n" << nein.screens;
+      EXPECT_FALSE(nein.files == ja.files) << "Nein did what Ja does";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, EveryQuestion, ::testing::ValuesIn(Questions()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every call of a question in the program's source has its row: the calls per file and
+// the rows per file agree.
+TEST(EveryQuestionTable, HasARowForEveryQuestionInTheSource) {
+  const fs::path source = WORTLUX_SOURCE_DIR "/src";
+  const std::regex call(R"(\b(AskYesNo|AskChoice)\()");
+  std::map<std::string, int> calls, rows;
+  for (const auto& entry : fs::recursive_directory_iterator(source)) {
+    const std::string file = fs::relative(entry.path(), source).string();
+    if (!entry.is_regular_file() || file.rfind("tui/", 0) == 0) continue;
+    const std::string text = Read(entry.path());
+    const int found = static_cast<int>(std::distance(
+        std::sregex_iterator(text.begin(), text.end(), call), std::sregex_iterator()));
+    if (found > 0) calls[file] = found;
+  }
+  for (const Question& q : Questions()) ++rows[q.source];
+  EXPECT_EQ(rows, calls);
+}
+
+}  // namespace
