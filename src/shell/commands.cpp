@@ -66,8 +66,10 @@ void ToggleTrainingSwitch(Session& session, TrainingSwitch which) {
 
 void AskAttempts(Session& session) {
   std::string value = std::to_string(session.settings.attempts);
-  tui::AskField(Cp("Maximale Anzahl der Lösungsversuche"), value, "9");
-  if (tui::Cancelled()) return;
+  if (tui::AskField(Cp("Maximale Anzahl der Lösungsversuche"), value, "9") ==
+      tui::FieldExit::kEscape) {
+    return;
+  }
   const int attempts = value.empty() ? 0 : value[0] - '0';
   session.settings.attempts = static_cast<std::uint8_t>(std::max(attempts, 1));
   UpdateMenuTexts(session.settings);
@@ -92,8 +94,7 @@ void AdjustSampleSpeed(Session& session) {
     tui::ShowMessage(Cp("Sample-Rate der CPU-Gechwindigkeit angepaßt"));
   } else {
     std::uint16_t speed = s.sampleSpeed;
-    tui::AskWord(Cp("Sample-Geschwindigkeit"), speed, "999");
-    if (tui::Cancelled()) return;
+    if (tui::AskWord(Cp("Sample-Geschwindigkeit"), speed, "999") == tui::FieldExit::kEscape) return;
     s.sampleSpeed = std::clamp<std::uint16_t>(speed, 1, 255);
   }
   UpdateMenuTexts(s);
@@ -209,8 +210,7 @@ void ToggleDataBuffer(Session& session) {
 void AskCardSize(Session& session) {
   Settings& s = session.settings;
   std::string value = std::to_string(s.cardSize);
-  tui::AskField(Cp("Neue Kartengröße?"), value, "99");
-  if (tui::Cancelled()) return;
+  if (tui::AskField(Cp("Neue Kartengröße?"), value, "99") == tui::FieldExit::kEscape) return;
   const int size = value.empty() ? 0 : std::stoi(value);
   s.cardSize = static_cast<std::uint8_t>(std::clamp(size, 20, 99));
   UpdateMenuTexts(s);

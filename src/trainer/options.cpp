@@ -115,6 +115,7 @@ void EditArticleList(Session& session) {
   editor.top = window.InnerTop();
   editor.width = static_cast<int>(cardbox::kArticleWidth);
   editor.textAttr = MessageColours();
+  editor.standalone = true;
   tui::PushFooter(tui::EditorFooterText());
   tui::EditText(lines, editor);
   tui::PopFooter();

@@ -243,17 +243,17 @@ class Editor {
           return false;
         }
         exit = EditExit::kUp;
-        return true;
+        return !spec_.standalone;
       case key::kDown:
         if (line_ < LastLine()) {
           ++line_;
           return false;
         }
         exit = EditExit::kDown;
-        return true;
+        return !spec_.standalone;
       case key::kEnter:
-        if (line_ < LastLine()) {
-          ++line_;
+        if (line_ < LastLine() || spec_.standalone) {
+          line_ = std::min(line_ + 1, LastLine());
           col_ = 0;
           return false;
         }

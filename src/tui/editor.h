@@ -44,7 +44,10 @@ struct EditorSpec {
   int width = 60;                 // every line is kept at exactly this many characters
   unsigned char textAttr = 0x07;  // the block is drawn in colour 15 on this background
   bool commaEnds = false;         // "," leaves the editor with kComma
-  unsigned char swallow = 0;      // a key ignored while editing (0: none)
+  // An editor of its own rather than a field of a form: only Esc and F10 leave it, and
+  // Up in the first line, Down and Enter in the last one stay inside.
+  bool standalone = false;
+  unsigned char swallow = 0;  // a key ignored while editing (0: none)
   // F1 shows this help topic instead of the command list, for dialogs whose footer
   // promises their own help ((0, 0): the command list).
   HelpContext help;

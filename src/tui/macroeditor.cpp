@@ -37,6 +37,7 @@ void EditMacros() {
   spec.top = window.InnerTop();
   spec.width = kMacroWidth;
   spec.textAttr = Attr(Colors().editFore, Colors().editBack);
+  spec.standalone = true;
   const bool playing = keys.MacrosEnabled();
   keys.SetMacrosEnabled(false);
   PushFooter(EditorFooterText());

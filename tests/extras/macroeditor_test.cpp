@@ -51,4 +51,13 @@ TEST_F(MacroTest, MacroKeysTypeNothingWhileTheMacrosAreEdited) {
   EXPECT_TRUE(tui::Keys().MacrosEnabled());
 }
 
+TEST_F(MacroTest, UpAtTheFirstAndDownAtTheLastMacroStayInTheEditor) {
+  term_.Key(key::kUp).Type("a").Key(key::kPgDn).Key(key::kDown).Key(key::kEnter).Type("z");
+  term_.Key(key::kEsc);
+  tui::EditMacros();
+  EXPECT_TRUE(term_.ScriptEmpty());
+  EXPECT_EQ(tui::Keys().Macros()[0], "a");
+  EXPECT_EQ(tui::Keys().Macros()[9], "z");
+}
+
 }  // namespace

@@ -55,6 +55,19 @@ TEST_F(OptionsTest, ArticleListIsEditedAndStoredWithOneBlank) {
   EXPECT_EQ(session_.box.layout.articles[1], "die ");
 }
 
+// The list is an editor of its own: Up at its first line and Down or Enter at its last
+// stay inside, so the letters typed next are words of the list, not hot letters of the
+// Lernen menu; only Esc (or F10) closes it.
+TEST_F(OptionsTest, ArticleListKeepsTheKeysAtItsEdges) {
+  Term().Key(key::kUp).Type("b");
+  Term().Key(key::kPgDn).Key(key::kDown).Key(key::kEnter).Type("z").Key(key::kF10);
+  EditArticleList(session_);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  const cardbox::ArticleList& articles = session_.box.layout.articles;
+  EXPECT_EQ(articles.front(), "b ");
+  EXPECT_EQ(articles.back().substr(0, 1), "z");
+}
+
 TEST_F(OptionsTest, GradeTableIsEditedRowByRow) {
   Look();
   Term().Key(key::kCtrlY).Type("95").Key(key::kEnter);
