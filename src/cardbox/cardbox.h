@@ -8,6 +8,7 @@
 #include "cardbox/boxset.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/cardscan.h"
+#include "cardbox/cardwords.h"
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"
 #include "cardbox/markindex.h"

@@ -39,9 +39,10 @@ bool CreateRecordFile(RecordFile& file, const std::string& name, std::uint16_t r
                       bool dataFile);
 // Opens an existing record file and reads its header; a stored record size other than
 // recordSize is fatal (1003 for data files, 1004 for index files). Returns false when the
-// operating system refuses (StoreOK false, StoreStatus the error).
+// operating system refuses (StoreOK false, StoreStatus the error). With readOnly the file is
+// opened only to read (see RecordFile::ReadOnly).
 bool OpenExistingRecordFile(RecordFile& file, const std::string& name, std::uint16_t recordSize,
-                            bool dataFile);
+                            bool dataFile, bool readOnly = false);
 
 // File transfers of the store, through the in-memory copy of file blocks when buffering
 // is on. Writes always reach the file before they return.

@@ -479,16 +479,32 @@ void MakeIndexFile(IndexFile& index, const std::string& name, int keyLength, boo
   index.KeyLength = static_cast<std::uint8_t>(keyLength);
 }
 
-void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates) {
+namespace {
+
+void OpenExistingIndex(IndexFile& index, const std::string& name, int keyLength, bool duplicates,
+                       bool readOnly) {
   index = IndexFile{};
   if (keyLength < 1 || keyLength > kMaxKeyLength) {
     StoreStatus = kKeyTooLong;
     detail::CheckStatus();
   }
-  if (!detail::OpenExistingRecordFile(index.File, name, PageSize(keyLength), false)) return;
+  if (!detail::OpenExistingRecordFile(index.File, name, PageSize(keyLength), false, readOnly)) {
+    return;
+  }
   index.Duplicates = duplicates;
   index.KeyLength = static_cast<std::uint8_t>(keyLength);
   index.RootPage = index.File.UserValue;
+}
+
+}  // namespace
+
+void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates) {
+  OpenExistingIndex(index, name, keyLength, duplicates, false);
+}
+
+void OpenIndexFileToRead(IndexFile& index, const std::string& name, int keyLength,
+                         bool duplicates) {
+  OpenExistingIndex(index, name, keyLength, duplicates, true);
 }
 
 void CloseIndexFile(IndexFile& index) {

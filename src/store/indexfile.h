@@ -79,6 +79,9 @@ void MakeIndexFile(IndexFile& index, const std::string& name, int keyLength, boo
 // Opens an existing index. An operating-system failure only sets StoreOK false; a stored
 // page size that does not fit keyLength is fatal (1004).
 void OpenIndexFile(IndexFile& index, const std::string& name, int keyLength, bool duplicates);
+// Opens an existing index only to read it (RecordFile::ReadOnly): closing leaves the file as
+// it is. Changing the index is a caller's slip that ends in the store's fatal path.
+void OpenIndexFileToRead(IndexFile& index, const std::string& name, int keyLength, bool duplicates);
 // Writes back this index's changed pages, the root into the header, and closes.
 void CloseIndexFile(IndexFile& index);
 // Writes back this index's changed pages and the root into the header and has the system

@@ -138,14 +138,16 @@ bool CreateRecordFile(RecordFile& file, const std::string& name, std::uint16_t r
 }
 
 bool OpenExistingRecordFile(RecordFile& file, const std::string& name, std::uint16_t recordSize,
-                            bool dataFile) {
+                            bool dataFile, bool readOnly) {
   file = RecordFile{};
   platform::FileHandle handle = platform::kNoHandle;
-  const int error = platform::Fs().Open(name, platform::OpenMode::kReadWrite, handle);
+  const int error = platform::Fs().Open(
+      name, readOnly ? platform::OpenMode::kRead : platform::OpenMode::kReadWrite, handle);
   StoreStatus = static_cast<std::uint16_t>(error);
   StoreOK = error == platform::kOk;
   if (!StoreOK) return false;
   AttachHandle(file, handle, name);
+  file.ReadOnly = readOnly;
   if (dataFile) CheckSizeBounds(recordSize);
   ReadHeader(file);
   if (file.RecordSize != recordSize) {
@@ -194,7 +196,7 @@ void CloseRecordFile(RecordFile& file) {
     return;
   }
   detail::DiscardCachedPages(file.Handle);
-  WriteHeader(file);
+  if (!file.ReadOnly) WriteHeader(file);
   detail::ReleaseFileBlocks(file.Handle);
   const int error = platform::Fs().Close(file.Handle);
   file.Handle = platform::kNoHandle;
@@ -204,6 +206,7 @@ void CloseRecordFile(RecordFile& file) {
 }
 
 void CheckpointRecordFile(RecordFile& file) {
+  if (file.ReadOnly) return;
   WriteHeader(file);
   detail::CutToOwnLength(file.Handle);
   StoreStatus = static_cast<std::uint16_t>(platform::Fs().Sync(file.Handle));

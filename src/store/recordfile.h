@@ -65,6 +65,9 @@ struct RecordFile {
   std::int32_t UserValue = 0;
   std::uint16_t RecordSize = 0;
   std::int32_t RecordCount = 0;  // records in the file, header and free ones included
+  // Opened only to read: nothing is written to it, neither by closing nor by a checkpoint,
+  // so that another program may have the file open for writing meanwhile.
+  bool ReadOnly = false;
 };
 
 // Run once before any file opens: resets the globals and empties the page cache. The
