@@ -1,26 +1,17 @@
 # Checks every #include "<module>/<header>" under SOURCES (a src folder) against the
 # table LAYERS (src/layers.txt): a file may include its own module, the modules and
-# headers its line names, and never another module's private headers. Fails with one
-# line per include that points up, sideways or into a lower layer's inside.
+# headers its line names, and never another module's private headers; a module's
+# CMakeLists.txt leaves the links of its library to the table. Fails with one line per
+# include that points up, sideways or into a lower layer's inside.
 #   cmake -DSOURCES=<src> -DLAYERS=<layers.txt> -P check_layering.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-file(STRINGS ${LAYERS} lines REGEX "^[a-z_]+:")
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+read_layers(${LAYERS})
+set(modules ${LAYER_MODULES})
+set(private ${LAYER_PRIVATE})
 get_filename_component(SOURCES ${SOURCES} ABSOLUTE)
-set(modules "")
-foreach(line IN LISTS lines)
-  string(REGEX MATCH "^([a-z_]+):(.*)$" _ "${line}")
-  set(name ${CMAKE_MATCH_1})
-  string(STRIP "${CMAKE_MATCH_2}" rest)
-  separate_arguments(rest)
-  if(name STREQUAL "private")
-    set(private ${rest})
-  else()
-    list(APPEND modules ${name})
-    set(allowed_${name} ${rest})
-  endif()
-endforeach()
 
 set(failures "")
 file(GLOB folders LIST_DIRECTORIES true ${SOURCES}/*)
@@ -32,6 +23,12 @@ foreach(folder IN LISTS folders)
   if(NOT module IN_LIST modules)
     list(APPEND failures "src/${module}: module missing in ${LAYERS}")
     continue()
+  endif()
+  if(EXISTS ${folder}/CMakeLists.txt)
+    file(STRINGS ${folder}/CMakeLists.txt links REGEX "target_link_libraries\\(wl_${module}[ )]")
+    if(links)
+      list(APPEND failures "src/${module}/CMakeLists.txt: links wl_${module} by hand")
+    endif()
   endif()
   file(GLOB_RECURSE files ${folder}/*.h ${folder}/*.cpp)
   foreach(path IN LISTS files)
@@ -46,7 +43,7 @@ foreach(folder IN LISTS folders)
       endif()
       if(header IN_LIST private)
         list(APPEND failures "src/${shown}: ${header} is inside ${target}")
-      elseif(NOT target IN_LIST allowed_${module} AND NOT header IN_LIST allowed_${module})
+      elseif(NOT target IN_LIST LAYER_ALLOWED_${module} AND NOT header IN_LIST LAYER_ALLOWED_${module})
         list(APPEND failures "src/${shown}: ${module} may not include ${header}")
       endif()
     endforeach()
