@@ -25,6 +25,7 @@ namespace cardform {
 namespace {
 
 namespace key = tui::key;
+using session::EntryId;
 
 constexpr int kRows = 19;
 // The list covers the card form.
@@ -41,7 +42,6 @@ constexpr std::int32_t kQuickSearchFrom = 21;  // cards a box needs for the quic
 constexpr std::size_t kPrimaryLength = cardbox::kPrimaryLength;
 constexpr char kPadding = '\x01';
 constexpr char kSampleSign = '\x0E';  // ♫
-constexpr char kSpeechMenuPlay = 1, kSpeechMenuRecord = 5, kSpeechMenuDeleteSamples = 7;
 
 std::string& LastPosition() {
   static std::string word;
@@ -401,13 +401,13 @@ class CardListWindow {
         break;
       case key::kF9:
       case key::kCtrlEnter:
-        RunOnCursorCard(kSpeechMenuPlay);
+        RunOnCursorCard(EntryId::kPlaySample);
         break;
       case key::kAltF8:
-        RunOnCursorCard(kSpeechMenuDeleteSamples);
+        RunOnCursorCard(EntryId::kDeleteSamples);
         break;
       case key::kAltF9:
-        RunOnCursorCard(kSpeechMenuRecord);
+        RunOnCursorCard(EntryId::kRecordSample);
         break;
       case key::kF1:
         ShowHelp();
@@ -594,11 +594,11 @@ class CardListWindow {
   }
 
   // The speech commands on the cursor row's card; the current card stays what it was.
-  void RunOnCursorCard(int entry) {
+  void RunOnCursorCard(EntryId entry) {
     if (!Filled(slots_[cursor_])) return;
     const CardRecord current = session_.card;
     session_.card = slots_[cursor_];
-    session::RunMenuEntry(session_, session::kSprache, entry);
+    session::RunMenuEntry(session_, entry);
     session_.card = current;
     Refill();
     DrawFrame();  // a command may have drawn over the window

@@ -20,8 +20,8 @@ Session* RunForFatalPaths() {
   return gRunForFatalPaths;
 }
 
-void RunMenuEntry(Session& session, int menu, int entry) {
-  if (session.services.runEntry) session.services.runEntry(session, menu, entry);
+void RunMenuEntry(Session& session, EntryId entry) {
+  if (session.services.runEntry) session.services.runEntry(session, entry);
 }
 
 }  // namespace session

@@ -8,11 +8,12 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/cardrecord.h"
+#include "session/entries.h"
 #include "session/settings.h"
 
 namespace session {
 
-// The menus of the menu bar, as commands name an entry (menu, entry).
+// The menus of the menu bar, by name.
 enum MenuNumber : int {
   kDatei = 1,
   kKarte = 2,
@@ -37,7 +38,7 @@ struct Services {
   // The help line of the highlighted menu entry, shown in the footer between commands.
   std::function<std::string()> highlightedHelp;
   // Runs the command of a menu entry, as if it had been chosen in the menu.
-  std::function<void(Session&, int menu, int entry)> runEntry;
+  std::function<void(Session&, EntryId)> runEntry;
 };
 
 // The ♪♫ that long sorting and index loops move along the footer.
@@ -79,6 +80,6 @@ Session* RunForFatalPaths();
 
 // The command of another menu entry, for commands that call one (a sample played from
 // the list, a card edited during training).
-void RunMenuEntry(Session& session, int menu, int entry);
+void RunMenuEntry(Session& session, EntryId entry);
 
 }  // namespace session

@@ -61,7 +61,6 @@ void ToggleTrainingSwitch(Session& session, TrainingSwitch which) {
   if (which == kAskWord && !s.Training(kAskTranslation)) return;
   if (which == kAskTranslation && !s.Training(kAskWord)) return;
   s.SetTraining(which, !s.Training(which));
-  UpdateMenuTexts(s);
 }
 
 void AskAttempts(Session& session) {
@@ -72,13 +71,11 @@ void AskAttempts(Session& session) {
   }
   const int attempts = value.empty() ? 0 : value[0] - '0';
   session.settings.attempts = static_cast<std::uint8_t>(std::max(attempts, 1));
-  UpdateMenuTexts(session.settings);
 }
 
 void ToggleRandomPrinciple(Session& session) {
   Settings& s = session.settings;
   s.randomPrinciple = s.randomPrinciple == 1 ? 2 : 1;
-  UpdateMenuTexts(s);
 }
 
 void AdjustSampleSpeed(Session& session) {
@@ -97,7 +94,6 @@ void AdjustSampleSpeed(Session& session) {
     if (tui::AskWord(Cp("Sample-Geschwindigkeit"), speed, "999") == tui::FieldExit::kEscape) return;
     s.sampleSpeed = std::clamp<std::uint16_t>(speed, 1, 255);
   }
-  UpdateMenuTexts(s);
 }
 
 void CycleSprOutput(Session& session) {
@@ -105,7 +101,6 @@ void CycleSprOutput(Session& session) {
   s.sprOutput = static_cast<std::uint8_t>((s.sprOutput + 1) % 4);
   // One of the two outputs stays in use.
   if (s.sprOutput == 0 && s.vocOutput == 0) s.sprOutput = 1;
-  UpdateMenuTexts(s);
 }
 
 void CycleVocOutput(Session& session) {
@@ -116,7 +111,6 @@ void CycleVocOutput(Session& session) {
     s.vocOutput = 0;
   }
   if (s.vocOutput == 0 && s.sprOutput == 0) s.vocOutput = 1;
-  UpdateMenuTexts(s);
 }
 
 void AdjustRecordRate(Session& session) {
@@ -130,7 +124,6 @@ void AdjustRecordRate(Session& session) {
   } else {
     s.recordRate = kDefaultRecordRate;
   }
-  UpdateMenuTexts(s);
 }
 
 void RebuildScreen(Session& session) {
@@ -156,7 +149,6 @@ void TogglePastel(Session& session) {
     ShowColourSet(s);
     tui::ShowMessage(Cp("Pastellfarben sind auf diesem Terminal nicht möglich!"));
   }
-  UpdateMenuTexts(s);
 }
 
 void EditMacros(Session&) {
@@ -176,17 +168,14 @@ void ToggleClock(Session& session) {
   } else {
     session::StopClock();
   }
-  UpdateMenuTexts(s);
 }
 
 void ToggleScreenSaver(Session& session) {
   Toggle(session, session.settings.screenSaverAuto);
-  UpdateMenuTexts(session.settings);
 }
 
 void ToggleBioDesign(Session& session) {
   Toggle(session, session.settings.bioDesign);
-  UpdateMenuTexts(session.settings);
 }
 
 void ChooseFont(Session&) {
@@ -199,12 +188,10 @@ void ToggleKeyClick(Session& session) {
   // The click came from the PC speaker of an AT; a terminal has nothing like it.
   if (!s.keyClick) tui::ShowMessage(Cp("Nur bei AT möglich!"));
   s.keyClick = false;
-  UpdateMenuTexts(s);
 }
 
 void ToggleDataBuffer(Session& session) {
   Toggle(session, session.settings.flush);
-  UpdateMenuTexts(session.settings);
 }
 
 void AskCardSize(Session& session) {
@@ -213,7 +200,6 @@ void AskCardSize(Session& session) {
   if (tui::AskField(Cp("Neue Kartengröße?"), value, "99") == tui::FieldExit::kEscape) return;
   const int size = value.empty() ? 0 : std::stoi(value);
   s.cardSize = static_cast<std::uint8_t>(std::clamp(size, 20, 99));
-  UpdateMenuTexts(s);
 }
 
 void ShowInfo(Session& session) {

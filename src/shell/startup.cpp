@@ -224,24 +224,18 @@ bool StartUp(Session& session, const StartArgument& argument) {
 
 // ---- Main loop ----
 
-// The marking commands change the mark sign of the card and the counts in the footer.
-void RedrawCardAndFooter(Session& session) {
-  session::ShowMenuStatus(session);
-  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
-}
-
 void RunMainLoop(Session& session) {
   while (true) {
-    UpdateMenuTexts(session.settings);
     tui::DrawMenuBar(true);
     if (!session.settings.clock) session::ShowDateOrClock();
     print::UpdatePrinterStatus(session);
     session.quit = false;
     const tui::MenuChoice choice = tui::RunMenu(MainMenu(), session.quit);
     if (session.quit) return;
-    DispatchCommand(session, choice.menu, choice.entry);
+    if (const std::optional<EntryId> id = EntryAt(choice.menu, choice.entry)) {
+      DispatchCommand(session, *id);
+    }
     if (session.quit) return;
-    if (choice.menu == kMarkieren) RedrawCardAndFooter(session);
   }
 }
 

@@ -33,7 +33,6 @@ using session::Settings;
 namespace key = tui::key;
 
 constexpr unsigned char kDesktopChar = 176;
-constexpr int kSpeechMenuPlaySample = 1;
 
 // The footer of the run: its own line while the run lasts, the caller's line afterwards.
 class RunFooter {
@@ -330,7 +329,7 @@ void TrainingRun::EditOnTheSpot() {
 void TrainingRun::PlaySample() {
   const cardbox::CardRecord current = session_.card;
   session_.card = card_;
-  session::RunMenuEntry(session_, session::kSprache, kSpeechMenuPlaySample);
+  session::RunMenuEntry(session_, session::EntryId::kPlaySample);
   session_.card = current;
   // Whatever the command drew over the training screen goes again.
   if (cardform::CardFormOpen()) cardform::CloseCardForm();

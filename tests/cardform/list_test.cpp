@@ -330,16 +330,18 @@ TEST_F(ListTest, MouseClicksMoveTheCursorAndChoose) {
 
 TEST_F(ListTest, SampleKeysRunTheSpeechEntriesOnTheCursorCard) {
   Fill(Numbered("w", 5));
-  std::vector<std::pair<int, std::string>> runs;
-  session_.services.runEntry = [&runs](Session& session, int menu, int entry) {
-    EXPECT_EQ(menu, session::kSprache);
+  using enum session::EntryId;
+  std::vector<std::pair<session::EntryId, std::string>> runs;
+  session_.services.runEntry = [&runs](Session& session, session::EntryId entry) {
     runs.emplace_back(entry, session.card.Vokabel);
   };
   Term().Key(key::kDown).Key(key::kF9).Key(key::kCtrlEnter).Key(key::kAltF8).Key(key::kAltF9);
   Term().Key(key::kEsc);
   ShowList(session_, false);
-  EXPECT_EQ(runs, (std::vector<std::pair<int, std::string>>{
-                      {1, "w101"}, {1, "w101"}, {7, "w101"}, {5, "w101"}}));
+  EXPECT_EQ(runs, (std::vector<std::pair<session::EntryId, std::string>>{{kPlaySample, "w101"},
+                                                                         {kPlaySample, "w101"},
+                                                                         {kDeleteSamples, "w101"},
+                                                                         {kRecordSample, "w101"}}));
   EXPECT_EQ(session_.card.Vokabel, "w100") << "the current card stays what it was";
 }
 

@@ -78,7 +78,7 @@ TEST(ShippedHelpFileTest, EveryTopicFitsTheViewer) {
 std::map<std::string, std::string> ContextsPassedToF1() {
   shell::BuildMenu(session::Settings{});
   std::map<std::string, std::string> contexts;
-  for (int m = 1; m <= shell::kMenuCount; ++m) {
+  for (int m = 1; m <= shell::MenuCount(); ++m) {
     contexts[tui::HelpTopicKey(m, 0)] = "menu " + std::to_string(m);
     for (int e = 1; e <= shell::MenuEntryCount(m); ++e) {
       if (shell::IsSeparator(m, e)) continue;

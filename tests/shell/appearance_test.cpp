@@ -19,6 +19,8 @@
 
 namespace {
 
+using session::EntryId;
+
 namespace key = tui::key;
 using shelltest::Captured;
 using tui::testing::ScreenAttr;
@@ -44,7 +46,7 @@ TEST(Appearance, BlueGreyPaletteSetsPaletteFourAndRebuildsTheScreen) {
   AppearanceTest test;
   cardform::DrawCardForm(test.session);
   test.Term().Keys({'B'}).Wait(kLook).Key(key::kEsc);
-  shell::DispatchCommand(test.session, session::kEinst, 1);
+  shell::DispatchCommand(test.session, EntryId::kPalettes);
   const tui::ColorSettings& blueGrey = tui::PaletteColours(4);
   EXPECT_EQ(tui::Colors().backFore, blueGrey.backFore);
   EXPECT_EQ(tui::Colors().kartBack, blueGrey.kartBack);
@@ -63,7 +65,7 @@ TEST(Appearance, AScreenElementGetsTheColoursOfTheChooser) {
   AppearanceTest test;
   // Hintergrund: foreground one up, accepted; then the list closes.
   test.Term().Keys({'H', key::kRight, 'E'}).Wait(kLook).Key(key::kEsc);
-  shell::DispatchCommand(test.session, session::kEinst, 2);
+  shell::DispatchCommand(test.session, EntryId::kScreenColours);
   EXPECT_EQ(tui::Colors().backFore, 10);
   EXPECT_EQ(ScreenAttr(1, 24), tui::Attr(10, 1));
   EXPECT_NE(Captured().find("Nachrichtenfenster..."), std::string::npos);
@@ -73,18 +75,18 @@ TEST(Appearance, PastelColoursWhereTheTerminalCannotShowThemSaySo) {
   AppearanceTest test;
   test.Term().SetPaletteShown(false);
   test.Term().Wait(kLook).Key(key::kEnter);
-  shell::DispatchCommand(test.session, session::kEinst, 3);
+  shell::DispatchCommand(test.session, EntryId::kSwitchPastel);
   EXPECT_NE(Captured().find("Pastellfarben sind auf diesem Terminal nicht möglich!"),
             std::string::npos);
   EXPECT_FALSE(test.session.settings.pastel);
-  EXPECT_FALSE(shell::HasCheckMark(session::kEinst, 3));
+  EXPECT_FALSE(shell::HasCheckMark(EntryId::kSwitchPastel));
   EXPECT_EQ(test.Term().Palette()[1].b, platform::StandardPalette()[1].b);
 }
 
 TEST(Appearance, MacrosAreEditedWithTheEditorsFooter) {
   AppearanceTest test;
   test.Term().Type("Müßiggang").Wait(kLook).Key(key::kEsc);
-  shell::DispatchCommand(test.session, session::kEinst, 4);
+  shell::DispatchCommand(test.session, EntryId::kMacros);
   EXPECT_NE(Captured().find("25|F1 Hilfe │ Strg-A Ascii │ Strg-S Sonderz. │ESC Editorende"),
             std::string::npos)
       << Captured();
@@ -99,12 +101,12 @@ TEST(Appearance, MacrosAreEditedWithTheEditorsFooter) {
 TEST(Appearance, TheClockShowsFiveSecondsAfterMidnight) {
   AppearanceTest test;
   test.Term().Clock().SetNow({2025, 1, 1, 0, 0, 0});
-  shell::DispatchCommand(test.session, session::kEinst, 6);
+  shell::DispatchCommand(test.session, EntryId::kSwitchClock);
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "00:00:00");
   test.Term().Wait(5000).Key(key::kEnter);
   tui::Keys().ReadKey();
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "00:00:05");
-  shell::DispatchCommand(test.session, session::kEinst, 6);
+  shell::DispatchCommand(test.session, EntryId::kSwitchClock);
   EXPECT_EQ(ScreenRowSlice(1, 73, 8), "01.01.25");
 }
 
@@ -125,7 +127,7 @@ TEST(Appearance, TheSaverStartsWithAMenuOpenAndGivesItBackUntouched) {
     EXPECT_EQ(Captured().find("►Farben setzen..."), std::string::npos) << Captured();
   }
   AppearanceTest test;
-  shell::DispatchCommand(test.session, session::kEinst, 7);  // the saver switched off
+  shell::DispatchCommand(test.session, EntryId::kSwitchScreenSaver);  // the saver switched off
   WaitAMinuteInTheEinstMenu(test);
   EXPECT_NE(Captured().find("►Farben setzen..."), std::string::npos) << Captured();
 }
@@ -135,7 +137,7 @@ TEST(Appearance, CtrlXAndTheMenuEntryRunTheSaverAndRestoreTheScreen) {
   cardform::DrawCardForm(test.session);
   const platform::ScreenImage before = tui::Scr().Image();
   test.Term().Wait(kLook).Key('x');
-  shell::DispatchCommand(test.session, session::kDatei, 13);
+  shell::DispatchCommand(test.session, EntryId::kScreenSaverNow);
   EXPECT_TRUE(test.Term().ScriptEmpty());
   EXPECT_EQ(tui::Scr().Image().cells, before.cells);
   test.Term().Key(key::kCtrlX).Wait(kLook).Key('x').Key('y');
@@ -147,7 +149,7 @@ TEST(Appearance, TheCalendarOpensFromTheMenuAndOnCtrlF6) {
   AppearanceTest test;
   const platform::ScreenImage before = tui::Scr().Image();
   test.Term().Wait(kLook).Key(key::kEsc);
-  shell::DispatchCommand(test.session, session::kDatei, 12);
+  shell::DispatchCommand(test.session, EntryId::kCalendar);
   EXPECT_NE(Captured().find(" Dezember 2024 "), std::string::npos) << Captured();
   EXPECT_EQ(tui::Scr().Image().cells, before.cells);
   test.Term().Key(key::kCtrlF6).Wait(kLook).Key(key::kRight).Wait(kLook).Key(key::kEsc);
@@ -162,7 +164,7 @@ TEST(Appearance, ThePauseGameChangesNothingAndGivesTheScreenBack) {
   const platform::ScreenImage before = tui::Scr().Image();
   const std::string word = test.session.card.Vokabel;
   test.Term().Wait(kLook).Keys({key::kLeft, key::kUp, key::kDown}).Wait(kLook).Key(key::kEsc);
-  shell::DispatchCommand(test.session, session::kDatei, 11);
+  shell::DispatchCommand(test.session, EntryId::kNovaTris);
   EXPECT_NE(Captured().find("25|NovaTris!│←→ Bewegen │ ↑ Rotieren │ ↓ Loslassen │ ESC Ende"),
             std::string::npos)
       << Captured();

@@ -23,24 +23,29 @@
 
 namespace {
 
+using session::EntryId;
+
 namespace key = tui::key;
-using shell::MenuEntryRef;
 using tui::testing::ScreenRowSlice;
 
 TEST(Dispatch, EveryEntryHasACommandAndSeparatorsHaveNone) {
   shell::BuildMenu(session::Settings{});
-  for (int m = 1; m <= shell::kMenuCount; ++m) {
-    EXPECT_EQ(shell::CommandOf(m, 0), nullptr);
+  for (int m = 1; m <= shell::MenuCount(); ++m) {
+    EXPECT_EQ(shell::EntryAt(m, 0), std::nullopt);
     for (int e = 1; e <= shell::MenuEntryCount(m); ++e) {
-      EXPECT_EQ(shell::CommandOf(m, e) == nullptr, shell::IsSeparator(m, e)) << m << "/" << e;
+      const std::optional<EntryId> id = shell::EntryAt(m, e);
+      EXPECT_EQ(id.has_value(), !shell::IsSeparator(m, e)) << m << "/" << e;
+      if (id) {
+        EXPECT_NE(shell::RecordOf(*id).run, nullptr) << m << "/" << e;
+      }
     }
-    EXPECT_EQ(shell::CommandOf(m, shell::MenuEntryCount(m) + 1), nullptr);
+    EXPECT_EQ(shell::EntryAt(m, shell::MenuEntryCount(m) + 1), std::nullopt);
   }
 }
 
 TEST(Dispatch, EndSetsTheQuitFlag) {
   shelltest::ShellScreenTest test;
-  shell::DispatchCommand(test.session, 1, 15);
+  shell::DispatchCommand(test.session, EntryId::kEnd);
   EXPECT_TRUE(test.session.quit);
 }
 
@@ -50,18 +55,49 @@ tui::MenuChoice RunTheMenu(session::Session& session) {
 
 // The direct keys by their codes and the menu entries whose commands they run.
 TEST(DirectKeys, EachKeyRunsTheCommandOfItsEntry) {
+  using enum session::EntryId;
   struct Case {
     unsigned char code;
-    MenuEntryRef entry;
+    std::optional<EntryId> entry;
   } cases[] = {
-      {1, {3, 7}},    {201, {3, 7}},  {243, {3, 7}},  {6, {3, 6}},    {209, {3, 6}},
-      {244, {3, 6}},  {10, {2, 1}},   {188, {2, 1}},  {43, {4, 1}},   {45, {4, 2}},
-      {148, {2, 10}}, {151, {2, 14}}, {161, {2, 16}}, {163, {2, 12}}, {175, {2, 9}},
-      {176, {2, 11}}, {177, {2, 13}}, {190, {2, 2}},  {210, {2, 2}},  {194, {2, 3}},
-      {211, {2, 3}},  {195, {7, 1}},  {196, {3, 11}}, {221, {8, 19}}, {239, {7, 7}},
-      {240, {7, 5}},  {241, {4, 18}}, {246, {4, 13}}, {254, {4, 14}}, {33, {0, 0}},
-      {34, {0, 0}},   {173, {0, 0}},  {235, {0, 0}},  {187, {0, 0}},  {189, {0, 0}},
-      {191, {0, 0}},  {'A', {0, 0}},  {200, {0, 0}},
+      {1, kPrevCard},
+      {201, kPrevCard},
+      {243, kPrevCard},
+      {6, kNextCard},
+      {209, kNextCard},
+      {244, kNextCard},
+      {10, kEditCard},
+      {188, kEditCard},
+      {43, kMarkCard},
+      {45, kUnmarkCard},
+      {148, kEditTranslations},
+      {151, kEditVoicemakerName},
+      {161, kEditCardStatistics},
+      {163, kEditHelpTexts},
+      {175, kChangeWord},
+      {176, kEditDescriptions},
+      {177, kEditSoundblasterName},
+      {190, kNewCard},
+      {210, kNewCard},
+      {194, kDeleteCard},
+      {211, kDeleteCard},
+      {195, kPlaySample},
+      {196, kWordList},
+      {221, kInfo},
+      {239, kDeleteSamples},
+      {240, kRecordSample},
+      {241, kMarkedWordList},
+      {246, kNextMarkedCard},
+      {254, kPrevMarkedCard},
+      {33, std::nullopt},
+      {34, std::nullopt},
+      {173, std::nullopt},
+      {235, std::nullopt},
+      {187, std::nullopt},
+      {189, std::nullopt},
+      {191, std::nullopt},
+      {'A', std::nullopt},
+      {200, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shell::DirectKeyEntry(c.code), c.entry) << static_cast<int>(c.code);

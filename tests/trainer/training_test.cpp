@@ -332,9 +332,8 @@ TEST_F(RunTest, EditOnTheSpotKeepsTheEditAndCountsTheAttempt) {
 
 TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
   std::vector<std::string> played;
-  session_.services.runEntry = [&played](session::Session& s, int menu, int entry) {
-    EXPECT_EQ(menu, session::kSprache);
-    EXPECT_EQ(entry, 1);
+  session_.services.runEntry = [&played](session::Session& s, session::EntryId entry) {
+    EXPECT_EQ(entry, session::EntryId::kPlaySample);
     played.push_back(s.card.Vokabel);
   };
   session_.settings.vocOutput = 2;
@@ -359,8 +358,8 @@ TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
 // F9 in the middle of typing the answer plays the card's sample through the sample
 // command (into the WAV sink); the answer field goes on with what was typed.
 TEST_F(RunTest, F9WhileTheAnswerIsTypedPlaysTheSampleAndTheAnswerGoesOn) {
-  session_.services.runEntry = [](session::Session& s, int menu, int entry) {
-    if (menu == session::kSprache && entry == 1) speech::PlaySample(s);
+  session_.services.runEntry = [](session::Session& s, session::EntryId entry) {
+    if (entry == session::EntryId::kPlaySample) speech::PlaySample(s);
   };
   session_.settings.vocOutput = 2;
   session_.settings.SetTraining(session::kUseSamples, false);  // only F9 plays
