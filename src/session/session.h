@@ -13,18 +13,6 @@
 
 namespace session {
 
-// The menus of the menu bar, by name.
-enum MenuNumber : int {
-  kDatei = 1,
-  kKarte = 2,
-  kSuchen = 3,
-  kMarkieren = 4,
-  kDrucken = 5,
-  kLernen = 6,
-  kSprache = 7,
-  kEinst = 8,
-};
-
 struct Session;
 
 // What the floor needs of the modules above it, installed by the shell at start: the

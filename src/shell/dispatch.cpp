@@ -73,7 +73,9 @@ void RedrawCardAndFooter(Session& session) {
 
 // The mark sign lies under an open Datei or Karte window.
 bool WindowCoversMarkSign() {
-  return tui::MenuWindowShown() && (tui::CurrentMenu() == kDatei || tui::CurrentMenu() == kKarte);
+  if (!tui::MenuWindowShown()) return false;
+  const int menu = tui::CurrentMenu();
+  return menu == PlaceOf(EntryId::kSelectBox).menu || menu == PlaceOf(EntryId::kEditCard).menu;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace shell {
 
-using enum session::MenuNumber;
 using session::TrainingSwitch;
 using enum session::TrainingSwitch;
 

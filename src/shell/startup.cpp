@@ -284,7 +284,7 @@ void SetUpMenu(Session& session) {
 
 void PrepareMenuRun(const Settings& settings) {
   UpdateMenuTexts(settings);
-  tui::SelectMenuItem(kDatei, 0);
+  tui::SelectMenuItem(1, 0);  // the title of the first menu
   tui::ParseMenu(MainMenu());
 }
 
