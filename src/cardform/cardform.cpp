@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
 #include "tui/screen.h"
@@ -172,39 +173,11 @@ void WriteFixedTexts() {
 
 // ---- Editing ----
 
-enum class Step { kPrevious, kNext, kEscape, kF10 };
-
-Step StepAfterField(tui::FieldExit exit) {
-  switch (exit) {
-    case tui::FieldExit::kEscape:
-      return Step::kEscape;
-    case tui::FieldExit::kF10:
-      return Step::kF10;
-    case tui::FieldExit::kUp:
-      return Step::kPrevious;
-    default:
-      return Step::kNext;
-  }
+tui::FieldExit EditLine(int windowCol, int windowRow, std::string& value, std::string_view mask) {
+  return tui::ReadField(ScreenCol(windowCol), ScreenRow(windowRow), value, mask);
 }
 
-Step StepAfterText(tui::EditExit exit) {
-  switch (exit) {
-    case tui::EditExit::kEscape:
-      return Step::kEscape;
-    case tui::EditExit::kF10:
-      return Step::kF10;
-    case tui::EditExit::kUp:
-      return Step::kPrevious;
-    default:
-      return Step::kNext;
-  }
-}
-
-Step EditLine(int windowCol, int windowRow, std::string& value, std::string_view mask) {
-  return StepAfterField(tui::ReadField(ScreenCol(windowCol), ScreenRow(windowRow), value, mask));
-}
-
-Step EditLines(int windowRow, const std::vector<std::string*>& fields) {
+tui::FieldExit EditLines(int windowRow, const std::vector<std::string*>& fields) {
   std::vector<std::string> lines;
   for (const std::string* field : fields) lines.push_back(PadTo(*field, kTextWidth));
   tui::EditorSpec spec;
@@ -212,11 +185,11 @@ Step EditLines(int windowRow, const std::vector<std::string*>& fields) {
   spec.top = ScreenRow(windowRow);
   spec.width = kTextWidth;
   spec.textAttr = CardAttr();
-  const Step step = StepAfterText(tui::EditText(lines, spec));
+  const tui::FieldExit exit = tui::FieldExitOf(tui::EditText(lines, spec));
   for (std::size_t i = 0; i < fields.size(); ++i) {
     *fields[i] = WithoutTrailingBlanks(lines[i].substr(0, kTextWidth));
   }
-  return step;
+  return exit;
 }
 
 const std::string& Mask(int width) {
@@ -228,21 +201,21 @@ const std::string& Mask(int width) {
 
 // The date is typed as DD.MM.YY; only a real calendar day (or 00.00.00 for never) is
 // taken, anything else is refused with a message and typed again.
-Step EditDate(CardRecord& card) {
+tui::FieldExit EditDate(CardRecord& card) {
   const std::string shown = card.LetzteAbfrage.empty() || card.LetzteAbfrage == "000000"
                                 ? "00.00.00"
                                 : cardbox::FormatDate(card.LetzteAbfrage);
   while (true) {
     std::string value = shown;
-    const Step step = EditLine(20, 1, value, "99.99.99");
-    if (step == Step::kEscape) return step;
+    const tui::FieldExit exit = EditLine(20, 1, value, "99.99.99");
+    if (exit == tui::FieldExit::kEscape) return exit;
     std::string digits;
     for (char c : value) {
       if (c != '.') digits += c;
     }
     if (cardbox::IsValidDate(digits)) {
       card.LetzteAbfrage = digits;
-      return step;
+      return exit;
     }
     tui::ShowMessage({Cp("Ungültiges Datum!"),
                       Cp("Bitte als Tag.Monat.Jahr eingeben, z.B. 24.12.93"),
@@ -250,8 +223,8 @@ Step EditDate(CardRecord& card) {
   }
 }
 
-Step EditCounter(int windowCol, std::uint16_t& counter) {
-  return StepAfterField(tui::ReadWordField(ScreenCol(windowCol), ScreenRow(1), counter, "9999"));
+tui::FieldExit EditCounter(int windowCol, std::uint16_t& counter) {
+  return tui::ReadWordField(ScreenCol(windowCol), ScreenRow(1), counter, "9999");
 }
 
 // The 15 text lines of the full edit: translations, descriptions, help texts, help lines.
@@ -261,60 +234,65 @@ std::vector<std::string*> AllTextLines(CardRecord& c) {
           &c.Hilfe1,        &c.Hilfe2,        &c.Hilfe3,        &c.Hilfe4,        &c.Hilfe5};
 }
 
-// Edits one field; fullEdit makes code 2 the 15-line text and codes 5, 9, 17 nothing.
-// Returns false for codes without an entry (they are skipped).
-bool EditField(CardRecord& card, int code, bool fullEdit, Step& step) {
+// Whether a code has an entry in the form; fullEdit makes code 2 the 15-line text and
+// leaves codes 5, 9, 17 without one.
+bool HasEntry(int code, bool fullEdit) {
   switch (code) {
-    case kWordField:
-      step = EditLine(15, 2, card.Vokabel, Mask(kTextWidth));
-      return true;
-    case kTranslationsField:
-      step = fullEdit ? EditLines(3, AllTextLines(card))
-                      : EditLines(3, {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
-                                      &card.Uebersetzung4, &card.Uebersetzung5});
-      return true;
     case kDescriptionsField:
-      if (fullEdit) return false;
-      step = EditLines(8, {&card.Beschreibung1, &card.Beschreibung2, &card.Beschreibung3,
-                           &card.Beschreibung4, &card.Beschreibung5});
-      return true;
     case kHelpTextsField:
-      if (fullEdit) return false;
-      step = EditLines(13, {&card.Hilfe1, &card.Hilfe2});
-      return true;
     case kHelpLinesField:
-      if (fullEdit) return false;
-      step = EditLines(15, {&card.Hilfe3, &card.Hilfe4, &card.Hilfe5});
-      return true;
+      return !fullEdit;
+    case kWordField:
+    case kTranslationsField:
     case kVoicemakerField:
-      step = EditLine(63, 19, card.Voicemaker, Mask(8));
-      return true;
     case kSoundblasterField:
-      step = EditLine(63, 18, card.Soundblaster, Mask(8));
-      return true;
     case kZusatz1Field:
-      step = EditLine(15, 18, card.Zusatz1, Mask(10));
-      return true;
     case kZusatz2Field:
-      step = EditLine(40, 18, card.Zusatz2, Mask(10));
-      return true;
     case kZusatz3Field:
-      step = EditLine(15, 19, card.Zusatz3, Mask(10));
-      return true;
     case kZusatz4Field:
-      step = EditLine(40, 19, card.Zusatz4, Mask(10));
-      return true;
     case kDateField:
-      step = EditDate(card);
-      return true;
     case kRightField:
-      step = EditCounter(59, card.Richtig);
-      return true;
     case kWrongField:
-      step = EditCounter(50, card.Falsch);
       return true;
     default:
       return false;
+  }
+}
+
+// Edits the entry of a code that has one.
+tui::FieldExit EditField(CardRecord& card, int code, bool fullEdit) {
+  switch (code) {
+    case kWordField:
+      return EditLine(15, 2, card.Vokabel, Mask(kTextWidth));
+    case kTranslationsField:
+      return fullEdit ? EditLines(3, AllTextLines(card))
+                      : EditLines(3, {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
+                                      &card.Uebersetzung4, &card.Uebersetzung5});
+    case kDescriptionsField:
+      return EditLines(8, {&card.Beschreibung1, &card.Beschreibung2, &card.Beschreibung3,
+                           &card.Beschreibung4, &card.Beschreibung5});
+    case kHelpTextsField:
+      return EditLines(13, {&card.Hilfe1, &card.Hilfe2});
+    case kHelpLinesField:
+      return EditLines(15, {&card.Hilfe3, &card.Hilfe4, &card.Hilfe5});
+    case kVoicemakerField:
+      return EditLine(63, 19, card.Voicemaker, Mask(8));
+    case kSoundblasterField:
+      return EditLine(63, 18, card.Soundblaster, Mask(8));
+    case kZusatz1Field:
+      return EditLine(15, 18, card.Zusatz1, Mask(10));
+    case kZusatz2Field:
+      return EditLine(40, 18, card.Zusatz2, Mask(10));
+    case kZusatz3Field:
+      return EditLine(15, 19, card.Zusatz3, Mask(10));
+    case kZusatz4Field:
+      return EditLine(40, 19, card.Zusatz4, Mask(10));
+    case kDateField:
+      return EditDate(card);
+    case kRightField:
+      return EditCounter(59, card.Richtig);
+    default:  // kWrongField
+      return EditCounter(50, card.Falsch);
   }
 }
 
@@ -330,24 +308,22 @@ void RedrawEditedField(const CardRecord& card, int code, bool fullEdit) {
 
 EditEnd EditCard(CardRecord& card, const FieldList& fields) {
   const bool fullEdit = fields == FullEditList();
-  const int count = static_cast<int>(fields.size());
-  int index = 0;
-  bool goingBack = false;
-  while (index < count) {
-    const int code = fields[static_cast<std::size_t>(index)];
-    Step step = Step::kNext;
-    if (!EditField(card, code, fullEdit, step)) {
-      // A code without an entry: keep moving the way we were going, but not before the
-      // first code.
-      if (goingBack && index == 0) goingBack = false;
-      index += goingBack ? -1 : 1;
-      continue;
-    }
-    RedrawEditedField(card, code, fullEdit);
-    if (step == Step::kEscape) return EditEnd::kEscape;
-    if (step == Step::kF10) return EditEnd::kF10;
-    goingBack = step == Step::kPrevious && index > 0;
-    index = goingBack ? index - 1 : step == Step::kPrevious ? index : index + 1;
+  const auto code = [&](int index) { return fields[static_cast<std::size_t>(index)]; };
+  const auto edit = [&](int index, const tui::FieldOptions&) {
+    const tui::FieldExit exit = EditField(card, code(index), fullEdit);
+    RedrawEditedField(card, code(index), fullEdit);
+    return exit;
+  };
+  // A code without an entry is passed over.
+  const tui::FormOptions options{
+      .editable = [&](int index) { return HasEntry(code(index), fullEdit); }};
+  switch (tui::RunForm(static_cast<int>(fields.size()), edit, options)) {
+    case tui::FormEnd::kEscape:
+      return EditEnd::kEscape;
+    case tui::FormEnd::kF10:
+      return EditEnd::kF10;
+    case tui::FormEnd::kCompleted:
+      break;
   }
   return EditEnd::kCompleted;
 }

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/field.h"
+#include "tui/form.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -113,20 +114,19 @@ bool RunAssignmentForm(ColumnAssignment& assignment) {
   tui::Window window;
   window.Open(spec);
   DrawForm(window, assignment);
-  int field = 1;
-  while (field <= kImportFields) {
-    int& number = assignment.columns[field - 1];
+  const auto edit = [&](int index, const tui::FieldOptions& options) {
+    const int field = index + 1;
+    int& number = assignment.columns[index];
     std::string digits = std::to_string(number);
-    const tui::FieldExit exit =
-        tui::ReadField(window.InnerLeft() + kNumberCol - 1, window.InnerTop() + field - 1, digits,
-                       "99", {.help = tui::kHelpImportAssignment});
-    if (exit == tui::FieldExit::kEscape) return false;
+    const tui::FieldExit exit = tui::ReadField(
+        window.InnerLeft() + kNumberCol - 1, window.InnerTop() + field - 1, digits, "99", options);
+    if (exit == tui::FieldExit::kEscape) return exit;
     number = NumberOf(digits);
     DrawNumber(window, field, number);
-    if (exit == tui::FieldExit::kF10) break;
-    field = exit == tui::FieldExit::kUp ? std::max(field - 1, 1) : field + 1;
-  }
-  return true;
+    return exit;
+  };
+  return tui::RunForm(kImportFields, edit, {.help = tui::kHelpImportAssignment}) !=
+         tui::FormEnd::kEscape;
 }
 
 }  // namespace exchange

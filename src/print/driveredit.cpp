@@ -10,6 +10,7 @@
 #include "print/numberfield.h"
 #include "print/print.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 #include "tui/keyreader.h"
 
 namespace print {
@@ -21,6 +22,12 @@ constexpr int kScreenWidth = 80;
 // Every field of the editor's forms shows the editor's help on F1.
 tui::FieldOptions WithHelp() {
   return {.help = tui::kHelpPrinterDriverEditor};
+}
+
+// The walk of the settings form and the translation table: F10 goes on like Enter, as
+// their footers offer only ESC.
+tui::FormOptions DriverForm() {
+  return {.f10Ends = false, .help = tui::kHelpPrinterDriverEditor};
 }
 
 // ---- The settings form ----
@@ -68,24 +75,25 @@ std::string UpperName(const std::string& name) {
   return DriverFileBase(platform::cp437::UpperLetters(name));
 }
 
-tui::FieldExit EditName(const tui::Window& w, Driver& d) {
+tui::FieldExit EditName(const tui::Window& w, Driver& d, const tui::FieldOptions& options) {
   std::string name = d.name;
   const tui::FieldExit exit = tui::ReadField(
-      w.InnerLeft() + kNameCol - 1, w.InnerTop() + kFirstRow - 1, name, "NNNNNNNN", WithHelp());
+      w.InnerLeft() + kNameCol - 1, w.InnerTop() + kFirstRow - 1, name, "NNNNNNNN", options);
   if (exit != tui::FieldExit::kEscape && !UpperName(name).empty()) d.name = UpperName(name);
   return exit;
 }
 
 // Edits field number i (0..4) of the settings form; a target outside 1..6 is asked again.
-tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i) {
+tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i,
+                           const tui::FieldOptions& options) {
   int value = 0;
   switch (i) {
     case 0:
-      return EditName(w, d);
+      return EditName(w, d, options);
     case 1:
       for (;;) {
         value = d.target;
-        const tui::FieldExit exit = EditNumber(w, kTargetCol, kTargetRow, "9", value, WithHelp());
+        const tui::FieldExit exit = EditNumber(w, kTargetCol, kTargetRow, "9", value, options);
         if (exit == tui::FieldExit::kEscape || (value >= 1 && value <= 6)) {
           if (exit != tui::FieldExit::kEscape) d.target = static_cast<std::uint8_t>(value);
           return exit;
@@ -94,20 +102,19 @@ tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i) {
       }
     case 2: {
       value = d.leftMargin;
-      const tui::FieldExit exit = EditNumber(w, kMarginCol, kFirstRow, "999", value, WithHelp());
+      const tui::FieldExit exit = EditNumber(w, kMarginCol, kFirstRow, "999", value, options);
       d.leftMargin = static_cast<std::uint8_t>(std::min(value, 255));
       return exit;
     }
     case 3: {
       value = d.paperLength;
-      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPaperRow, "999", value, WithHelp());
+      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPaperRow, "999", value, options);
       d.paperLength = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
       return exit;
     }
     default: {
       value = d.perforation;
-      const tui::FieldExit exit =
-          EditNumber(w, kPaperCol, kPerforationRow, "999", value, WithHelp());
+      const tui::FieldExit exit = EditNumber(w, kPaperCol, kPerforationRow, "999", value, options);
       d.perforation = static_cast<std::uint8_t>(std::min(value, 255));
       return exit;
     }
@@ -191,6 +198,24 @@ void DrawTableCell(const tui::Window& w, const Driver& d, int code) {
   w.Write(col, row, std::string(1, static_cast<char>(code)) + number);
 }
 
+// Edits the translation of one code; a value above 255 is asked again.
+tui::FieldExit EditTableCell(const tui::Window& w, Driver& d, int code,
+                             const tui::FieldOptions& options) {
+  const int col = w.InnerLeft() + 4 * (code / kTableSide) + 1;
+  const int row = w.InnerTop() + code % kTableSide;
+  for (;;) {
+    std::string text = Number(d.translation[code]);
+    const tui::FieldExit exit = tui::ReadField(col, row, text, "999", options);
+    const int value = ValueOf(text);
+    if (exit == tui::FieldExit::kEscape) return exit;
+    if (value < 256) {
+      d.translation[code] = static_cast<std::uint8_t>(value);
+      DrawTableCell(w, d, code);
+      return exit;
+    }
+  }
+}
+
 // ---- Choosing and saving ----
 
 bool HasDriverFiles() {
@@ -231,13 +256,15 @@ bool EditDriverSettings(Driver& driver, bool nameOnly) {
   tui::Window w;
   w.Open(SettingsWindow());
   DrawSettings(w, driver);
-  if (nameOnly) return EditName(w, driver) != tui::FieldExit::kEscape;
-  for (int i = 0; i < 5;) {
-    const tui::FieldExit exit = EditSetting(w, driver, i);
-    DrawSettings(w, driver);
-    if (exit == tui::FieldExit::kEscape) break;
-    i = exit == tui::FieldExit::kUp ? std::max(i - 1, 0) : i + 1;
-  }
+  if (nameOnly) return EditName(w, driver, WithHelp()) != tui::FieldExit::kEscape;
+  tui::RunForm(
+      5,
+      [&](int i, const tui::FieldOptions& options) {
+        const tui::FieldExit exit = EditSetting(w, driver, i, options);
+        DrawSettings(w, driver);
+        return exit;
+      },
+      DriverForm());
   return true;
 }
 
@@ -283,18 +310,12 @@ void EditTranslationTable(Driver& driver) {
       tui::CentredBox(4 * kTableSide, kTableSide, Cp("M/ Zeichensatz-Übersetzungstabelle V2.21")));
   for (int code = 0; code < 256; ++code) DrawTableCell(w, driver, code);
   tui::PushFooter(FooterWithHint("Definition der Zeichensatztabelle", "│ ESC=beendet"));
-  for (int code = 0; code < 256;) {
-    const int col = w.InnerLeft() + 4 * (code / kTableSide) + 1;
-    const int row = w.InnerTop() + code % kTableSide;
-    std::string text = Number(driver.translation[code]);
-    const tui::FieldExit exit = tui::ReadField(col, row, text, "999", WithHelp());
-    const int value = ValueOf(text);
-    if (exit == tui::FieldExit::kEscape) break;
-    if (value >= 256) continue;  // asked again
-    driver.translation[code] = static_cast<std::uint8_t>(value);
-    DrawTableCell(w, driver, code);
-    code = exit == tui::FieldExit::kUp ? std::max(code - 1, 0) : code + 1;
-  }
+  tui::RunForm(
+      256,
+      [&](int code, const tui::FieldOptions& options) {
+        return EditTableCell(w, driver, code, options);
+      },
+      DriverForm());
   DrawTableCell(w, driver, 0);
   tui::PopFooter();
 }

@@ -5,6 +5,7 @@
 #include "print/numberfield.h"
 #include "print/print.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 #include "tui/keyreader.h"
 
 namespace print {
@@ -36,11 +37,11 @@ void DrawListSettings(const tui::Window& w, const session::Settings& s) {
 }
 
 // Ja or Nein by the first letter typed; anything else is asked again.
-tui::FieldExit EditYesNo(const tui::Window& w, bool& yes) {
+tui::FieldExit EditYesNo(const tui::Window& w, bool& yes, const tui::FieldOptions& options) {
   for (;;) {
     std::string text = yes ? "Ja" : "Nein";
-    const tui::FieldExit exit =
-        tui::ReadField(w.InnerLeft() + kNarrowCol - 1, w.InnerTop() + kNarrowRow - 1, text, "AAAA");
+    const tui::FieldExit exit = tui::ReadField(
+        w.InnerLeft() + kNarrowCol - 1, w.InnerTop() + kNarrowRow - 1, text, "AAAA", options);
     if (exit == tui::FieldExit::kEscape) return exit;
     const unsigned char first = text.empty() ? 0 : platform::cp437::UpperLetter(text[0]);
     if (first == 'J' || first == 'N') {
@@ -51,20 +52,21 @@ tui::FieldExit EditYesNo(const tui::Window& w, bool& yes) {
   }
 }
 
-tui::FieldExit EditListSetting(const tui::Window& w, session::Settings& s, int field) {
+tui::FieldExit EditListSetting(const tui::Window& w, session::Settings& s, int field,
+                               const tui::FieldOptions& options) {
   int value = 0;
   tui::FieldExit exit = tui::FieldExit::kEnter;
   switch (field) {
     case 0:
-      return EditYesNo(w, s.listPrintCondensed);
+      return EditYesNo(w, s.listPrintCondensed, options);
     case 1:
       value = s.listPrintWordLen;
-      exit = EditNumber(w, kWordCol, kWordRow, "99", value);
+      exit = EditNumber(w, kWordCol, kWordRow, "99", value, options);
       s.listPrintWordLen = static_cast<std::uint8_t>(std::clamp(value, 10, 60));
       return exit;
     default:
       value = s.listPrintLineLen;
-      exit = EditNumber(w, kLineCol, kLineRow, "999", value);
+      exit = EditNumber(w, kLineCol, kLineRow, "999", value, options);
       s.listPrintLineLen = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
       return exit;
   }
@@ -81,12 +83,12 @@ void ListPrintSettings(Session& session) {
   spec.bottom = 23;
   tui::Window w;
   w.Open(spec);
-  for (int field = 0; field < 3;) {
-    DrawListSettings(w, s);
-    const tui::FieldExit exit = EditListSetting(w, s, field);
-    if (exit == tui::FieldExit::kEscape) break;
-    field = exit == tui::FieldExit::kUp ? std::max(field - 1, 0) : field + 1;
-  }
+  tui::RunForm(3,
+               [&](int field, const tui::FieldOptions& options) {
+                 DrawListSettings(w, s);
+                 return EditListSetting(w, s, field, options);
+               },
+               {.f10Ends = false});
 }
 
 }  // namespace print

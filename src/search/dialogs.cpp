@@ -1,7 +1,6 @@
 #include "search/dialogs.h"
 
 #include <charconv>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -17,42 +17,6 @@
 namespace search {
 
 namespace {
-
-// ---- Forms: stops edited one after the other ----
-
-enum class FormStep { kNext, kPrevious, kFinish, kCancel };
-
-FormStep StepOf(tui::FieldExit exit) {
-  switch (exit) {
-    case tui::FieldExit::kUp:
-      return FormStep::kPrevious;
-    case tui::FieldExit::kF10:
-      return FormStep::kFinish;
-    case tui::FieldExit::kEscape:
-      return FormStep::kCancel;
-    default:
-      return FormStep::kNext;
-  }
-}
-
-// Edits the stops from `first` on until the form is finished (F10, or forward from the
-// last stop) or cancelled; true when finished. Up on the first stop stays there.
-bool RunForm(int stops, int first, const std::function<FormStep(int stop)>& edit) {
-  for (int stop = first;;) {
-    switch (edit(stop)) {
-      case FormStep::kNext:
-        if (++stop == stops) return true;
-        break;
-      case FormStep::kPrevious:
-        if (stop > 0) --stop;
-        break;
-      case FormStep::kFinish:
-        return true;
-      case FormStep::kCancel:
-        return false;
-    }
-  }
-}
 
 unsigned char FieldAttr() {
   return tui::Attr(tui::Colors().editFore, tui::Colors().editBack);
@@ -101,14 +65,15 @@ void DrawTermDialog(const tui::Window& window, const TermQuery& query) {
   for (int i = 0; i < 4; ++i) window.Write(1, kHelpRow + i, Cp(help[i]));
 }
 
-// A switch of the dialog, edited in place.
-FormStep EditSwitch(const tui::Window& window, int row, bool& on) {
+// A switch of the dialog, edited in place; it is left like a field.
+tui::FieldExit EditSwitch(const tui::Window& window, int row, bool& on,
+                          const tui::FieldOptions& options) {
   const int col = window.InnerLeft() + kSwitchCol - 1;
   const int screenRow = window.InnerTop() + row - 1;
   for (;;) {
     tui::Scr().Write(col, screenRow, SwitchText(on), FieldAttr());
     const unsigned char key = tui::Keys().ReadKey();
-    FormStep step = FormStep::kNext;
+    tui::FieldExit exit = tui::FieldExit::kEnter;
     switch (key) {
       case ' ':
       case '+':
@@ -128,18 +93,18 @@ FormStep EditSwitch(const tui::Window& window, int row, bool& on) {
         on = false;
         continue;
       case tui::key::kF1:
-        tui::ShowHelp(tui::kHelpTermSearch);
+        tui::ShowHelp(options.help);
         continue;
       case tui::key::kUp:
       case tui::key::kMouseUp:
-        step = FormStep::kPrevious;
+        exit = tui::FieldExit::kUp;
         break;
       case tui::key::kF10:
-        step = FormStep::kFinish;
+        exit = tui::FieldExit::kF10;
         break;
       case tui::key::kEsc:
       case tui::key::kMouseRightButton:
-        step = FormStep::kCancel;
+        exit = tui::FieldExit::kEscape;
         break;
       case tui::key::kEnter:
       case tui::key::kTab:
@@ -151,21 +116,24 @@ FormStep EditSwitch(const tui::Window& window, int row, bool& on) {
         continue;
     }
     window.Write(kSwitchCol, row, SwitchText(on));
-    return step;
+    return exit;
   }
 }
 
-FormStep EditTermStop(const tui::Window& window, TermQuery& query, int stop) {
-  if (stop == 2 * kTermRows) return EditSwitch(window, kSwitchRow, query.matchCase);
-  if (stop == 2 * kTermRows + 1) return EditSwitch(window, kSwitchRow + 1, query.wholeWords);
+tui::FieldExit EditTermStop(const tui::Window& window, TermQuery& query, int stop,
+                            const tui::FieldOptions& options) {
+  if (stop == 2 * kTermRows) return EditSwitch(window, kSwitchRow, query.matchCase, options);
+  if (stop == 2 * kTermRows + 1) {
+    return EditSwitch(window, kSwitchRow + 1, query.wholeWords, options);
+  }
   TermRow& row = query.rows[static_cast<std::size_t>(stop / 2)];
   std::string& term = stop % 2 == 0 ? row.first : row.second;
   const int col = window.InnerLeft() + (stop % 2 == 0 ? kFirstTermCol : kSecondTermCol) - 1;
-  const FormStep step = StepOf(tui::ReadField(col, window.InnerTop() + stop / 2, term, TermMask(),
-                                              {.help = tui::kHelpTermSearch}));
+  const tui::FieldExit exit =
+      tui::ReadField(col, window.InnerTop() + stop / 2, term, TermMask(), options);
   window.Write(col - window.InnerLeft() + 1, stop / 2 + 1,
                term + std::string(kTermLength - term.size(), ' '));
-  return step;
+  return exit;
 }
 
 // ---- The statistics ranges ----
@@ -267,10 +235,11 @@ Check CheckRanges(const RangeTexts& texts, StatisticsRanges& ranges) {
   return {};
 }
 
-FormStep EditRangeStop(const tui::Window& window, RangeTexts& texts, int stop) {
+tui::FieldExit EditRangeStop(const tui::Window& window, RangeTexts& texts, int stop,
+                             const tui::FieldOptions& options) {
   const int col = window.InnerLeft() + kRangeCol - 1 + (stop % 2 == 0 ? kFromCol : kToCol) - 1;
-  return StepOf(tui::ReadField(col, window.InnerTop() + kTableRow - 1 + stop / 2, texts.Of(stop),
-                               MaskOf(stop)));
+  return tui::ReadField(col, window.InnerTop() + kTableRow - 1 + stop / 2, texts.Of(stop),
+                        MaskOf(stop), options);
 }
 
 }  // namespace
@@ -283,8 +252,11 @@ bool EditTermQuery(TermQuery& query, SearchArea area) {
   window.Open(tui::CentredBox(kSecondTermCol + kTermWidth + 4, kHelpRow + 3, Cp(title)));
   DrawTermDialog(window, edited);
   tui::PushFooter(tui::EditorFooterText());
-  const bool finished =
-      RunForm(kTermStops, 0, [&](int stop) { return EditTermStop(window, edited, stop); });
+  const bool finished = tui::RunForm(kTermStops,
+                                     [&](int stop, const tui::FieldOptions& options) {
+                                       return EditTermStop(window, edited, stop, options);
+                                     },
+                                     {.help = tui::kHelpTermSearch}) != tui::FormEnd::kEscape;
   tui::PopFooter();
   if (finished) query = edited;
   return finished;
@@ -296,10 +268,10 @@ bool EditStatisticsRanges(StatisticsRanges& ranges) {
   DrawStatisticsWindow(window);
   RangeTexts texts;
   for (int first = 0;;) {
-    if (!RunForm(kRangeStops, first,
-                 [&](int stop) { return EditRangeStop(window, texts, stop); })) {
-      return false;
-    }
+    const auto edit = [&](int stop, const tui::FieldOptions& options) {
+      return EditRangeStop(window, texts, stop, options);
+    };
+    if (tui::RunForm(kRangeStops, edit, {.first = first}) == tui::FormEnd::kEscape) return false;
     StatisticsRanges checked;
     const Check check = CheckRanges(texts, checked);
     if (check.stop < 0) {

@@ -11,6 +11,7 @@
 #include "trainer/trainingscreen.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 #include "tui/linelist.h"
 #include "tui/screen.h"
 
@@ -92,15 +93,15 @@ void GradeTableEditor(Session& session) {
     tui::Scr().Write(valueCol, row, cardform::RightAligned(grades[static_cast<std::size_t>(i)], 3),
                      MessageColours());
   }
-  constexpr int kGrades = static_cast<int>(cardbox::kGradeCount);
-  for (int i = 0; i < kGrades;) {
-    std::uint16_t& value = grades[static_cast<std::size_t>(i)];
-    const tui::FieldExit exit = tui::ReadWordField(valueCol, kGradeTop + 1 + i, value, "999");
-    tui::Scr().Write(valueCol, kGradeTop + 1 + i, cardform::RightAligned(value, 3),
-                     MessageColours());
-    if (exit == tui::FieldExit::kEscape || exit == tui::FieldExit::kF10) break;
-    i = exit == tui::FieldExit::kUp ? std::max(i - 1, 0) : i + 1;
-  }
+  tui::RunForm(static_cast<int>(cardbox::kGradeCount),
+               [&](int i, const tui::FieldOptions& options) {
+                 std::uint16_t& value = grades[static_cast<std::size_t>(i)];
+                 const tui::FieldExit exit =
+                     tui::ReadWordField(valueCol, kGradeTop + 1 + i, value, "999", options);
+                 tui::Scr().Write(valueCol, kGradeTop + 1 + i, cardform::RightAligned(value, 3),
+                                  MessageColours());
+                 return exit;
+               });
 }
 
 void EditArticleList(Session& session) {

@@ -282,7 +282,32 @@ class PictureField {
   int cursor_ = 0;
 };
 
-FieldExit ExitOf(EditExit exit) {
+FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view mask,
+                       const FieldOptions& options) {
+  std::vector<std::string> lines = {value};
+  EditorSpec spec;
+  spec.left = col;
+  spec.top = row;
+  spec.width = static_cast<int>(mask.size());
+  spec.textAttr = FieldAttr();
+  spec.commaEnds = options.commaEnds;
+  spec.swallow = options.swallow;
+  spec.help = options.help;
+  spec.hotKey = options.hotKey;
+  const FieldExit exit = FieldExitOf(EditText(lines, spec));
+  value = lines[0].substr(0, mask.size());
+  TrimTail(value, false);
+  return exit;
+}
+
+}  // namespace
+
+unsigned char& CancelFlag() {
+  static unsigned char flag = kCancelNone;
+  return flag;
+}
+
+FieldExit FieldExitOf(EditExit exit) {
   switch (exit) {
     case EditExit::kEscape:
       return FieldExit::kEscape;
@@ -298,31 +323,6 @@ FieldExit ExitOf(EditExit exit) {
       break;
   }
   return FieldExit::kEnter;
-}
-
-FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view mask,
-                       const FieldOptions& options) {
-  std::vector<std::string> lines = {value};
-  EditorSpec spec;
-  spec.left = col;
-  spec.top = row;
-  spec.width = static_cast<int>(mask.size());
-  spec.textAttr = FieldAttr();
-  spec.commaEnds = options.commaEnds;
-  spec.swallow = options.swallow;
-  spec.help = options.help;
-  spec.hotKey = options.hotKey;
-  const FieldExit exit = ExitOf(EditText(lines, spec));
-  value = lines[0].substr(0, mask.size());
-  TrimTail(value, false);
-  return exit;
-}
-
-}  // namespace
-
-unsigned char& CancelFlag() {
-  static unsigned char flag = kCancelNone;
-  return flag;
 }
 
 bool IsFreeTextMask(std::string_view mask) {

@@ -44,6 +44,9 @@ enum class FieldExit {
   kComplete,  // the last position was filled while FieldOptions::autoExit: accepted
 };
 
+// The field exit that a text editor's exit stands for (a free-text field, a form's text).
+FieldExit FieldExitOf(EditExit exit);
+
 struct FieldOptions {
   bool commaEnds = false;     // "," accepts like Enter (and reports kComma)
   bool autoExit = false;      // a picture field ends by itself when its last position is typed
