@@ -1,5 +1,6 @@
 #include "search/commands.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,16 +86,56 @@ void ToggleMark(Session& session) {
   ShowMarkSign(session);
 }
 
+// What a marking walk did, in so many words: in a large box the footer shows no marked
+// count to tell it.
+std::string MarkedCountText(MarkAction action, std::int32_t count) {
+  const bool one = count == 1;
+  std::string text = std::to_string(count);
+  switch (action) {
+    case MarkAction::kSet:
+      text += one ? " Karte markiert." : " Karten markiert.";
+      break;
+    case MarkAction::kClear:
+      text += one ? " Markierung aufgehoben." : " Markierungen aufgehoben.";
+      break;
+    case MarkAction::kToggle:
+      text += one ? " Markierung invertiert." : " Markierungen invertiert.";
+      break;
+  }
+  return text;
+}
+
+void SayMarkedCount(MarkAction action, std::int32_t count) {
+  tui::ShowMessage(MarkedCountText(action, count));
+}
+
+// Counts the cards a walk of the box layer has dealt with.
+class CountingMonitor : public WalkMonitor {
+ public:
+  explicit CountingMonitor(WalkMonitor& shown) : shown_(shown) {}
+  bool Step(std::int32_t done, std::int32_t total) override {
+    dealt_ = done;
+    return shown_.Step(done, total);
+  }
+  std::int32_t Dealt() const { return dealt_; }
+
+ private:
+  WalkMonitor& shown_;
+  std::int32_t dealt_ = 0;
+};
+
 // The marking variants: the action on every hit, in key order, under the status and the
-// progress footer.
+// progress footer; then how many marks changed.
 void MarkHits(Session& session, const CardTest& test, MarkAction action, const char* status) {
   const CardRecord kept = session.card;
   session::ShowStatus(session, Cp(status));
+  MarkWalk walk;
   {
     FooterMonitor monitor(session);
-    MarkCards(session.box.files, test, action, monitor);
+    walk = MarkCards(session.box.files, test, action, monitor);
   }
   ShowKeptCard(session, kept);
+  SayMarkedCount(action, walk.changed);
 }
 
 // The showing variants: each hit in key order becomes current, is drawn with its found
@@ -278,6 +319,8 @@ void MarkBySampleFiles(Session& session) {
 
 void MarkByStatistics(Session& session) {
   cardform::MenuHidden hidden;
+  // It only ever sets marks: with every card marked there is nothing left for it to do.
+  if (!cardform::RequireUnmarked(session)) return;
   StatisticsRanges ranges;
   if (!EditStatisticsRanges(ranges)) return;
   MarkHits(session, StatisticsTest(ranges), MarkAction::kSet, "Ich markiere. Moment...");
@@ -322,26 +365,35 @@ void InvertMarks(Session& session) {
   cardform::MenuHidden hidden;
   if (tui::AskYesNo(Cp("Alle Markierungen dieser Datei invertieren?")) != tui::Answer::kJa) return;
   cardbox::BoxFiles& box = session.box.files;
+  // All marked or none: every card turns over at once, without a walk.
   if (cardbox::EveryCardMarked(box)) {
     ClearAllMarks(session, false);
+    SayMarkedCount(MarkAction::kToggle, box.cardCount);
     return;
   }
   if (box.markedCount == 0) {
     MarkAll(session, false);
+    if (box.markedCount > 0) SayMarkedCount(MarkAction::kToggle, box.markedCount);
     return;
   }
   const CardRecord kept = session.card;
   session::ShowStatus(session, Cp("Alle Markierungen diese Datei werden invertiert..."));
   WalkEnd end = WalkEnd::kComplete;
+  std::int32_t inverted = 0;
   {
-    FooterMonitor monitor(session);
+    FooterMonitor footer(session);
+    CountingMonitor monitor(footer);
     end = cardbox::InvertMarkIndex(box, monitor);
+    inverted = monitor.Dealt();
   }
   if (end == WalkEnd::kStopped) {
     Message("Invertierungsvorgang abgebrochen! Markierungen zum Teil invertiert!");
   }
   if (end == WalkEnd::kFileError) MarkFileNotWritten();
   ShowKeptCard(session, kept);
+  if (end == WalkEnd::kComplete || end == WalkEnd::kStopped) {
+    SayMarkedCount(MarkAction::kToggle, inverted);
+  }
 }
 
 void DeleteMarkedCards(Session& session) {

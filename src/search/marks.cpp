@@ -23,30 +23,43 @@ bool MarkSpace::Allows() {
   return true;
 }
 
-bool ApplyMark(BoxFiles& box, const std::string& word, MarkAction action, MarkSpace& space) {
+MarkChange ApplyMark(BoxFiles& box, const std::string& word, MarkAction action, MarkSpace& space) {
   const bool marked = cardbox::IsMarked(box, word);
   const bool wanted = action == MarkAction::kSet || (action == MarkAction::kToggle && !marked);
-  if (marked == wanted) return true;
+  if (marked == wanted) return MarkChange::kKept;
   if (!wanted) {
     cardbox::UnmarkCard(box, word);
-    return true;
+    return MarkChange::kChanged;
   }
-  return space.Allows() && cardbox::AddMark(box, word);
+  if (!space.Allows() || !cardbox::AddMark(box, word)) return MarkChange::kNoSpace;
+  return MarkChange::kChanged;
 }
 
-WalkEnd MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkMonitor& progress) {
+MarkWalk MarkCards(BoxFiles& box, const CardTest& test, MarkAction action, WalkMonitor& progress) {
   CardFinder finder(box, test, progress);
   MarkSpace space;
   cardbox::CardRecord card;
   std::string word;
+  MarkWalk walk;
   for (;;) {
     switch (finder.Next(card, word)) {
       case CardFinder::Result::kEnd:
-        return WalkEnd::kComplete;
+        walk.end = WalkEnd::kComplete;
+        return walk;
       case CardFinder::Result::kStopped:
-        return WalkEnd::kStopped;
+        walk.end = WalkEnd::kStopped;
+        return walk;
       case CardFinder::Result::kFound:
-        if (!ApplyMark(box, word, action, space)) return WalkEnd::kNoSpace;
+        switch (ApplyMark(box, word, action, space)) {
+          case MarkChange::kNoSpace:
+            walk.end = WalkEnd::kNoSpace;
+            return walk;
+          case MarkChange::kChanged:
+            ++walk.changed;
+            break;
+          case MarkChange::kKept:
+            break;
+        }
         break;
     }
   }

@@ -29,12 +29,24 @@ class MarkSpace {
   int left_ = 0;
 };
 
-// Changes the card's mark; false when a mark was due and the disk space check refused it.
-bool ApplyMark(cardbox::BoxFiles& box, const std::string& word, MarkAction action,
-               MarkSpace& space);
+enum class MarkChange {
+  kKept,     // the card's mark was already as the action wants it
+  kChanged,  // set, removed or turned over
+  kNoSpace,  // a mark was due and the disk space check refused it
+};
+
+// Changes the card's mark as the action wants it.
+MarkChange ApplyMark(cardbox::BoxFiles& box, const std::string& word, MarkAction action,
+                     MarkSpace& space);
+
+// How a marking walk ended, and on how many cards it changed the mark.
+struct MarkWalk {
+  WalkEnd end = WalkEnd::kComplete;
+  std::int32_t changed = 0;
+};
 
 // Applies the action to every card that passes the test, in key order.
-WalkEnd MarkCards(cardbox::BoxFiles& box, const CardTest& test, MarkAction action,
-                  WalkMonitor& progress);
+MarkWalk MarkCards(cardbox::BoxFiles& box, const CardTest& test, MarkAction action,
+                   WalkMonitor& progress);
 
 }  // namespace search

@@ -2,7 +2,8 @@
 # End-to-end run of marking and searching in a detached 80 x 25 tmux pane: a new box gets
 # four cards, one is marked with "+", the marks are inverted, the word search shows its
 # hit with the choice bar, Ctrl-PgDn steps to a marked card, the translations are
-# searched and their hits marked, and after a restart the marks are still there.
+# searched and the mark of their hit taken away, each marking walk saying how many marks
+# it changed, and after a restart the marks are still there.
 # Usage: search_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
@@ -55,6 +56,8 @@ wait_for 'Markierungen invertieren' || fail "Markieren menu not open"
 keys i
 wait_for 'Alle Markierungen dieser Datei invertieren\?' || fail "no question before inverting"
 keys j
+wait_for '4 Markierungen invertiert\.' || fail "the inversion did not say how many it turned over"
+keys Enter
 counts 4/3
 wait_for '^░│  │ Letzte Abfrage' || fail "the mark sign did not go"
 
@@ -97,6 +100,8 @@ while [ $n -lt 25 ]; do
   n=$((n + 1))
 done
 keys Space F10
+wait_for '1 Markierung aufgehoben\.' || fail "the marking walk did not say how many it unmarked"
+keys Enter
 counts 4/1
 keys M-x
 wait_for '^EXIT=0$' || fail "Alt-X did not end the program with 0"

@@ -144,16 +144,19 @@ TEST_F(SearchCommandTest, TheTermIsRememberedAndEscOrNothingEndsAtOnce) {
 
 TEST_F(SearchCommandTest, MarkingByWordPartAppliesTheChosenAction) {
   Fill({"Abend", "Haben", "Tag"});
-  Term().Key('s').Type("ab").Key(key::kEnter);
+  Term().Key('s').Type("ab").Key(key::kEnter).Wait(200).Key(key::kEnter);
   MarkWordPartHits(session_);
   EXPECT_EQ(Marked(), (WordList{"Abend", "Haben"}));
   EXPECT_EQ(session_.card.Vokabel, "Abend");
   EXPECT_EQ(MarkSign(), "*");
   EXPECT_EQ(Counts().substr(0, 4), " 3/2");
+  EXPECT_NE(ScreenWith("2 Karten markiert."), "");
 
-  Term().Key('i').Key(key::kEnter);  // toggle, with the term kept from before
+  // Toggle, with the term kept from before.
+  Term().Key('i').Key(key::kEnter).Wait(200).Key(key::kEnter);
   MarkWordPartHits(session_);
   EXPECT_TRUE(Marked().empty());
+  EXPECT_NE(ScreenWith("2 Markierungen invertiert."), "");
   Term().Key(key::kEsc);
   MarkWordPartHits(session_);
   Term().Key('z');  // "Zurück"
@@ -176,9 +179,10 @@ TEST_F(SearchCommandTest, EscTypedAheadStopsTheMarkingWalkBeforeItMarks) {
   std::vector<std::string> words;
   for (int n = 0; n < 40; ++n) words.push_back("ab" + std::to_string(100 + n));
   Fill(words);
-  Term().Key('s').Type("ab").Key(key::kEnter).Key(key::kEsc);
+  Term().Key('s').Type("ab").Key(key::kEnter).Key(key::kEsc).Wait(200).Key(key::kEnter);
   MarkWordPartHits(session_);
   EXPECT_TRUE(Marked().empty()) << "the walk stopped while it looked for the hits";
+  EXPECT_NE(ScreenWith("0 Karten markiert."), "");
   EXPECT_EQ(session_.card.Vokabel, "ab100");
   EXPECT_TRUE(Term().ScriptEmpty());
 }
@@ -262,7 +266,7 @@ TEST_F(SearchCommandTest, TermsInTwoFieldsAreNoHitAndAnEmptyTableSaysSo) {
   card.Beschreibung1 = "Haus";
   card.Hilfe2 = "Boot";
   cardbox::WriteCard(session_.box.files, card, card.Vokabel, true);
-  Term().Key('s').Type("haus").Key(key::kEnter).Type("boot").Key(key::kF10);
+  Term().Key('s').Type("haus").Key(key::kEnter).Type("boot").Key(key::kF10).Key(key::kEnter);
   MarkExplanationHits(session_);
   EXPECT_TRUE(Marked().empty());
   Term().Key('s').Key(key::kCtrlY).Key(key::kEnter).Key(key::kCtrlY).Key(key::kF10);
@@ -320,20 +324,22 @@ TEST_F(SearchCommandTest, MarkAllAsksAndRefusesWhenAllAreMarked) {
 TEST_F(SearchCommandTest, InvertTurnsEveryMarkOverAlsoWithAllOrNone) {
   Fill({"a", "b", "c"});
   Mark({"b"});
-  Term().Key('J');
+  Term().Key('J').Wait(200).Key(key::kEnter);
   InvertMarks(session_);
   EXPECT_EQ(Marked(), (WordList{"a", "c"}));
   EXPECT_EQ(MarkSign(), "*");
+  EXPECT_NE(ScreenWith("3 Markierungen invertiert."), "");
   Mark({"b"});
-  Term().Key('J');
+  Term().Key('J').Key(key::kEnter);
   InvertMarks(session_);
   EXPECT_TRUE(Marked().empty()) << "all marked: all cleared";
-  Term().Key('J');
+  Term().Key('J').Key(key::kEnter);
   InvertMarks(session_);
   EXPECT_EQ(Marked(), (WordList{"a", "b", "c"})) << "none marked: all marked";
   Term().Key('N');
   InvertMarks(session_);
   EXPECT_EQ(Marked().size(), 3u);
+  EXPECT_TRUE(Term().ScriptEmpty());
 }
 
 TEST_F(SearchCommandTest, StoppedInversionSaysItIsIncomplete) {
@@ -342,9 +348,10 @@ TEST_F(SearchCommandTest, StoppedInversionSaysItIsIncomplete) {
   Fill(words);
   Mark({"w100", "w105"});
   // Esc typed ahead stops the walk after its first card.
-  Term().Key('J').Key(key::kEsc).Wait(200).Key(key::kEnter);
+  Term().Key('J').Key(key::kEsc).Wait(200).Key(key::kEnter).Wait(200).Key(key::kEnter);
   InvertMarks(session_);
   EXPECT_NE(ScreenWith("Invertierungsvorgang abgebrochen! Markierungen zum Teil invertiert!"), "");
+  EXPECT_NE(ScreenWith("1 Markierung invertiert."), "");
   EXPECT_EQ(Marked(), WordList{"w105"}) << "the first card turned over, the others as they were";
   EXPECT_TRUE(Term().ScriptEmpty());
 }
@@ -388,17 +395,19 @@ TEST_F(SearchCommandTest, MarkingBySampleFilesTakesTheChosenKind) {
   spr.Vokabel = "spr";
   spr.Voicemaker = "HAUS";
   cardbox::WriteCard(session_.box.files, spr, spr.Vokabel, true);
-  Term().Key('s').Wait(200).Key('V');
+  Term().Key('s').Wait(200).Key('V').Key(key::kEnter);
   MarkBySampleFiles(session_);
   EXPECT_NE(ScreenWith("Welche Sprachdateien?").find("Alle Sprachdateien (VOC u. SPR)"),
             std::string::npos);
   EXPECT_EQ(Marked(), WordList{"voc"});
-  Term().Key('s').Key('A');
+  Term().Key('s').Key('A').Wait(200).Key(key::kEnter);
   MarkBySampleFiles(session_);
   EXPECT_EQ(Marked(), (WordList{"spr", "voc"}));
-  Term().Key('a').Key('S');
+  EXPECT_NE(ScreenWith("1 Karte markiert."), "") << "voc was marked before";
+  Term().Key('a').Key('S').Wait(200).Key(key::kEnter);
   MarkBySampleFiles(session_);
   EXPECT_EQ(Marked(), WordList{"voc"});
+  EXPECT_NE(ScreenWith("1 Markierung aufgehoben."), "");
   EXPECT_TRUE(Term().ScriptEmpty());
 }
 
@@ -415,9 +424,23 @@ TEST_F(SearchCommandTest, MarkingByStatisticsTakesTheRangesBoundsIncluded) {
   }
   // 50..100 %, 2..3 queries, no dates.
   Term().Type("50").Key(key::kEnter).Type("100").Key(key::kEnter).Type("2").Key(key::kEnter);
-  Term().Type("3").Key(key::kF10);
+  Term().Type("3").Key(key::kF10).Wait(200).Key(key::kEnter);
   MarkByStatistics(session_);
   EXPECT_EQ(Marked(), (WordList{"all", "half"}));
+  EXPECT_NE(ScreenWith("2 Karten markiert."), "");
+  EXPECT_TRUE(Term().ScriptEmpty());
+}
+
+// Marking by statistics only ever sets marks: with every card marked it says so and
+// opens no window.
+TEST_F(SearchCommandTest, MarkingByStatisticsRefusesWhenAllAreMarked) {
+  Fill({"eins", "zwei"});
+  Mark({"eins", "zwei"});
+  Term().Wait(200).Key(key::kEnter);
+  MarkByStatistics(session_);
+  EXPECT_NE(ScreenWith("Es sind bereits alle Karten markiert!"), "");
+  EXPECT_EQ(ScreenWith("M/Markieren nach Statistik"), "");
+  EXPECT_TRUE(Term().ScriptEmpty());
 }
 
 TEST_F(SearchCommandTest, StatisticsWindowNamesBadValues) {

@@ -20,34 +20,41 @@ class MarksTest : public SearchBoxTest {};
 TEST_F(MarksTest, MarkingAMarkedCardLeavesTheCount) {
   WriteAll({"Abend", "Haben"});
   MarkSpace space;
-  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kSet, space));
-  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kSet, space));
+  EXPECT_EQ(ApplyMark(Box(), "Abend", MarkAction::kSet, space), MarkChange::kChanged);
+  EXPECT_EQ(ApplyMark(Box(), "Abend", MarkAction::kSet, space), MarkChange::kKept);
   EXPECT_EQ(Box().markedCount, 1);
-  EXPECT_TRUE(ApplyMark(Box(), "Abend", MarkAction::kToggle, space));
-  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kToggle, space));
-  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kClear, space));
-  EXPECT_TRUE(ApplyMark(Box(), "Haben", MarkAction::kClear, space));
+  EXPECT_EQ(ApplyMark(Box(), "Abend", MarkAction::kToggle, space), MarkChange::kChanged);
+  EXPECT_EQ(ApplyMark(Box(), "Haben", MarkAction::kToggle, space), MarkChange::kChanged);
+  EXPECT_EQ(ApplyMark(Box(), "Haben", MarkAction::kClear, space), MarkChange::kChanged);
+  EXPECT_EQ(ApplyMark(Box(), "Haben", MarkAction::kClear, space), MarkChange::kKept);
   EXPECT_EQ(Box().markedCount, 0);
   EXPECT_TRUE(Marked().empty());
 }
 
 TEST_F(MarksTest, WordPartMarksAbendAndHaben) {
   WriteAll({"Abend", "Haben", "Tag", "abgeben"});
+  Mark({"Haben"});
   RecordingProgress progress;
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kComplete);
+  const MarkWalk set = MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress);
+  EXPECT_EQ(set.end, WalkEnd::kComplete);
+  EXPECT_EQ(set.changed, 2) << "Haben was marked before";
   EXPECT_EQ(Marked(), (Words{"Abend", "abgeben", "Haben"}));
   EXPECT_EQ(Box().markedCount, 3);
   EXPECT_EQ(progress.LastDone(), 4) << "every card is dealt with and reported";
 
   RecordingProgress again;
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("AB"), MarkAction::kToggle, again), WalkEnd::kComplete);
+  const MarkWalk toggled = MarkCards(Box(), WordPartTest("AB"), MarkAction::kToggle, again);
+  EXPECT_EQ(toggled.end, WalkEnd::kComplete);
+  EXPECT_EQ(toggled.changed, 3);
   EXPECT_TRUE(Marked().empty());
 }
 
 TEST_F(MarksTest, StoppedWalkKeepsTheMarksOfTheCardsBeforeTheStop) {
   WriteAll({"d-ab", "a-ab", "c-ab", "b-ab", "e-ab"});
   RecordingProgress progress(3);
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kStopped);
+  const MarkWalk walk = MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress);
+  EXPECT_EQ(walk.end, WalkEnd::kStopped);
+  EXPECT_EQ(walk.changed, 3);
   EXPECT_EQ(Marked(), (Words{"a-ab", "b-ab", "c-ab"})) << "the first three in key order";
 }
 
@@ -55,7 +62,8 @@ TEST_F(MarksTest, RefusedDiskSpaceEndsTheWalkBeforeAnyMark) {
   WriteAll({"Abend", "Haben"});
   diskHasSpace_ = false;
   RecordingProgress progress;
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress), WalkEnd::kNoSpace);
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("ab"), MarkAction::kSet, progress).end,
+            WalkEnd::kNoSpace);
   EXPECT_TRUE(Marked().empty());
   EXPECT_EQ(spaceAsked_, std::vector<int>{10});
 }
@@ -65,7 +73,8 @@ TEST_F(MarksTest, OneSpaceCheckStandsForABatchOfMarks) {
   for (int n = 0; n < 70; ++n) words.push_back("w" + std::to_string(100 + n));
   WriteAll(words);
   RecordingProgress progress;
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("w"), MarkAction::kSet, progress), WalkEnd::kComplete);
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("w"), MarkAction::kSet, progress).end,
+            WalkEnd::kComplete);
   EXPECT_EQ(Box().markedCount, 70);
   EXPECT_EQ(spaceAsked_, (std::vector<int>{10, 10, 10}));
 }

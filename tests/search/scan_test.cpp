@@ -88,7 +88,7 @@ class ScanTest : public SearchBoxTest {
   Words FoundHits(const CardTest& test) {
     cardbox::ClearMarks(Box());
     RecordingProgress progress;
-    EXPECT_EQ(MarkCards(Box(), test, MarkAction::kSet, progress), WalkEnd::kComplete);
+    EXPECT_EQ(MarkCards(Box(), test, MarkAction::kSet, progress).end, WalkEnd::kComplete);
     EXPECT_EQ(progress.LastDone(), Box().cardCount);
     return Marked();
   }
@@ -235,7 +235,8 @@ TEST_F(ScanTest, ShortFirstChunkWithASecondOneInTheIndexIsLeftToARead) {
 TEST_F(ScanTest, ScanStoppedByTheUserChangesNothing) {
   WriteRandomBox(50);
   RecordingProgress progress(0);  // the first step already asks to stop
-  EXPECT_EQ(MarkCards(Box(), WordPartTest("wort"), MarkAction::kSet, progress), WalkEnd::kStopped);
+  EXPECT_EQ(MarkCards(Box(), WordPartTest("wort"), MarkAction::kSet, progress).end,
+            WalkEnd::kStopped);
   EXPECT_EQ(progress.steps, 1);
   EXPECT_TRUE(Marked().empty());
 }
