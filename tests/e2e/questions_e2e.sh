@@ -42,6 +42,8 @@ wait_for 'Markierungen invertieren' || fail "Markieren menu not open"
 keys i
 wait_for 'Alle Markierungen dieser Datei invertieren\?' || fail "no question before inverting"
 keys j
+wait_for '3 Markierungen invertiert\.' || fail "the inversion did not say how many it turned over"
+keys Enter
 counts 3/3 "all marked"
 
 wait_for 'Markierungen invertieren' || fail "Markieren menu not open after inverting"

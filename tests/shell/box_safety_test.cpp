@@ -80,7 +80,8 @@ TEST_F(BoxSafety, ALinkPlantedUnderAnyNameTheProgramWritesIsReplacedNotFollowed)
   tui::testing::ScriptedTerminal& term = screen.Term();
   term.Key(key::kEnter).Wait(1);                            // the information window
   term.Key('+').Wait(1);                                    // a mark
-  term.Key(key::AltLetter('M')).Key('I').Key('J').Wait(1);  // the marks inverted
+  term.Key(key::AltLetter('M')).Key('I').Key('J').Wait(1);  // the marks inverted,
+  term.Key(key::kEnter).Wait(1);                            // and how many
   // A training run: the notice, an empty answer, Esc, the end.
   term.Key(key::kF5).Key(key::kEnter).Key(key::kEnter).Key(key::kEsc).Key(key::kEnter).Wait(1);
   // An export into AUS.TXT without quotes, in code page 437.
