@@ -40,10 +40,10 @@ std::size_t FindWordPart(std::string_view word, std::string_view term) {
 TermMatcher::TermMatcher(const TermQuery& query)
     : matchCase_(query.matchCase), wholeWords_(query.wholeWords) {
   for (const TermRow& row : query.rows) {
+    // An empty first term finds nothing: a row with only its second term filled in never
+    // hits, and the rows after the last first term do not take part at all.
+    if (row.first.empty()) continue;
     Row prepared{row.first, row.second};
-    // A row with only its second term filled in searches for that term alone.
-    if (prepared.first.empty()) std::swap(prepared.first, prepared.second);
-    if (prepared.first.empty()) continue;
     if (!matchCase_) {
       prepared.first = UpperLetters(prepared.first);
       prepared.second = UpperLetters(prepared.second);

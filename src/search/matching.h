@@ -48,7 +48,7 @@ class TermMatcher {
  public:
   explicit TermMatcher(const TermQuery& query);
 
-  // False when no row holds a term: such a query finds nothing.
+  // False when no row holds a first term: such a query finds nothing.
   bool HasTerms() const { return !rows_.empty(); }
 
   // Whether one row has all its terms in one of the fields. With found, every occurrence

@@ -103,7 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{"NoRowHolds", {"Haus"}, {{"haus", "boot"}, {"baum", ""}}, false, false, false},
         TermCase{
             "RowAfterAnEmptyRowTakesPart", {"Baum"}, {{"", ""}, {"baum", ""}}, false, false, true},
-        TermCase{"SecondTermAloneSearchesForIt", {"Baum"}, {{"", "baum"}}, false, false, true},
+        TermCase{"SecondTermAloneFindsNothing", {"Baum"}, {{"", "baum"}}, false, false, false},
+        // Rows "straße", "ü und ö", and "Bär" alone as the second term of the third row:
+        // only the first two take part.
+        TermCase{"RowWithOnlyASecondTermAfterTheLastFirstTerm",
+                 {"der Bär"},
+                 {{"straße", ""}, {"ü", "ö"}, {"", "Bär"}},
+                 false,
+                 false,
+                 false},
+        TermCase{"RowsUpToTheLastFirstTermTakePart",
+                 {"Bär", "müde und böse"},
+                 {{"straße", ""}, {"ü", "ö"}, {"", "Bär"}},
+                 false,
+                 false,
+                 true},
         TermCase{"NoTermFindsNothing", {"Baum"}, {}, false, false, false}),
     [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
 
@@ -111,6 +125,8 @@ TEST(TermMatcherTest, EmptyQueryHasNoTerms) {
   EXPECT_FALSE(TermMatcher(TermQuery{}).HasTerms());
   TermQuery query;
   query.rows[11].second = "x";
+  EXPECT_FALSE(TermMatcher(query).HasTerms()) << "a second term alone takes no part";
+  query.rows[11].first = "y";
   EXPECT_TRUE(TermMatcher(query).HasTerms());
 }
 
