@@ -90,7 +90,7 @@ void DispatchCommand(Session& session, EntryId id) {
   if (effects & kCardAndFooter) RedrawCardAndFooter(session);
 }
 
-void HandleDirectKey(Session& session, unsigned char k, int, int) {
+void HandleDirectKey(Session& session, unsigned char k) {
   if (const OwnKey* own = FindOwnKey(k)) {
     own->run(session);
     return;

@@ -13,6 +13,6 @@ void DispatchCommand(Session& session, EntryId id);
 // The key hook of the menu: runs the command of a direct key (F2, PgDn, Alt-V, ...)
 // whatever entry is highlighted, or the procedure of a key that has one of its own (F1,
 // F3, F5, Alt-X, Alt-F4, "!", """).
-void HandleDirectKey(Session& session, unsigned char key, int menu, int entry);
+void HandleDirectKey(Session& session, unsigned char key);
 
 }  // namespace shell

@@ -768,7 +768,22 @@ constexpr bool DirectKeysOnceAndNoMenuText() {
   return true;
 }
 
+// Characters, not bytes: the texts are UTF-8 and the slots hold code page 437.
+constexpr int CharacterCount(std::string_view utf8) {
+  int n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+constexpr bool TextsFitTheirSlots() {
+  for (const MenuRecord& r : kTable) {
+    if (CharacterCount(r.text) > tui::kMenuSlotWidth) return false;
+  }
+  return true;
+}
+
 static_assert(EveryEntryOnce(), "every EntryId has exactly one record");
+static_assert(TextsFitTheirSlots(), "a menu text fits its slot (30 characters, \"|\" counted)");
 static_assert(FitsTheMenuEngine(), "8 menus of 20 entries in 150 slots, a title first");
 static_assert(DirectKeysOnceAndNoMenuText(),
               "a direct key runs one entry, and that entry changes no menu text");

@@ -151,9 +151,7 @@ void SetUpMenuEngine(const Settings& settings) {
 }
 
 void InstallMenuHooks(Session& session) {
-  tui::SetMenuKeyHook([&session](unsigned char key, int menu, int entry) {
-    HandleDirectKey(session, key, menu, entry);
-  });
+  tui::SetMenuKeyHook([&session](unsigned char key, int, int) { HandleDirectKey(session, key); });
   tui::SetMenuItemHook(
       [&session](int menu, int entry) { session::ShowStatus(session, MenuHelpLine(menu, entry)); });
   tui::SetMenuAltHook([&session] { session::ShowStatus(session, AltHintLine()); });
