@@ -151,6 +151,8 @@ void Printer::PrintCodes(std::string_view text) {
 
 void Printer::OpenOutput() {
   port_.reset();
+  // A new output, a new text file: its list pages are numbered from 1 again.
+  pagesHeaded_ = 0;
   target_ = OutputTarget();
   switch (target_) {
     case kPort1:

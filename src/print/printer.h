@@ -68,6 +68,7 @@ class Printer {
 
   // Takes the target from the active driver. A text file is created (replacing an old
   // one) by the first print after this, and collects everything printed until the next.
+  // The list pages are numbered from 1 again.
   void OpenOutput();
   // Closes the port or text file (at the end of the program).
   void CloseOutput() { port_.reset(); }
@@ -82,6 +83,10 @@ class Printer {
   void ClearAbort() { aborted_ = false; }
   // Off with "/NOSTAT": the parallel printer counts as always ready.
   void SetStatusCheck(bool on) { statusCheck_ = on; }
+
+  // The number for the next page header of a list print: the pages count on over all
+  // the lists printed into one output, from 1 after each OpenOutput.
+  int NextPageNumber() { return ++pagesHeaded_; }
 
   // The output target of the active driver, 1..6 (a driver without a name prints on
   // port 1).
@@ -105,6 +110,7 @@ class Printer {
   std::unique_ptr<platform::PrinterPort> port_;
   bool aborted_ = false;
   bool statusCheck_ = true;
+  int pagesHeaded_ = 0;
 };
 
 }  // namespace print

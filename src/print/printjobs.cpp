@@ -95,7 +95,6 @@ bool PrintList(Printer& printer, PrintWalk& walk, int total, bool markedOnly,
   const bool paged = paperLength > kShortestPagedPaper;
   if (printer.PrinterReady() && settings.condensed) printer.PrintCodes(".BS");
   int lines = 0;
-  int page = 0;
   int counted = 0;
   bool stopped = false;
   bool deferred = false;  // the card waits for the next page
@@ -109,7 +108,8 @@ bool PrintList(Printer& printer, PrintWalk& walk, int total, bool markedOnly,
     stopped = walk.Progress(total - counted);
     if (paged && lines == 0) {
       PrintEmptyLines(printer, kPageMarginLines);
-      for (const std::string& line : PageHeader(settings, markedOnly, ++page, today)) {
+      for (const std::string& line :
+           PageHeader(settings, markedOnly, printer.NextPageNumber(), today)) {
         printer.PrintLine(line);
       }
       lines = kPageMarginLines + kHeaderLines;

@@ -60,7 +60,9 @@ std::array<std::string, 2> PageHeader(const ListSettings& settings, bool markedO
                                       const platform::LocalTime& today);
 
 // The list print of total cards with page headers and filled pages (a paper length of 10
-// or less prints neither); pages count from 1. false when the user stopped it.
+// or less prints neither); the pages are numbered on from the last list page printed
+// into the printer's output.
+// false when the user stopped it.
 bool PrintList(Printer& printer, PrintWalk& walk, int total, bool markedOnly,
                const ListSettings& settings, const platform::LocalTime& today);
 

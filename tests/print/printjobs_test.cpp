@@ -153,6 +153,18 @@ TEST_F(PrintJobs, ListPageOf72LinesHoldsHeaderAnd64Cards) {
   EXPECT_TRUE(lines[75].ends_with("Seite:    2"));
 }
 
+// The page numbers count on over the lists of one run: the second list of two pages
+// after a first of two goes on with pages 3 and 4.
+TEST_F(PrintJobs, PageNumbersCountOnOverTwoListsOfARun) {
+  ASSERT_TRUE(List(70, 72));
+  ASSERT_TRUE(List(70, 72));
+  std::vector<std::string> headers;
+  for (const std::string& line : Lines(Printed())) {
+    if (line.starts_with("Vokabel")) headers.push_back(line.substr(line.size() - 4));
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"   1", "   2", "   3", "   4"}));
+}
+
 TEST_F(PrintJobs, ListOnShortPaperHasNoHeadersOrBreaks) {
   ASSERT_TRUE(List(12, 10));
   const std::vector<std::string> lines = Lines(Printed());
