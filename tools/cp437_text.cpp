@@ -4,12 +4,12 @@
 //
 //   cp437_text INPUT OUTPUT
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/filesystem.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -34,19 +34,8 @@ int main(int argc, char** argv) {
     }
     converted += cp437 + "\r\n";
   }
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << converted;
-    if (!out.flush()) {
-      std::cerr << temporary << ": cannot be written\n";
-      return 1;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, argv[2], error);
-  if (error) {
-    std::cerr << argv[2] << ": " << error.message() << "\n";
+  if (const int error = platform::ReplaceFileContents(platform::Fs(), argv[2], converted)) {
+    std::cerr << argv[2] << ": cannot be written (error " << error << ")\n";
     return 1;
   }
   return 0;

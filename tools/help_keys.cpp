@@ -4,12 +4,12 @@
 // numbered by hand.
 //
 //   help_keys INPUT OUTPUT
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "platform/filesystem.h"
 #include "shell/helpsource.h"
 
 int main(int argc, char** argv) {
@@ -28,21 +28,8 @@ int main(int argc, char** argv) {
     std::cerr << argv[1] << ":" << keyed.errorLine << ": " << keyed.error << "\n";
     return 1;
   }
-  // Under a temporary name first: a failed run leaves no half-written file behind
-  // that the build would take for done.
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << keyed.text;
-    if (!out.flush()) {
-      std::cerr << temporary << ": cannot be written\n";
-      return 1;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, argv[2], error);
-  if (error) {
-    std::cerr << argv[2] << ": " << error.message() << "\n";
+  if (const int error = platform::ReplaceFileContents(platform::Fs(), argv[2], keyed.text)) {
+    std::cerr << argv[2] << ": cannot be written (error " << error << ")\n";
     return 1;
   }
   return 0;
