@@ -65,6 +65,14 @@ std::string PrimaryOf(std::string_view text) {
   return std::string(encoded, std::min(length, kPrimaryLength));
 }
 
+// The key form's letters of the start of a text as far as they reach, at most seven,
+// without the padding of a short text.
+std::string FoldedStart(std::string_view text) {
+  std::string primary = PrimaryOf(text);
+  while (!primary.empty() && primary.back() == kPadding) primary.pop_back();
+  return primary;
+}
+
 // How many characters of the text the first seven letters of its key form stand for
 // (fewer than seven where umlauts are spelled out as two letters).
 std::size_t CoveredByPrimary(std::string_view text) {
@@ -666,8 +674,21 @@ class CardListWindow {
     LastPosition() = found.Vokabel;
   }
 
+  // The first word, in key order, that begins with what was typed. The search starts at
+  // the folded letters typed: as a key of their own (a key ending in code 0 is taken as
+  // it stands) they sort before every word that begins with them, whatever its letter
+  // case and accents. Behind seven letters the typed letters count as they are, and the
+  // words that share the seven are in the order of their letters: the walk goes on among
+  // them to the first that fits.
   bool Lookup(const std::string& typed, CardRecord& found) {
-    return AtOrAfter(typed, found) && QuickSearchMatches(found.Vokabel, typed);
+    const std::string folded = FoldedStart(typed);
+    if (!AtOrAfter(folded + '\0', found)) return false;
+    while (!QuickSearchMatches(found.Vokabel, typed)) {
+      if (folded.size() < kPrimaryLength || PrimaryOf(found.Vokabel) != folded) return false;
+      const std::string word = found.Vokabel;
+      if (!After(word, found)) return false;
+    }
+    return true;
   }
 
   Session& session_;
@@ -724,10 +745,11 @@ std::string ListRowText(const CardRecord& card, int wordWidth) {
 }
 
 bool QuickSearchMatches(std::string_view word, std::string_view typed) {
-  if (word.size() < typed.size()) return false;
-  const std::string_view start = word.substr(0, typed.size());
-  if (PrimaryOf(start) != PrimaryOf(typed)) return false;
-  return start.substr(CoveredByPrimary(start)) == typed.substr(CoveredByPrimary(typed));
+  const std::string folded = FoldedStart(typed);
+  const std::string wordPrimary = PrimaryOf(word);
+  if (folded.size() < kPrimaryLength) return wordPrimary.starts_with(folded);
+  if (wordPrimary != folded) return false;
+  return word.substr(CoveredByPrimary(word)).starts_with(typed.substr(CoveredByPrimary(typed)));
 }
 
 unsigned char SwapLetterCase(unsigned char c) {

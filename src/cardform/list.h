@@ -28,10 +28,10 @@ void ForgetListPosition();
 // by "; ", runs of blanks made one, cut to 72 characters.
 std::string ListRowText(const cardbox::CardRecord& card, int wordWidth);
 
-// Whether the quick search's typed text stands at the start of word: compared in the
-// form the box sorts words by, so that case, accents and umlaut spellings do not count
-// as far as the sorting's first seven letters reach; the letters behind them count as
-// they are.
+// Whether the quick search's typed text stands at the start of word: both compared in
+// the folded form the box sorts words by, so that case, accents and umlaut spellings do
+// not count as far as the sorting's first seven letters reach ("bae" fits "Bär" and
+// "Baeolophus", "cafe" fits "Café"); the letters behind them count as they are.
 bool QuickSearchMatches(std::string_view word, std::string_view typed);
 
 // A letter in the other case (umlauts included); other characters as they are.

@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"verbinden", "verbinde", true},
                     MatchCase{"verbinden", "verbindE", false},
                     MatchCase{"Verbindung", "verbindu", true},
-                    MatchCase{"verbinden", "verbindung", false}));
+                    MatchCase{"verbinden", "verbindung", false},
+                    // Lower case typed over capitals, accents and umlauts, both sides folded.
+                    MatchCase{"Café", "cafe", true}, MatchCase{"Aalsuppe", "aalsuppe", true},
+                    MatchCase{"Baeolophus", "bae", true}, MatchCase{"Bär", "bae", true},
+                    MatchCase{"Bär", "bä", true}, MatchCase{"Bach", "bae", false},
+                    MatchCase{"Aalsuppe", "aalsuppE", false}));
 
 TEST(SwapLetterCaseTest, LettersAndUmlautsOnly) {
   const std::string from = Cp("aZäÖüß1 é");
@@ -303,6 +308,32 @@ TEST_F(ListTest, QuickSearchSwapsTheCaseOfTheLastLetterAfterSixLetters) {
   ListWhereItWaits();
   EXPECT_EQ(Shown(25, 1, 9), "abcdefgH_");
   EXPECT_EQ(Term().Bells(), 0);
+}
+
+// Typed in lower case, a word lands on the first word that begins with it whatever the
+// case and accents of its first seven letters: the search starts before all of them.
+TEST_F(ListTest, QuickSearchInLowerCaseFindsCapitalisedAndAccentedWords) {
+  WordList words = Numbered("w", 25);
+  for (const char* word : {"Café", "Café (Betreuungsangebot)", "Aalsuppe", "Aalsuppen", "Bach",
+                           "Baeolophus", "Zebra"}) {
+    words.push_back(Cp(word));
+  }
+  Fill(words);
+  const struct {
+    const char* typed;
+    const char* chosen;
+  } cases[] = {
+      {"cafe", "Café"},         {"café (", "Café (Betreuungsangebot)"},
+      {"aalsuppe", "Aalsuppe"}, {"aalsuppen", "Aalsuppen"},
+      {"bae", "Baeolophus"},    {"BAEOLOPHUS", "Baeolophus"},
+  };
+  for (const auto& c : cases) {
+    Term().Type(c.typed).Key(key::kEnter);
+    ShowList(session_, false);
+    EXPECT_EQ(session_.card.Vokabel, Cp(c.chosen)) << c.typed;
+    EXPECT_EQ(Term().Bells(), 0) << c.typed;
+    EXPECT_TRUE(Term().ScriptEmpty());
+  }
 }
 
 TEST_F(ListTest, QuickSearchIsQuietInSmallBoxes) {
