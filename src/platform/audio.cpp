@@ -18,14 +18,18 @@ AudioDevice* installed = nullptr;
 
 class NullAudioDevice final : public AudioDevice {
  public:
-  using AudioDevice::AudioDevice;
+  NullAudioDevice(Clock& clock, bool silenced) : AudioDevice(clock), silenced_(silenced) {}
   bool Opened() const override { return false; }
+  bool Silenced() const override { return silenced_; }
   bool Play(const PcmSound&) override { return false; }
   bool Playing() override { return false; }
   bool StartCapture(int, int, std::size_t) override { return false; }
   bool Capturing() override { return false; }
   PcmSound TakeCapture() override { return {}; }
   void Stop() override {}
+
+ private:
+  bool silenced_;
 };
 
 }  // namespace
@@ -148,8 +152,8 @@ void AudioDevice::PlayTone(int frequency, int ms) {
   if (left > 0) clock_.SleepMs(static_cast<int>(left));
 }
 
-std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock) {
-  return std::make_unique<NullAudioDevice>(clock);
+std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock, bool silenced) {
+  return std::make_unique<NullAudioDevice>(clock, silenced);
 }
 
 AudioDevice& Audio() {

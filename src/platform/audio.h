@@ -50,6 +50,8 @@ class AudioDevice {
 
   // Whether sound really goes somewhere; the null device says no.
   virtual bool Opened() const = 0;
+  // Whether the user asked for no sound at all, so nothing should be said about it.
+  virtual bool Silenced() const { return false; }
 
   // Starts playing and returns at once; a sound still playing is cut off first.
   // False when nothing can be played.
@@ -76,8 +78,8 @@ class AudioDevice {
   Clock& clock_;
 };
 
-// Plays nothing and records nothing.
-std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock);
+// Plays nothing and records nothing; silenced when the user chose no sound.
+std::unique_ptr<AudioDevice> MakeNullAudioDevice(Clock& clock, bool silenced = false);
 
 // The device the program uses: the null device (on the system clock) until one is
 // installed. Installing nullptr returns to it; the caller keeps ownership.

@@ -29,7 +29,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(const AudioChoice& choice, Clock& c
       device = MakeWavAudioDevice(choice.directory, clock);
       break;
     case AudioChoice::Kind::kNone:
-      break;
+      return MakeNullAudioDevice(clock, true);
   }
   return device ? std::move(device) : MakeNullAudioDevice(clock);
 }

@@ -1,7 +1,7 @@
 // The audio device the environment asks for. WORTLUX_AUDIO chooses:
 //   unset or "portaudio"  the sound card, through PortAudio (ALSA, PulseAudio, PipeWire)
 //   "wav:DIR"             the WAV sink in DIR (see MakeWavAudioDevice)
-//   "none"                no sound at all
+//   "none"                no sound at all, and no word about it
 // Whatever cannot be opened leaves the null device: a machine without a sound card
 // runs silently and never waits for one.
 #pragma once

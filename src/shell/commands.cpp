@@ -107,7 +107,7 @@ void CycleVocOutput(Session& session) {
   Settings& s = session.settings;
   s.vocOutput = static_cast<std::uint8_t>((s.vocOutput + 1) % 3);
   if (s.vocOutput == 2 && !speech::SoundCardDriverReady()) {
-    speech::ShowDriverBox();
+    speech::ShowNoSoundOutput();
     s.vocOutput = 0;
   }
   if (s.vocOutput == 0 && s.sprOutput == 0) s.vocOutput = 1;

@@ -156,7 +156,7 @@ void RenameCardSamples(Session& session) {
 void RecordCardSample(Session& session) {
   cardform::MenuHidden hidden;
   if (!SoundCardDriverReady()) {
-    ShowDriverBox();
+    ShowNoSoundOutput();
     return;
   }
   if (!cardform::CardOnScreen(session)) return;

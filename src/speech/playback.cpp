@@ -117,7 +117,7 @@ void PlayCardSample(const cardbox::CardRecord& card, const std::string& name, Sa
   }
   const SampleKind kind = KindFor(type, settings);
   if (kind == SampleKind::kVocSoundCard && !platform::Audio().Opened()) {
-    ShowDriverBox();
+    ShowNoSoundOutput();
     return;
   }
   LoadedSample own = LoadSample(base, kind);
@@ -155,17 +155,6 @@ bool RecordAndWait() {
   const bool finished = WaitWhile([&device] { return device.Capturing(); });
   device.Stop();
   return finished;
-}
-
-void ShowDriverBox() {
-  tui::ShowMessage(
-      std::vector<std::string>{Cp("Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"),
-                               Cp("───────────────── Mögliche Ursachen sind ──────────────────"),
-                               Cp("o Sie haben keinen Soundblaster oder kompatible Soundkarte."),
-                               Cp("o CT-VOICE.DRV ist nicht im aktuellen Verzeichnis enthalten"),
-                               Cp("o CT-VOICE.DRV ist nicht korrekt installiert. Verwenden Sie"),
-                               Cp("  \"INSTDRV.EXE\" um den Treiber auf  Ihre  Soundblasterkarte"),
-                               Cp("  zu installieren. Weitere Informationen im SB-Handbuch.   ")});
 }
 
 }  // namespace speech

@@ -26,12 +26,13 @@ void DeleteCardSamples(Session& session);
 
 // Whether the sound card output can be used: an audio device opened at start.
 bool SoundCardDriverReady();
-// At start: with the sound card chosen as the .VOC output but no audio device, the
-// driver box tells the user that it cannot be used.
+// At start: with the sound card chosen as the .VOC output but no audio device, a box
+// says that no sound output could be opened, why that may be and how to silence it.
+// Nothing is said when the user chose no sound (WORTLUX_AUDIO=none).
 void CheckVoiceDriverAtStart(const session::Settings& settings);
-// "Der Treiber CT-VOICE.DRV konnte nicht installiert werden!" with its causes, in a
-// message box: the sound card output cannot be used.
-void ShowDriverBox();
+// The same in one line, for a sample that cannot be played or recorded later on;
+// silent when the user chose no sound.
+void ShowNoSoundOutput();
 // The .SPR timing value the automatic calibration yields.
 int CalibratedSampleSpeed();
 

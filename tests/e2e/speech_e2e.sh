@@ -85,16 +85,31 @@ wait_for 'Soundblaster {8}\.VOC' || fail "the name is still in the card"
 keys M-x
 wait_for '^EXIT=0$' || fail "Alt-X did not end the program with 0"
 
-# ---- No sound device at all: the driver box at start, then the run goes on ----
+# ---- No sound wanted: not a word about sound, then the run goes on ----
 start_pane "cd '$box' && WORTLUX_AUDIO=none '$binary'; echo EXIT=\$?"
-wait_for 'Der Treiber CT-VOICE\.DRV konnte nicht installiert werden!' || fail "no driver box"
-keys Enter
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown after the box"
+wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown at start"
+screen | grep -q 'Tonausgabe\|CT-VOICE' && fail "a sound message with WORTLUX_AUDIO=none"
 keys Enter
 keys F9
 wait_for 'Es ist keine Sample-Datei angegeben' || fail "F9 on a card without samples"
 keys Enter
 keys M-x
 wait_for '^EXIT=0$' || fail "Alt-X without sound did not end the program with 0"
+
+# ---- The sound card asked for, none there: the box says so once, in Linux terms ----
+start_pane "cd '$box' && env -u WORTLUX_AUDIO '$binary'; echo EXIT=\$?"
+wait_for 'Es konnte keine Tonausgabe geöffnet werden!|^Mit einer \[Taste\] bestätigen' ||
+  fail "neither the sound box nor the information window at start"
+if screen | grep -q 'Es konnte keine Tonausgabe'; then
+  screen | grep -q 'WORTLUX_AUDIO=none' || fail "the box does not say how to silence it"
+  screen | grep -q 'CT-VOICE\|INSTDRV\|SB-Handbuch' && fail "the box names the DOS driver"
+  keys Enter
+  wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown after the box"
+else
+  echo "note: this machine has a sound device; the no-device box was not seen"
+fi
+keys Enter
+keys M-x
+wait_for '^EXIT=0$' || fail "Alt-X did not end the program with 0"
 
 finish

@@ -169,9 +169,10 @@ TEST(DirectKeys, SampleKeysReachTheSampleCommands) {
   const struct {
     unsigned char key;
     const char* message;
-  } cases[] = {{key::kF9, "Es ist keine Sample-Datei angegeben"},
-               {key::kAltF8, "Es sind keine Samples in der Karte eingetragen"},
-               {key::kAltF9, "Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"}};
+  } cases[] = {
+      {key::kF9, "Es ist keine Sample-Datei angegeben"},
+      {key::kAltF8, "Es sind keine Samples in der Karte eingetragen"},
+      {key::kAltF9, "Keine Tonausgabe: PortAudio fand kein Audiogerät, oder es ist belegt."}};
   for (const auto& c : cases) {
     shelltest::ShellScreenTest test;
     shelltest::CaptureWhileWaiting();

@@ -403,14 +403,15 @@ TEST(MenuCommands, VocCycleSkipsNoOutputWhileSprIsUnused) {
   platform::SetAudio(nullptr);
 }
 
-TEST(MenuCommands, VocCycleWithoutASoundDeviceShowsTheDriverBoxAndPassesTheSoundCard) {
+TEST(MenuCommands, VocCycleWithoutASoundDeviceSaysSoAndPassesTheSoundCard) {
   shelltest::ShellScreenTest test;  // VOC 2, SPR 0, no sound device
   shelltest::CaptureWhileWaiting();
   shell::DispatchCommand(test.session, EntryId::kVocOutput);
   EXPECT_EQ(MenuEntryText(EntryId::kVocOutput), Cp("VOC: PC-Speaker     √"));
   test.Term().Wait(200).Key(key::kEnter);
   shell::DispatchCommand(test.session, EntryId::kVocOutput);
-  EXPECT_NE(shelltest::Captured().find("Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"),
+  EXPECT_NE(shelltest::Captured().find(
+                "Keine Tonausgabe: PortAudio fand kein Audiogerät, oder es ist belegt."),
             std::string::npos);
   EXPECT_EQ(MenuEntryText(EntryId::kVocOutput), Cp("VOC: PC-Speaker     √"));
   EXPECT_TRUE(test.Term().ScriptEmpty());

@@ -199,13 +199,29 @@ TEST_F(SampleCommands, WithoutASoundDeviceRecordingAndTheStartSayWhy) {
   Show("Haus");
   Term().Wait(kLook).Key(key::kEnter);
   speech::RecordCardSample(session_);
-  EXPECT_TRUE(SnapshotsShow("Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"));
+  EXPECT_TRUE(
+      SnapshotsShow("Keine Tonausgabe: PortAudio fand kein Audiogerät, oder es ist belegt."));
   dialog_test::Snapshots().clear();
   Term().Wait(kLook).Key(key::kEnter);
   speech::CheckVoiceDriverAtStart(session_.settings);
-  EXPECT_TRUE(SnapshotsShow("o CT-VOICE.DRV ist nicht korrekt installiert. Verwenden Sie"));
+  EXPECT_TRUE(SnapshotsShow("Es konnte keine Tonausgabe geöffnet werden!"));
+  EXPECT_TRUE(SnapshotsShow("o Wortlux mit WORTLUX_AUDIO=none starten."));
   session_.settings.vocOutput = 1;
   speech::CheckVoiceDriverAtStart(session_.settings);  // nothing to say, nothing waits
+  EXPECT_FALSE(speech::SoundCardDriverReady());
+  EXPECT_TRUE(Term().ScriptEmpty());
+}
+
+// WORTLUX_AUDIO=none: the user asked for no sound, so neither the start nor a recording
+// says a word about it.
+TEST_F(SampleCommands, ChosenSilenceIsNeverMentioned) {
+  const auto silenced = platform::MakeNullAudioDevice(Term().Clock(), true);
+  platform::SetAudio(silenced.get());
+  AddCard("Haus", "", "");
+  Show("Haus");
+  speech::RecordCardSample(session_);
+  speech::CheckVoiceDriverAtStart(session_.settings);
+  EXPECT_FALSE(SnapshotsShow("Tonausgabe"));
   EXPECT_FALSE(speech::SoundCardDriverReady());
   EXPECT_TRUE(Term().ScriptEmpty());
 }

@@ -207,8 +207,8 @@ TEST_F(Playback, WithoutASoundDeviceNothingWaitsAndTheSoundCardIsUnavailable) {
   settings_.vocOutput = 2;
   screen_.Term().Wait(kLook).Key(tui::key::kEnter);
   Play(Card("Wort", "WORT", "WORT"), SampleType::kVoc);
-  EXPECT_TRUE(SnapshotsShow("Der Treiber CT-VOICE.DRV konnte nicht installiert werden!"));
-  EXPECT_TRUE(SnapshotsShow("o Sie haben keinen Soundblaster oder kompatible Soundkarte."));
+  EXPECT_TRUE(
+      SnapshotsShow("Keine Tonausgabe: PortAudio fand kein Audiogerät, oder es ist belegt."));
   EXPECT_TRUE(screen_.Term().ScriptEmpty());
 }
 
