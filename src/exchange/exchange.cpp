@@ -1,7 +1,5 @@
 #include "exchange/exchange.h"
 
-#include <cstdio>
-
 #include "cardbox/dates.h"
 #include "cardform/cardedit.h"
 #include "exchange/assignform.h"
@@ -23,7 +21,8 @@ namespace {
 
 using session::Session;
 
-constexpr int kImportedCol = 14, kPresentCol = 40;
+// Where the counters' fields begin: the blank before the five columns of each.
+constexpr int kImportedCol = 13, kPresentCol = 39;
 
 class FooterLine {
  public:
@@ -38,9 +37,7 @@ void ReportFieldTooLong() {
 }
 
 void WriteCounter(int col, long long count) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%5lld", count);
-  tui::Scr().Write(col, tui::kFooterRow, text,
+  tui::Scr().Write(col, tui::kFooterRow, ImportCounterText(count),
                    tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack));
 }
 

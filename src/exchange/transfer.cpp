@@ -1,5 +1,8 @@
 #include "exchange/transfer.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/filesystem.h"
 
 namespace exchange {
@@ -149,6 +152,19 @@ bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportOp
   ok = ok && ReplaceWith(temp, name);
   if (!ok) platform::Fs().Remove(temp);
   return ok;
+}
+
+std::string ImportCounterText(long long count) {
+  constexpr long long kShownWhole = 999999, kShownInThousands = 99999999;
+  char text[32];
+  if (count <= kShownWhole) {
+    std::snprintf(text, sizeof text, "%6lld", count);
+  } else if (count <= kShownInThousands) {
+    std::snprintf(text, sizeof text, "%5lldk", count / 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%5lldM", std::min(count / 1000000, 99999LL));
+  }
+  return text;
 }
 
 }  // namespace exchange

@@ -32,6 +32,11 @@ struct ImportCounts {
   CardBuildCounts built;
 };
 
+// A counter of the import footer: right-aligned in the five columns where it stands and
+// the blank before them, so that it never runs into the "│" after it; from a million on
+// in thousands ("1234k"), from a thousand million on in millions ("1234M").
+std::string ImportCounterText(long long count);
+
 struct ImportHooks {
   std::function<void()> fieldTooLong;                // once for each field cut at 255
   std::function<void(const ImportCounts&)> counted;  // after each added or present card

@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                            return std::string(info.param.name);
                          });
 
+// The counters stand right-aligned in the footer's five columns and the blank before
+// them, and never reach the "│" behind them.
+TEST(ImportCounterTextTest, FitsItsSixColumns) {
+  const struct {
+    long long count;
+    const char* text;
+  } cases[] = {
+      {0, "     0"},       {99999, " 99999"},    {162838, "162838"},    {999999, "999999"},
+      {1000000, " 1000k"}, {99999999, "99999k"}, {100000000, "  100M"}, {999999999999, "99999M"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImportCounterText(c.count), c.text) << c.count;
+  const std::string footer = "Importiert:       │ Bereits vorhanden:       │ [ESC] beendet";
+  std::string shown = footer;
+  shown.replace(12, 6, ImportCounterText(162838));
+  EXPECT_EQ(shown.substr(0, 21), "Importiert: 162838│");
+}
+
 TEST_F(TransferTest, ExportWritesTheHeaderAndACardLineInCp437OrUtf8) {
   cardbox::CardRecord card;
   card.Vokabel = Cp("Bär");
