@@ -22,10 +22,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
 for file in bin/wortlux bin/kartfix share/wortlux/WORTLUX.HLP \
-    share/man/man1/wortlux.1 share/man/man1/kartfix.1 \
-    share/man/de/man1/wortlux.1 share/man/de/man1/kartfix.1; do
+    share/man/man1/wortlux.1.gz share/man/man1/kartfix.1.gz \
+    share/man/de/man1/wortlux.1.gz share/man/de/man1/kartfix.1.gz \
+    share/doc/wortlux/copyright share/doc/wortlux/changelog.gz; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
+# The manual page names the data directory of this installation.
+zcat "$prefix/share/man/man1/wortlux.1.gz" | grep -qF "$prefix/share/wortlux/" ||
+  fail "the manual page does not name $prefix/share/wortlux"
+zcat "$prefix/share/man/de/man1/wortlux.1.gz" | grep -q '@WORTLUX' && fail "a placeholder left in the page"
 [ -x "$prefix/bin/wortlux" ] && [ -x "$prefix/bin/kartfix" ] || fail "programs not executable"
 # Everything the build put into its data directory (help file, printer drivers) is
 # installed as it was built.
@@ -36,9 +41,9 @@ done
 
 # man finds the pages by name, the German ones for a German reader.
 if command -v man >/dev/null 2>&1; then
-  [ "$(MANPATH="$prefix/share/man" man -w wortlux 2>/dev/null)" = "$prefix/share/man/man1/wortlux.1" ] ||
+  [ "$(MANPATH="$prefix/share/man" man -w wortlux 2>/dev/null)" = "$prefix/share/man/man1/wortlux.1.gz" ] ||
     fail "man -w wortlux does not find the installed page"
-  [ "$(MANPATH="$prefix/share/man" man -L de -w kartfix 2>/dev/null)" = "$prefix/share/man/de/man1/kartfix.1" ] ||
+  [ "$(MANPATH="$prefix/share/man" man -L de -w kartfix 2>/dev/null)" = "$prefix/share/man/de/man1/kartfix.1.gz" ] ||
     fail "man -L de -w kartfix does not find the German page"
 fi
 

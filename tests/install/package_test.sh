@@ -21,8 +21,9 @@ package=$(ls "$work"/out/wortlux_*.deb 2>/dev/null | head -1)
 
 dpkg-deb -c "$package" | awk '{print $NF}' >"$work/contents"
 for file in ./usr/bin/wortlux ./usr/bin/kartfix ./usr/share/wortlux/WORTLUX.HLP \
-    ./usr/share/man/man1/wortlux.1 ./usr/share/man/man1/kartfix.1 \
-    ./usr/share/man/de/man1/wortlux.1 ./usr/share/man/de/man1/kartfix.1; do
+    ./usr/share/man/man1/wortlux.1.gz ./usr/share/man/man1/kartfix.1.gz \
+    ./usr/share/man/de/man1/wortlux.1.gz ./usr/share/man/de/man1/kartfix.1.gz \
+    ./usr/share/doc/wortlux/copyright ./usr/share/doc/wortlux/changelog.gz; do
   grep -qx -- "$file" "$work/contents" || fail "$file not in the package"
 done
 grep -q '^\./usr/local' "$work/contents" && fail "files under /usr/local"
@@ -37,6 +38,17 @@ dpkg-deb -f "$package" Version | grep -q '^2\.01' || fail "version"
 dpkg-deb -f "$package" Maintainer | grep -q . || fail "no maintainer"
 
 dpkg-deb -x "$package" "$work/root"
+zcat "$work/root/usr/share/man/man1/wortlux.1.gz" | grep -qF '/usr/share/wortlux/' ||
+  fail "the packaged manual page does not name /usr/share/wortlux"
+
+# Debian's own check of the package: no error (warnings are printed, not failed).
+if command -v lintian >/dev/null 2>&1; then
+  lintian --no-tag-display-limit "$package" >"$work/lintian.log" 2>&1
+  cat "$work/lintian.log"
+  grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+else
+  echo "note: lintian is not installed; the package was not checked by it"
+fi
 out=$(cd "$work" && printf '\n' | "$work/root/usr/bin/kartfix" 2>&1)
 echo "$out" | grep -q 'Programm ohne Aktion beendet\.' || fail "packaged kartfix did not run: $out"
 
