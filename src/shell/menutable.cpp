@@ -87,8 +87,9 @@ std::string CardSizeText(const Settings& s) {
   return Cp("Kartengröße ") + std::to_string(s.cardSize) + " ";
 }
 
-constexpr MenuRecord Title(std::string_view text, std::string_view help, std::string_view topic) {
-  return {.kind = SlotKind::kTitle, .text = text, .help = help, .topic = topic};
+constexpr MenuRecord Title(std::string_view text, std::string_view help, std::string_view topic,
+                           std::uint8_t effects = kNoEffect) {
+  return {.kind = SlotKind::kTitle, .text = text, .help = help, .effects = effects, .topic = topic};
 }
 
 constexpr MenuRecord kSeparator{.kind = SlotKind::kSeparator, .text = "-"};
@@ -300,96 +301,86 @@ constexpr MenuRecord kTable[] = {
      .keys = {key::kF10},
      .topic = "Vokabel-Liste"},
 
-    Title("\\ Markieren ", "Funktionen für das Markieren von Karteikarten", "Menü Markieren"),
+    // Every marking command may change the card's mark sign and the footer's counts.
+    Title("\\ Markieren ", "Funktionen für das Markieren von Karteikarten", "Menü Markieren",
+          kCardAndFooter),
     {.id = kMarkCard,
      .text = "|Markiere Karte              +",
      .help = "Markieren der aktuellen Karteikarte",
      .run = search::MarkCurrentCard,
      .keys = {'+'},
-     .effects = kCardAndFooter | kMarkSign,
+     .effects = kMarkSign,
      .topic = "Markiere Karte"},
     {.id = kUnmarkCard,
      .text = "Karte nicht markieren       -",
      .help = "Markierung der aktuellen Karteikarte aufheben",
      .run = search::UnmarkCurrentCard,
      .keys = {'-'},
-     .effects = kCardAndFooter | kMarkSign,
+     .effects = kMarkSign,
      .topic = "Karte nicht markieren"},
     kSeparator,
     {.id = kMarkByWordPart,
      .text = "Nach In|halt in Vokabel...",
      .help = "Markieren nach Inhalt in der Vokabel",
      .run = search::MarkWordPartHits,
-     .effects = kCardAndFooter,
      .topic = "Nach Inhalt in Vokabel..."},
     {.id = kMarkByTranslations,
      .text = "Nach |Uebersetzungen...",
      .help = "Karten nach Inhalt in den Übersetzungen markieren",
      .run = search::MarkTranslationHits,
-     .effects = kCardAndFooter,
      .topic = "Nach Uebersetzungen..."},
     {.id = kMarkByExplanations,
      .text = "Nach |Erklärungen...",
      .help = "Karten nach Beschreibungen, Hilfetexten etc. markieren",
      .run = search::MarkExplanationHits,
-     .effects = kCardAndFooter,
      .topic = "Nach Erklärungen..."},
     {.id = kMarkBySampleFiles,
      .text = "Nach |Sprachdatei...",
      .help = "Karten mit Sprachdateien markieren",
      .run = search::MarkBySampleFiles,
-     .effects = kCardAndFooter,
      .topic = "Nach Sprachdatei..."},
     {.id = kMarkByStatistics,
      .text = "Nach S|tatistik...",
      .help = "Karten nach Statistikinformationen markieren",
      .run = search::MarkByStatistics,
-     .effects = kCardAndFooter,
      .topic = "Nach Statistik..."},
     kSeparator,
     {.id = kClearAllMarks,
      .text = "|Alle Markierungen aufheben...",
      .help = "Aufheben aller gesetzten Markierungen",
      .run = search::ClearAllMarksCommand,
-     .effects = kCardAndFooter,
      .topic = "Alle Markierungen aufheben..."},
     {.id = kMarkAll,
      .text = "Alle Karten markieren...|",
      .help = "Alle Karten der Datei mit einer Markierung versehen",
      .run = search::MarkAllCommand,
-     .effects = kCardAndFooter,
      .topic = "Alle Karten markieren..."},
     {.id = kInvertMarks,
      .text = "Markierungen |invertieren...",
      .help = "Nicht markierte Karten werden markiert und umgekehrt",
      .run = search::InvertMarks,
-     .effects = kCardAndFooter,
      .topic = "Markierungen invertieren..."},
     {.id = kNextMarkedCard,
      .text = "Nächste   markierte Strg-Bild↓",
      .help = "Nächste markierte Karteikarte anzeigen",
      .run = cardform::ShowNextMarkedCard,
      .keys = {key::kCtrlPgDn},
-     .effects = kCardAndFooter,
      .topic = "Nächste markierte"},
     {.id = kPrevMarkedCard,
      .text = "Vorherige markierte Strg-Bild↑",
      .help = "Vorherige markierte Karteikarte anzeigen",
      .run = cardform::ShowPrevMarkedCard,
      .keys = {key::kCtrlPgUp},
-     .effects = kCardAndFooter,
      .topic = "Vorherige markierte"},
     {.id = kDeleteMarkedCards,
      .text = "Lösche ma|rkierte Karten...",
      .help = "Alle markierten Karteikarten aus der Datei löschen",
      .run = search::DeleteMarkedCards,
-     .effects = kCardAndFooter,
      .topic = "Lösche markierte Karten..."},
     {.id = kWriteMarkedToBox,
      .text = "Markierte Karten in |Datei...",
      .help = "Erstellen einer neuen Kartei aus allen markierten Karten",
      .run = cardform::WriteMarkedToBox,
-     .effects = kCardAndFooter,
      .topic = "Markierte Karten in Datei..."},
     kSeparator,
     {.id = kMarkedWordList,
@@ -397,7 +388,6 @@ constexpr MenuRecord kTable[] = {
      .help = "Sortierte Liste der markierten Vokabeln anzeigen",
      .run = cardform::ShowMarkedCardsList,
      .keys = {key::kAltF10},
-     .effects = kCardAndFooter,
      .topic = "Liste der markierten"},
 
     Title("\\ D|rucken", "Druckfunktionen", "Menü Drucken"),
@@ -759,10 +749,13 @@ constexpr bool FitsTheMenuEngine() {
 
 constexpr bool DirectKeysOnceAndNoMenuText() {
   std::array<int, 256> seen{};
+  std::uint8_t menuEffects = kNoEffect;
   for (const MenuRecord& r : kTable) {
+    if (r.kind == SlotKind::kTitle) menuEffects = r.effects;
     for (unsigned char k : r.keys) {
       if (k == 0) continue;
-      if (++seen[k] > 1 || (r.effects & kMenuTexts) || r.on || r.value) return false;
+      const bool changesMenuText = ((r.effects | menuEffects) & kMenuTexts) || r.on || r.value;
+      if (++seen[k] > 1 || changesMenuText) return false;
     }
   }
   return true;
@@ -841,7 +834,8 @@ int MenuEntryCount(int menu) {
 
 std::uint8_t EffectsOf(EntryId id) {
   const MenuRecord& r = RecordOf(id);
-  return r.effects | (r.on || r.value ? kMenuTexts : kNoEffect);
+  const MenuRecord& title = kTable[MenuTitleSlot(PlaceOf(id).menu) - 1];
+  return r.effects | title.effects | (r.on || r.value ? kMenuTexts : kNoEffect);
 }
 
 std::optional<EntryId> DirectKeyEntry(unsigned char k) {

@@ -31,7 +31,8 @@ enum Effect : std::uint8_t {
   // A setting that a menu text or check mark shows; switch and value entries have it
   // without saying so.
   kMenuTexts = 1 << 0,
-  // The marks: the card's mark sign and the counts in the footer.
+  // The marks: the card's mark sign and the counts in the footer (every command of the
+  // Markieren menu has it from its title).
   kCardAndFooter = 1 << 1,
   // The command draws the mark sign at the card's top left, where an open Datei or Karte
   // window lies: its direct key takes such a window away meanwhile.
@@ -56,6 +57,7 @@ struct MenuRecord {
   // runs inside the menu's run, which keeps the texts parsed at its start: an entry
   // with a direct key changes no menu text.
   std::array<unsigned char, 3> keys{};
+  // A title's effects hold for every entry of its menu.
   std::uint8_t effects = kNoEffect;
   // The topic's name in the help file's source: a title's whole name, an entry's name
   // after its menu's ("Sprache > " + topic).

@@ -235,6 +235,20 @@ TEST_F(BoxShellTest, MarkKeysLeaveOtherWindowsOpen) {
   EXPECT_EQ(MarkSign(), " ");
 }
 
+// After a command of the Markieren menu the shell redraws the card with its mark sign
+// and the footer with the counts, whatever lay over them: here after a command that is
+// refused (no card is marked) on a screen written over meanwhile.
+TEST_F(BoxShellTest, AfterAMarkingCommandTheCardAndTheFooterAreRedrawn) {
+  tui::Scr().Write(1, 25, std::string(80, 'x'), 7);
+  tui::Scr().Write(cardform::kInnerLeft, cardform::kInnerTop, "x", 7);
+  Term().Wait(200).Key(key::kEnter);
+  shell::DispatchCommand(Session(), EntryId::kNextMarkedCard);
+  EXPECT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(MarkSign(), " ");
+  EXPECT_NE(tui::testing::ScreenRow(25).find(" 1/0"), std::string::npos)
+      << tui::testing::ScreenRow(25);
+}
+
 TEST(DirectKeys, ShiftF10ShowsTheInformation) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();
