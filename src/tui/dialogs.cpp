@@ -66,15 +66,9 @@ struct MessageButtons {
 void WaitForMessageEnd(const MessageButtons& buttons) {
   for (;;) {
     const unsigned char k = Keys().ReadKey();
-    if (!Keys().LastKeyFromMouse()) {
-      if (k == key::kEsc) CancelFlag() = kCancelEsc;
-      return;
-    }
+    // Any key ends it; of the mouse, the right button and a click on the buttons.
+    if (!Keys().LastKeyFromMouse() || k == key::kMouseRightButton) return;
     if (k == key::kMouseLeftButton && buttons.Hit(Keys().Mouse())) return;
-    if (k == key::kMouseRightButton) {
-      CancelFlag() = kCancelEsc;
-      return;
-    }
   }
 }
 
@@ -151,9 +145,10 @@ bool IsPrintable(unsigned char k) {
 }
 
 // Mouse moves sideways walk the bar without wrapping; the left button takes the label
-// it points at (or the highlighted one), the right one takes the highlighted label with
-// the cancel flag. True when it ended.
-bool HandleChoiceMouse(ChoiceBar& bar, int col, int row, unsigned char k, int& result) {
+// it points at (or the highlighted one), the right one leaves without a choice. True
+// when the bar ended, with the choice in result.
+bool HandleChoiceMouse(ChoiceBar& bar, int col, int row, unsigned char k,
+                       std::optional<int>& result) {
   const MouseState& mouse = Keys().Mouse();
   if (k == key::kMouseLeftButton && mouse.row == row && bar.LabelAt(mouse.col, col) >= 0) {
     bar.Select(bar.LabelAt(mouse.col, col));
@@ -166,8 +161,8 @@ bool HandleChoiceMouse(ChoiceBar& bar, int col, int row, unsigned char k, int& r
       bar.Previous(false);
       return false;
     case key::kMouseRightButton:
-      CancelFlag() = kCancelEsc;
-      [[fallthrough]];
+      result = std::nullopt;
+      return true;
     case key::kMouseLeftButton:
       result = bar.Selected() + 1;
       return true;
@@ -176,13 +171,14 @@ bool HandleChoiceMouse(ChoiceBar& bar, int col, int row, unsigned char k, int& r
   }
 }
 
-// Runs the keys of an open choice bar until a choice is made; returns its 1-based index.
-int RunChoiceBar(ChoiceBar& bar, int col, int row) {
+// Runs the keys of an open choice bar until it is left; returns the 1-based index of
+// the label chosen, or nothing when it was left without a choice (Esc, Up, Down).
+std::optional<int> RunChoiceBar(ChoiceBar& bar, int col, int row) {
   for (;;) {
     bar.Draw(col, row);
     const unsigned char k = Keys().ReadKey();
     if (Keys().LastKeyFromMouse()) {
-      int result = 0;
+      std::optional<int> result;
       if (HandleChoiceMouse(bar, col, row, k, result)) return result;
       continue;
     }
@@ -197,14 +193,9 @@ int RunChoiceBar(ChoiceBar& bar, int col, int row) {
       case key::kEnter:
         return bar.Selected() + 1;
       case key::kEsc:
-        CancelFlag() = kCancelEsc;
-        return bar.Selected() + 1;
       case key::kUp:
-        CancelFlag() = kCancelUp;
-        return bar.Selected() + 1;
       case key::kDown:
-        CancelFlag() = kCancelDown;
-        return bar.Selected() + 1;
+        return std::nullopt;
       default:
         break;
     }
@@ -236,7 +227,6 @@ class ColourChooser {
       if (k == key::kEsc || (fromMouse && k == key::kMouseRightButton)) {
         fore_ = initialFore;
         back_ = initialBack;
-        CancelFlag() = kCancelEsc;
         return false;
       }
       if (fromMouse ? k == key::kMouseLeftButton && line_ == kEndLine : Handle(k)) return true;
@@ -376,7 +366,6 @@ WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title) {
 }
 
 void ShowMessage(const std::vector<std::string>& lines, std::string_view title) {
-  CancelFlag() = kCancelNone;
   const int innerWidth = std::max({WidestLine(lines) + 2, static_cast<int>(title.size()) + 8, 12});
   Window window;
   window.Open(CentredBox(innerWidth, std::max(static_cast<int>(lines.size()), 1), title));
@@ -391,7 +380,6 @@ void ShowMessage(std::string_view text) {
 }
 
 std::optional<int> AskChoice(const std::vector<std::string>& lines, std::string_view choices) {
-  CancelFlag() = kCancelNone;
   ChoiceBar bar(ParseChoices(choices));
   const int innerWidth = std::max(WidestLine(lines), bar.Width()) + 2;
   const int barRow = static_cast<int>(lines.size()) + 2;
@@ -399,10 +387,8 @@ std::optional<int> AskChoice(const std::vector<std::string>& lines, std::string_
   window.Open(CentredBox(innerWidth, barRow));
   WriteLines(window, lines);
   const int barCol = window.InnerLeft() + (window.InnerWidth() - bar.Width()) / 2;
-  const int label = RunChoiceBar(bar, barCol, window.InnerTop() + barRow - 1);
+  const std::optional<int> label = RunChoiceBar(bar, barCol, window.InnerTop() + barRow - 1);
   Keys().Sleep(kChoiceLingerMs);
-  // The bar hands back the highlighted label however it was left; only a choice counts.
-  if (CancelFlag() != kCancelNone) return std::nullopt;
   return label;
 }
 
@@ -414,7 +400,6 @@ Answer AskYesNo(const std::vector<std::string>& lines) {
   const std::optional<int> label = AskChoice(lines, Cp("Ja/Nein/Zurück [ESC]/"));
   if (label == 1) return Answer::kJa;
   if (label == 2) return Answer::kNein;
-  CancelFlag() = kCancelEsc;
   return Answer::kZurueck;
 }
 
@@ -445,7 +430,6 @@ Notice::~Notice() {
 }
 
 bool ChooseColours(int& fore, int& back) {
-  CancelFlag() = kCancelNone;
   fore = std::clamp(fore, 0, 15);
   back = std::clamp(back, 0, 7);
   return ColourChooser(fore, back).Run();

@@ -32,7 +32,7 @@ WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title = 
 
 // The message box: the lines, " OK " on the bottom frame and the close mark "[■]" at the
 // left of the top frame; waits for any key or a click on " OK " or the close mark, then
-// closes. An empty list shows an empty box. Clears the cancel flag (sets 1 on Esc).
+// closes. An empty list shows an empty box.
 void ShowMessage(const std::vector<std::string>& lines, std::string_view title = {});
 // The same for a text whose lines are separated by "\n".
 void ShowMessage(std::string_view text);
@@ -93,7 +93,7 @@ class Notice {
 
 // The colour chooser: foreground 0..15 and background 0..7 of one screen element.
 // Returns true when accepted (E, or Enter on the last line); Esc gives back the
-// colours on entry, sets the cancel flag and returns false.
+// colours on entry and returns false.
 bool ChooseColours(int& fore, int& back);
 
 // "ACHTUNG: Fehler beim Zugriff auf Disk/Platte" with its hints; waits like

@@ -195,20 +195,6 @@ class Editor {
   EditExit Leave(EditExit exit) {
     Scr().ShowCursor(false);
     Scr().SetCursorShape(platform::CursorShape::kUnderline);
-    switch (exit) {
-      case EditExit::kEscape:
-        CancelFlag() = kCancelEsc;
-        break;
-      case EditExit::kUp:
-        CancelFlag() = kCancelUp;
-        break;
-      case EditExit::kDown:
-        CancelFlag() = kCancelDown;
-        break;
-      default:
-        CancelFlag() = kCancelNone;
-        break;
-    }
     Draw(false);
     return exit;
   }
@@ -629,7 +615,6 @@ class Editor {
 }  // namespace
 
 EditExit EditText(std::vector<std::string>& lines, const EditorSpec& spec) {
-  CancelFlag() = kCancelNone;
   if (lines.empty() || spec.width < 1) return EditExit::kEnter;
   return Editor(lines, spec).Run();
 }

@@ -16,8 +16,7 @@
 namespace tui {
 
 // How the editor was left. Forms: kEscape and kF10 end the form, kUp goes to the
-// previous field, everything else to the next one. The cancel flag is set to 1 for
-// kEscape, 2 for kUp, 3 for kDown and 0 otherwise.
+// previous field, everything else to the next one.
 enum class EditExit {
   kEscape,  // Esc (or the right mouse button)
   kF10,     // F10

@@ -137,7 +137,6 @@ class PictureField {
       return true;
     }
     if (k != key::kMouseRightButton) return false;
-    CancelFlag() = kCancelEsc;
     exit = FieldExit::kEscape;
     return true;
   }
@@ -148,15 +147,12 @@ class PictureField {
         exit = FieldExit::kEnter;
         return true;
       case key::kEsc:
-        CancelFlag() = kCancelEsc;
         exit = FieldExit::kEscape;
         return true;
       case key::kUp:
-        CancelFlag() = kCancelUp;
         exit = FieldExit::kUp;
         return true;
       case key::kDown:
-        CancelFlag() = kCancelDown;
         exit = FieldExit::kDown;
         return true;
       case key::kF10:
@@ -302,11 +298,6 @@ FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view ma
 
 }  // namespace
 
-unsigned char& CancelFlag() {
-  static unsigned char flag = kCancelNone;
-  return flag;
-}
-
 FieldExit FieldExitOf(EditExit exit) {
   switch (exit) {
     case EditExit::kEscape:
@@ -363,7 +354,6 @@ bool MaskAccepts(char maskChar, unsigned char c) {
 
 FieldExit ReadField(int col, int row, std::string& value, std::string_view mask,
                     const FieldOptions& options) {
-  CancelFlag() = kCancelNone;
   if (IsFreeTextMask(mask)) return ReadFreeText(col, row, value, mask, options);
   PictureField field(col, row, value, mask, options);
   const FieldExit exit = field.Run();

@@ -1,6 +1,5 @@
-// The masked one-line input field and the cancel flag that it and every dialog set. The
-// boxes around fields (AskField, AskWord) and the number field, which answers a value
-// too large with a message box, stand on this one in dialogs.h.
+// The masked one-line input field. The boxes around fields (AskField, AskWord) and the number
+// field, which answers a value too large with a message box, stand on this one in dialogs.h.
 //
 // Masks: "9" digits; "Z" blank, "+", "-", digits; "A" blank and letters A..Z a..z;
 // "N" digits and letters (no blank); "X" blank.."~" and ü ä Ä ö Ö Ü ß. Mask positions
@@ -20,20 +19,7 @@
 
 namespace tui {
 
-// The cancel flag: cleared when a dialog opens, then set by how it was left.
-enum CancelValue : unsigned char {
-  kCancelNone = 0,
-  kCancelEsc = 1,   // Esc or the right mouse button
-  kCancelUp = 2,    // left upwards (Up)
-  kCancelDown = 3,  // left downwards (Down)
-};
-unsigned char& CancelFlag();
-inline bool Cancelled() {
-  return CancelFlag() == kCancelEsc;
-}
-
-// How a field was left. The cancel flag says the same for Esc (1), Up (2), Down (3);
-// every other way leaves it 0.
+// How a field was left.
 enum class FieldExit {
   kEnter,     // Enter or the left mouse button: accepted
   kEscape,    // Esc or the right mouse button; the value keeps what was typed

@@ -71,7 +71,6 @@ class FilePicker {
       }
       switch (k) {
         case key::kEsc:
-          CancelFlag() = kCancelEsc;
           return kPickCancelled;
         case key::kEnter:
           if (Choose(chosen)) return chosen;
@@ -135,7 +134,6 @@ class FilePicker {
   bool HandleMouse(unsigned char k, std::string& chosen) {
     switch (k) {
       case key::kMouseRightButton:
-        CancelFlag() = kCancelEsc;
         chosen = kPickCancelled;
         return true;
       case key::kMouseLeftButton:
@@ -288,7 +286,6 @@ std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirec
 }
 
 std::string PickFile(std::string_view mask, bool withDirectories) {
-  CancelFlag() = kCancelNone;
   std::vector<PickerEntry> entries = ListPickerEntries(mask, withDirectories);
   if (entries.empty()) {
     ShowMessage(Cp("Keine passenden Dateien gefunden!"));

@@ -176,7 +176,6 @@ class HelpViewer {
 
 void ShowHelp(int first, int second) {
   if (first == 0 && second == 0) return;
-  const unsigned char cancel = CancelFlag();
   const std::string path = platform::FindShippedFile(kHelpFileName);
   if (path.empty()) {
     ShowMessage(Cp("Hilfedatei kann nicht gefunden werden!"));
@@ -192,7 +191,6 @@ void ShowHelp(int first, int second) {
       ShowMessage(Cp("Es ist kein Hilfetext definiert!"));
     }
   }
-  CancelFlag() = cancel;
 }
 
 }  // namespace tui

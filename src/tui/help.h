@@ -38,8 +38,7 @@ inline constexpr HelpContext kDialogHelpContexts[] = {
 // PgUp/PgDn one page, Home/End the first/last page, F1 (or a click on it) the box
 // "Hilfe zur Hilfe"; Enter, Esc, F10 and the mouse buttons close it. Without the help
 // file or the topic it says so in a message box. A read error of the help file ends the
-// program through the run-time error exit. The cancel flag stays as it was, so a dialog
-// may show help in the middle of its work.
+// program through the run-time error exit.
 void ShowHelp(int first, int second);
 inline void ShowHelp(HelpContext context) {
   ShowHelp(context.first, context.second);

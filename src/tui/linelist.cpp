@@ -163,10 +163,7 @@ class LineList {
 }  // namespace
 
 int ChooseLine(const std::vector<std::string>& lines, int& selected, std::string_view title) {
-  CancelFlag() = kCancelNone;
-  const int chosen = LineList(lines, selected).Run(title);
-  if (chosen == 0) CancelFlag() = kCancelEsc;
-  return chosen;
+  return LineList(lines, selected).Run(title);
 }
 
 }  // namespace tui

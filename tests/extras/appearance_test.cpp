@@ -85,7 +85,6 @@ TEST_F(ListTest, LinesSkipSeparatorsWrapAndChooseByKeyLetterOrMouse) {
     for (unsigned char k : c.keys) term_.Key(k);
     int selected = 1;
     EXPECT_EQ(tui::ChooseLine(lines, selected), c.chosen);
-    EXPECT_EQ(tui::Cancelled(), c.chosen == 0);
     EXPECT_EQ(tui::Scr().Image().cells, before.cells);
   }
 }

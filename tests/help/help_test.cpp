@@ -299,18 +299,15 @@ TEST_F(HelpViewerTest, EveryClosingKeyCloses) {
   }
 }
 
-TEST_F(HelpViewerTest, AMissingFileAndAMissingTopicSaySoAndKeepTheCancelFlag) {
-  tui::CancelFlag() = tui::kCancelUp;
+TEST_F(HelpViewerTest, AMissingFileAndAMissingTopicSaySo) {
   term_.Wait(kLook).Key(key::kEsc);
   tui::ShowHelp(1, 1);
   EXPECT_TRUE(Contains(LastSnapshot(), "Hilfedatei kann nicht gefunden werden!"));
-  EXPECT_EQ(tui::CancelFlag(), tui::kCancelUp);
 
   WriteHelp("* 1 1\r\nText\r\n");
   term_.Wait(kLook).Key(key::kEsc);
   tui::ShowHelp(1, 2);
   EXPECT_TRUE(Contains(LastSnapshot(), "Es ist kein Hilfetext definiert!"));
-  EXPECT_EQ(tui::CancelFlag(), tui::kCancelUp);
 }
 
 // Fields and the editor of dialogs whose footer promises help show their topic on F1;

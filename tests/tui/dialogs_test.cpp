@@ -25,7 +25,6 @@ class DialogTest : public ::testing::Test {
     tui::Scr().Fill(1, 1, tui::kCols, tui::kRows, 176, tui::Attr(9, 1));
     while (tui::FooterDepth() > 0) tui::PopFooter();
     dialog_test::RecordScreens();
-    tui::CancelFlag() = 0;
   }
   tui::testing::ScreenTest screen_;
   tui::testing::ScriptedTerminal& term_ = screen_.Term();
@@ -57,7 +56,6 @@ TEST_F(DialogTest, MessageShowsOkAndCloseMarkAndWaitsForAKey) {
   EXPECT_NE(shown.find("═ OK ═"), std::string::npos) << shown;
   EXPECT_NE(shown.find("╔[■]"), std::string::npos) << shown;
   EXPECT_EQ(tui::Scr().Image().cells, before);
-  EXPECT_EQ(tui::CancelFlag(), 0);
 }
 
 TEST_F(DialogTest, MessageClosesOnAClickOnOkButNotElsewhere) {
@@ -69,13 +67,11 @@ TEST_F(DialogTest, MessageClosesOnAClickOnOkButNotElsewhere) {
   EXPECT_TRUE(term_.ScriptEmpty());
 }
 
-// The choice made, or none (0) when the bar was left without one; the cancel flag stays
-// the bar's own business, set as the key says.
+// The choice made, or none (0) when the bar was left without one.
 struct ChoiceCase {
   const char* name;
   std::vector<unsigned char> keys;
   int choice;
-  int flag;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
@@ -90,21 +86,20 @@ TEST_P(AskChoiceKeys, EndWithTheChoiceOrNone) {
   const std::optional<int> choice =
       tui::AskChoice(std::string("Weiter?"), "Weitersuchen/Abbrechen/Drucken/");
   EXPECT_EQ(choice.value_or(0), c.choice);
-  EXPECT_EQ(tui::CancelFlag(), c.flag);
   EXPECT_TRUE(term_.ScriptEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AskChoiceKeys,
-    ::testing::Values(ChoiceCase{"Enter", {key::kEnter}, 1, 0},
-                      ChoiceCase{"RightEnter", {key::kRight, key::kEnter}, 2, 0},
-                      ChoiceCase{"TabWraps", {key::kTab, key::kTab, key::kTab, key::kEnter}, 1, 0},
-                      ChoiceCase{"LeftWraps", {key::kLeft, key::kEnter}, 3, 0},
-                      ChoiceCase{"EscChoosesNothing", {key::kRight, key::kEsc}, 0, 1},
-                      ChoiceCase{"UpChoosesNothing", {key::kUp}, 0, 2},
-                      ChoiceCase{"DownChoosesNothing", {key::kRight, key::kDown}, 0, 3},
-                      ChoiceCase{"HotLetter", {'d'}, 3, 0},
-                      ChoiceCase{"OtherLetterClicks", {'x', key::kEnter}, 1, 0}),
+    ::testing::Values(ChoiceCase{"Enter", {key::kEnter}, 1},
+                      ChoiceCase{"RightEnter", {key::kRight, key::kEnter}, 2},
+                      ChoiceCase{"TabWraps", {key::kTab, key::kTab, key::kTab, key::kEnter}, 1},
+                      ChoiceCase{"LeftWraps", {key::kLeft, key::kEnter}, 3},
+                      ChoiceCase{"EscChoosesNothing", {key::kRight, key::kEsc}, 0},
+                      ChoiceCase{"UpChoosesNothing", {key::kUp}, 0},
+                      ChoiceCase{"DownChoosesNothing", {key::kRight, key::kDown}, 0},
+                      ChoiceCase{"HotLetter", {'d'}, 3},
+                      ChoiceCase{"OtherLetterClicks", {'x', key::kEnter}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::optional<int> AskWeiter() {
@@ -119,7 +114,6 @@ TEST_F(DialogTest, MouseMovesWalkTheChoiceBarWithoutWrapping) {
   // The right button leaves without a choice, wherever the bar stands.
   term_.Mouse(43, 10).Mouse(44, 10).Mouse(44, 10, false, true);
   EXPECT_EQ(AskWeiter(), std::nullopt);
-  EXPECT_EQ(tui::CancelFlag(), 1);
   // A click on a label takes that one: the bar " Weitersuchen   Abbrechen   Drucken "
   // starts at column 23 of row 14, " Abbrechen " at column 38.
   term_.Mouse(40, 14).Mouse(40, 14, true);
@@ -242,7 +236,6 @@ TEST_F(DialogTest, ColourChooserEscGivesTheColoursBack) {
   EXPECT_FALSE(tui::ChooseColours(fore, back));
   EXPECT_EQ(fore, 4);
   EXPECT_EQ(back, 6);
-  EXPECT_EQ(tui::CancelFlag(), 1);
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ struct ExitCase {
   const char* name;
   std::vector<unsigned char> keys;
   EditExit exit;
-  int flag;
 };
 
 void PrintTo(const ExitCase& c, std::ostream* os) {
@@ -96,20 +95,19 @@ class EditorExits : public EditorTest, public ::testing::WithParamInterface<Exit
 TEST_P(EditorExits, ReportHowTheEditorWasLeft) {
   for (unsigned char k : GetParam().keys) term_.Key(k);
   EXPECT_EQ(Edit(10), GetParam().exit);
-  EXPECT_EQ(tui::CancelFlag(), GetParam().flag);
   EXPECT_TRUE(term_.ScriptEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorExits,
     ::testing::Values(
-        ExitCase{"Esc", {key::kEsc}, EditExit::kEscape, 1},
-        ExitCase{"F10", {key::kDown, key::kF10}, EditExit::kF10, 0},
-        ExitCase{"UpOutOfTheFirstLine", {key::kUp}, EditExit::kUp, 2},
-        ExitCase{"UpInside", {key::kDown, key::kUp, key::kUp}, EditExit::kUp, 2},
-        ExitCase{"DownOutOfTheLast", {key::kPgDn, key::kDown}, EditExit::kDown, 3},
-        ExitCase{"EnterWalksDown", {key::kEnter, key::kEnter, key::kEnter}, EditExit::kEnter, 0},
-        ExitCase{"PgUpPgDn", {key::kPgDn, key::kPgUp, key::kUp}, EditExit::kUp, 2}),
+        ExitCase{"Esc", {key::kEsc}, EditExit::kEscape},
+        ExitCase{"F10", {key::kDown, key::kF10}, EditExit::kF10},
+        ExitCase{"UpOutOfTheFirstLine", {key::kUp}, EditExit::kUp},
+        ExitCase{"UpInside", {key::kDown, key::kUp, key::kUp}, EditExit::kUp},
+        ExitCase{"DownOutOfTheLast", {key::kPgDn, key::kDown}, EditExit::kDown},
+        ExitCase{"EnterWalksDown", {key::kEnter, key::kEnter, key::kEnter}, EditExit::kEnter},
+        ExitCase{"PgUpPgDn", {key::kPgDn, key::kPgUp, key::kUp}, EditExit::kUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, OneLineModeLeavesOnEnterAndEndsOnComma) {

@@ -108,7 +108,6 @@ struct ExitCase {
   unsigned char key;
   bool commaEnds;
   FieldExit exit;
-  int flag;
 };
 
 void PrintTo(const ExitCase& c, std::ostream* os) {
@@ -119,31 +118,29 @@ class FieldExits : public FieldTest, public ::testing::WithParamInterface<ExitCa
 
 TEST_P(FieldExits, ReportHowTheFieldWasLeft) {
   const ExitCase& c = GetParam();
-  tui::CancelFlag() = 7;  // cleared on entry
   std::string value = "ab";
   term_.Key(c.key);
   if (!c.commaEnds && c.key == ',') term_.Key(key::kEnter);
   tui::FieldOptions options;
   options.commaEnds = c.commaEnds;
   EXPECT_EQ(Edit(value, c.mask, options), c.exit);
-  EXPECT_EQ(tui::CancelFlag(), c.flag);
   EXPECT_EQ(value, "ab");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldExits,
-    ::testing::Values(ExitCase{"PictureEnter", "AAAA", key::kEnter, false, FieldExit::kEnter, 0},
-                      ExitCase{"PictureEsc", "AAAA", key::kEsc, false, FieldExit::kEscape, 1},
-                      ExitCase{"PictureUp", "AAAA", key::kUp, false, FieldExit::kUp, 2},
-                      ExitCase{"PictureDown", "AAAA", key::kDown, false, FieldExit::kDown, 3},
-                      ExitCase{"PictureF10", "AAAA", key::kF10, false, FieldExit::kF10, 0},
-                      ExitCase{"PictureComma", "AAAA", ',', true, FieldExit::kComma, 0},
-                      ExitCase{"PictureCommaIgnored", "AAAA", ',', false, FieldExit::kEnter, 0},
-                      ExitCase{"TextEnter", "XXXX", key::kEnter, false, FieldExit::kEnter, 0},
-                      ExitCase{"TextEsc", "XXXX", key::kEsc, false, FieldExit::kEscape, 1},
-                      ExitCase{"TextUp", "XXXX", key::kUp, false, FieldExit::kUp, 2},
-                      ExitCase{"TextDown", "XXXX", key::kDown, false, FieldExit::kDown, 3},
-                      ExitCase{"TextComma", "XXXX", ',', true, FieldExit::kComma, 0}),
+    ::testing::Values(ExitCase{"PictureEnter", "AAAA", key::kEnter, false, FieldExit::kEnter},
+                      ExitCase{"PictureEsc", "AAAA", key::kEsc, false, FieldExit::kEscape},
+                      ExitCase{"PictureUp", "AAAA", key::kUp, false, FieldExit::kUp},
+                      ExitCase{"PictureDown", "AAAA", key::kDown, false, FieldExit::kDown},
+                      ExitCase{"PictureF10", "AAAA", key::kF10, false, FieldExit::kF10},
+                      ExitCase{"PictureComma", "AAAA", ',', true, FieldExit::kComma},
+                      ExitCase{"PictureCommaIgnored", "AAAA", ',', false, FieldExit::kEnter},
+                      ExitCase{"TextEnter", "XXXX", key::kEnter, false, FieldExit::kEnter},
+                      ExitCase{"TextEsc", "XXXX", key::kEsc, false, FieldExit::kEscape},
+                      ExitCase{"TextUp", "XXXX", key::kUp, false, FieldExit::kUp},
+                      ExitCase{"TextDown", "XXXX", key::kDown, false, FieldExit::kDown},
+                      ExitCase{"TextComma", "XXXX", ',', true, FieldExit::kComma}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FieldTest, SignTypedAnywhereReplacesTheSign) {
@@ -287,7 +284,6 @@ TEST_F(FieldTest, InputBoxShowsThePromptAndClosesAgain) {
   EXPECT_EQ(tui::AskWord("Sample-Geschwindigkeit", number, "99999"), FieldExit::kEscape);
   EXPECT_NE(LastSnapshot().find("ACHTUNG: Word-Wert zu groß"), std::string::npos);
   EXPECT_EQ(number, 5);
-  EXPECT_EQ(tui::CancelFlag(), 1);
 }
 
 }  // namespace

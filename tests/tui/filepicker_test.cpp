@@ -103,7 +103,6 @@ TEST_F(FilePickerTest, EscGivesTheCancelString) {
   term_.Key(key::kEsc);
   EXPECT_EQ(tui::PickFile("*.WLX"), tui::kPickCancelled);
   EXPECT_EQ(tui::kPickCancelled, "\x1b");
-  EXPECT_EQ(tui::CancelFlag(), 1);
 }
 
 TEST_F(FilePickerTest, NothingToListSaysSoAndGivesAnEmptyName) {
