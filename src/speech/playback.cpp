@@ -50,7 +50,7 @@ void ShowLoadProblem(const LoadedSample& loaded, const std::string& file) {
       break;
     case LoadResult::kDamaged:
       tui::ShowMessage(Cp("Sample-Datei ") + Quoted(file) + Cp(" ist nicht abspielbar: ") +
-                       VocProblemText(loaded.vocProblem));
+                       VocProblemText(loaded.problem));
       break;
     case LoadResult::kReadError:
       tui::ShowMessage(Cp("Sample-Datei ") + Quoted(file) + Cp(" konnte nicht gelesen werden"));

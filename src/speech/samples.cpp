@@ -70,7 +70,16 @@ LoadedSample LoadSample(const std::string& name, SampleKind kind) {
   }
   if (kind == SampleKind::kSpr) {
     loaded.buffer.data = SprData(bytes);
-    if (loaded.buffer.data.size() > kSprBufferLimit) loaded.result = LoadResult::kTooLarge;
+    if (bytes.size() < kSprHeaderSize + kSprTrailerSize) {
+      loaded.result = LoadResult::kDamaged;
+      loaded.problem = VocProblem::kTruncated;
+    } else if (loaded.buffer.data.size() < kSprWordSize) {
+      // Not one word of sound: it would play as silence without a word.
+      loaded.result = LoadResult::kDamaged;
+      loaded.problem = VocProblem::kNoSound;
+    } else if (loaded.buffer.data.size() > kSprBufferLimit) {
+      loaded.result = LoadResult::kTooLarge;
+    }
     return loaded;
   }
   VocSound voc = ReadVoc(bytes, BufferLimit(kind));
@@ -78,7 +87,7 @@ LoadedSample LoadSample(const std::string& name, SampleKind kind) {
     loaded.result = LoadResult::kTooLarge;
   } else if (!voc.Ok()) {
     loaded.result = LoadResult::kDamaged;
-    loaded.vocProblem = voc.problem;
+    loaded.problem = voc.problem;
   } else {
     loaded.buffer.rate = voc.sound.rate;
     loaded.buffer.bits = voc.sound.bits;

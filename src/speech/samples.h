@@ -48,13 +48,13 @@ enum class LoadResult {
   kOk,
   kMissing,   // no such file in the current directory
   kTooLarge,  // more than the buffer holds
-  kDamaged,   // a .VOC that cannot be read (see vocProblem)
+  kDamaged,   // a .VOC that cannot be read, a .SPR too short to hold sound (see problem)
   kReadError,
 };
 
 struct LoadedSample {
   LoadResult result = LoadResult::kOk;
-  VocProblem vocProblem = VocProblem::kNone;
+  VocProblem problem = VocProblem::kNone;
   SampleBuffer buffer;
 };
 

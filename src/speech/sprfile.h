@@ -18,6 +18,7 @@ namespace speech {
 
 constexpr std::size_t kSprHeaderSize = 9;
 constexpr std::size_t kSprTrailerSize = 7;
+constexpr std::size_t kSprWordSize = 2;  // 16 one-bit samples
 constexpr int kReferenceSampleSpeed = 40;
 constexpr int kSprRecordedRate = 20000;
 

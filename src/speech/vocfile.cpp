@@ -31,6 +31,11 @@ enum BlockType : std::uint8_t {
 constexpr int kCodecPcm8 = 0;
 constexpr int kCodecPcm16 = 4;
 
+// sox writes the length of a block of type 9 as the samples' bytes + 4, as if it had the
+// two format bytes of type 1, which leaves it 8 bytes short of the 12 bytes of its own
+// format. sox writes one such block and the end block behind it.
+constexpr std::size_t kSoxShortfall = 8;
+
 // Rates outside this range are damage, not sound.
 constexpr int kLowestRate = 1000;
 constexpr int kHighestRate = 1000000;
@@ -70,9 +75,10 @@ class VocReader {
     while (at < file_.size() && file_[at] != kEnd) {
       if (at + 4 > file_.size()) return Fail(VocProblem::kTruncated);
       const std::uint8_t type = file_[at];
-      const std::size_t length = file_[at + 1] | (file_[at + 2] << 8) | (file_[at + 3] << 16);
+      std::size_t length = BlockLength(at);
       const std::size_t body = at + 4;
       if (length > file_.size() - body) return Fail(VocProblem::kTruncated);
+      if (type == kSoundDataNew && SoxShortBlock(body + length)) length += kSoxShortfall;
       const VocProblem problem = Block(type, file_.data() + body, length);
       if (problem != VocProblem::kNone) return Fail(problem);
       at = body + length;
@@ -82,6 +88,24 @@ class VocReader {
   }
 
  private:
+  std::size_t BlockLength(std::size_t at) const {
+    return file_[at + 1] | (file_[at + 2] << 8) | (file_[at + 3] << 16);
+  }
+
+  // Whether the block ends at the end of the file, or just before the end block there.
+  bool EndsTheFile(std::size_t end) const {
+    return end == file_.size() || (end + 1 == file_.size() && file_[end] == kEnd);
+  }
+
+  // Whether a block that seems to end at end is one of sox's: its last 8 bytes stand
+  // behind that, then the end of the file, and they are no block of their own.
+  bool SoxShortBlock(std::size_t end) const {
+    if (end + kSoxShortfall > file_.size() || !EndsTheFile(end + kSoxShortfall)) return false;
+    const bool block = file_[end] != kEnd && file_[end] <= kSoundDataNew &&
+                       EndsTheFile(end + 4 + BlockLength(end));
+    return !block;
+  }
+
   VocSound Fail(VocProblem problem) {
     VocSound failed;
     failed.problem = problem;

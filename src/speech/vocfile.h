@@ -4,7 +4,8 @@
 // 2 continuation, 3 silence, 4 marker, 5 text, 6/7 repeat (played once), 8 extended
 // format, 9 sound data in the newer format; 8-bit unsigned or 16-bit signed samples,
 // mono or stereo (mixed down). Packed (ADPCM, a-law, mu-law) data and unknown blocks
-// are refused with the reason.
+// are refused with the reason. A block of type 9 whose length falls 8 bytes short of
+// the end of the file, as sox writes it for 16-bit sound, is read to that end.
 #pragma once
 
 #include <cstddef>

@@ -93,6 +93,9 @@ TEST_F(Playback, WhatCannotPlaySaysWhyAndPlaysNothing) {
   cut.resize(60);
   speechtest::WriteBytes("KAPUTT.VOC", cut);
   speechtest::WriteBytes("RIESIG.SPR", SprFile(speech::kSprBufferLimit + 2, 0));
+  speechtest::WriteBytes("LEER.SPR", {});
+  speechtest::WriteBytes("KURZ.SPR", std::vector<std::uint8_t>(10, 0));
+  speechtest::WriteBytes("STILL.SPR", SprFile(1, 0xFF));
   const struct {
     cardbox::CardRecord card;
     SampleType type;
@@ -107,6 +110,12 @@ TEST_F(Playback, WhatCannotPlaySaysWhyAndPlaysNothing) {
       {Card("Haus", "", "KAPUTT"), SampleType::kVoc,
        "Sample-Datei \"KAPUTT.VOC\" ist nicht abspielbar: Datei ist unvollständig"},
       {Card("Haus", "RIESIG"), SampleType::kSpr, "zu wenig Speicher zum Abspielen!"},
+      {Card("Haus", "LEER"), SampleType::kSpr,
+       "Sample-Datei \"LEER.SPR\" ist nicht abspielbar: Datei ist unvollständig"},
+      {Card("Haus", "KURZ"), SampleType::kSpr,
+       "Sample-Datei \"KURZ.SPR\" ist nicht abspielbar: Datei ist unvollständig"},
+      {Card("Haus", "STILL"), SampleType::kSpr,
+       "Sample-Datei \"STILL.SPR\" ist nicht abspielbar: enthält keine Klangdaten"},
   };
   for (const auto& c : cases) {
     dialog_test::Snapshots().clear();
@@ -115,6 +124,24 @@ TEST_F(Playback, WhatCannotPlaySaysWhyAndPlaysNothing) {
     EXPECT_TRUE(SnapshotsShow(c.message)) << c.message << "\n" << dialog_test::LastSnapshot();
   }
   EXPECT_TRUE(Played().empty());
+}
+
+// A 16-bit sample that sox made from a WAV file plays on the sound card as on the speaker.
+TEST_F(Playback, ASoxWrittenSixteenBitVocPlays) {
+  std::vector<std::int16_t> tone;
+  for (int i = 0; i < 800; ++i) tone.push_back(static_cast<std::int16_t>(i % 2 ? 8000 : -8000));
+  speechtest::WriteBytes("SOX.VOC", speechtest::SoxVoc16(8000, 1, tone));
+  for (int output : {1, 2}) {
+    settings_.vocOutput = output;
+    dialog_test::Snapshots().clear();
+    screen_.Term().Wait(1000);  // a tenth of a second of sound
+    Play(Card("Haus", "", "SOX"), SampleType::kVoc);
+    EXPECT_FALSE(SnapshotsShow("nicht abspielbar")) << dialog_test::LastSnapshot();
+  }
+  const std::vector<platform::PcmSound> sounds = Played();
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[1].rate, 8000);
+  EXPECT_EQ(sounds[1].Samples(), 800u - 2 * 500 / 2) << "the card's ends trimmed";
 }
 
 TEST_F(Playback, TheArticlesSamplePlaysFirstWhenTheSwitchIsOn) {

@@ -82,7 +82,7 @@ TEST_F(SampleFiles, LoadingSaysWhatIsWrong) {
   speechtest::WriteBytes("BAD.VOC", {'C', 'r', 'e', 'a'});
   const auto bad = speech::LoadSample("BAD", SampleKind::kVocSoundCard);
   EXPECT_EQ(bad.result, LoadResult::kDamaged);
-  EXPECT_EQ(bad.vocProblem, speech::VocProblem::kNotVoc);
+  EXPECT_EQ(bad.problem, speech::VocProblem::kNotVoc);
   // Names are found in any case, as files copied from DOS media are.
   speechtest::WriteBytes("haus.voc",
                          speech::WriteVoc({10000, 8, std::vector<std::uint8_t>(50, 90)}));

@@ -1,6 +1,7 @@
 // Creative Voice Files: what a recording writes, and what reading takes and refuses.
 #include <gtest/gtest.h>
 
+#include "speech/sound_files.h"
 #include "speech/vocfile.h"
 
 namespace {
@@ -135,6 +136,38 @@ TEST(VocFile, NewFormatAndExtendedBlocksMixStereoDown) {
   ASSERT_TRUE(extended.Ok());
   EXPECT_EQ(extended.sound.rate, 16000);
   EXPECT_EQ(extended.sound.data, (std::vector<std::uint8_t>{150, 25}));
+}
+
+// sox gives a block of type 9 a length 8 bytes short of its format and samples; its
+// samples are read to the end of the file all the same. A block that truly follows the
+// data is still a block of its own.
+TEST(VocFile, SoxWrittenSixteenBitFilesAreReadWhole) {
+  const std::vector<std::int16_t> ramp = {0, 1000, -1000, 2000, -2000, 3000};
+  const auto mono = speech::ReadVoc(speechtest::SoxVoc16(22050, 1, ramp), kRoom);
+  ASSERT_TRUE(mono.Ok()) << speech::VocProblemText(mono.problem);
+  EXPECT_EQ(mono.sound.rate, 22050);
+  EXPECT_EQ(mono.sound.bits, 16);
+  EXPECT_EQ(mono.sound.data, (std::vector<std::uint8_t>{0x00, 0x00, 0xE8, 0x03, 0x18, 0xFC, 0xD0,
+                                                        0x07, 0x30, 0xF8, 0xB8, 0x0B}));
+
+  // Stereo frames (1000, 3000), (-2000, 0), mixed down; two samples only, so that the
+  // length sox gives falls short even of the 12 format bytes.
+  const auto stereo = speech::ReadVoc(speechtest::SoxVoc16(8000, 2, {1000, 3000, -2000, 0}), kRoom);
+  ASSERT_TRUE(stereo.Ok()) << speech::VocProblemText(stereo.problem);
+  EXPECT_EQ(stereo.sound.data, (std::vector<std::uint8_t>{0xD0, 0x07, 0x18, 0xFC}));
+
+  std::vector<std::uint8_t> noEnd = speechtest::SoxVoc16(22050, 1, ramp);
+  noEnd.pop_back();
+  EXPECT_EQ(speech::ReadVoc(noEnd, kRoom).sound.data.size(), 12u) << "without the end block";
+
+  const auto followed = speech::ReadVoc(VocBuilder()
+                                            .SoundNew(8000, 16, 1, 4, {1, 0, 2, 0})
+                                            .Block(5, {'a', 'b', 'c', 0})
+                                            .End()
+                                            .Bytes(),
+                                        kRoom);
+  ASSERT_TRUE(followed.Ok());
+  EXPECT_EQ(followed.sound.data, (std::vector<std::uint8_t>{1, 0, 2, 0}));
 }
 
 TEST(VocFile, DamagedFilesAreRefusedWithTheirReason) {
