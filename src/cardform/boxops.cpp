@@ -437,9 +437,15 @@ void WriteCardToBox(Session& session) {
   KeptCard kept(session);
   std::string target;
   if (!AskTargetBox(session, target)) return;
-  OtherBox box;
-  if (!box.Open(target, true)) return;
-  if (!WriteCopy(box.files, session.card)) {
+  bool written = false;
+  {
+    OtherBox box;
+    if (!box.Open(target, true)) return;
+    written = WriteCopy(box.files, session.card);
+  }
+  if (written) {
+    Message(Cp("Karte in Datei ") + Quoted(NamePart(target)) + Cp(" geschrieben"));
+  } else {
     Message(Cp("Vokabel bereits in der Zieldatei vorhanden!"));
   }
 }

@@ -29,7 +29,7 @@ void RenameBox(Session& session);
 // words it has already are left out. Marked cards come marked.
 void LoadBox(Session& session);
 // "In Datei schreiben...": a copy of the current card, without its mark, into another box,
-// which is made when it does not exist.
+// which is made when it does not exist; a message says that it went there or why not.
 void WriteCardToBox(Session& session);
 // "Markierte Karten in Datei...": copies of every marked card, without their marks, into
 // another box, made when it does not exist. The marks here stay as they are.

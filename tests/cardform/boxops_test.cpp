@@ -444,7 +444,9 @@ TEST_F(BoxOpsTest, TheCurrentCardIsWrittenUnmarkedIntoANewBoxButNeverOverAWord) 
   cardbox::MarkCard(session_.box.files, "Birne");
   Show("Birne");
   TypeName("neu");
+  Answer(key::kEnter);
   WriteCardToBox(session_);
+  EXPECT_TRUE(Shown("Karte in Datei \"NEU\" geschrieben"));
   EXPECT_EQ(CardsOf("NEU"), (std::map<std::string, bool>{{"Birne", false}}));
   EXPECT_FALSE(fs::exists("NEU.TAG"));
   EXPECT_EQ(session_.box.files.cardCount, 2);

@@ -2,7 +2,8 @@
 # End-to-end run of the operations on whole boxes in a detached 80 x 25 tmux pane: two
 # boxes are filled from text files at start, one is loaded into the other ("Hinzuladen",
 # a word they share left out), the open box is renamed and shows the same card under its
-# new name, and the next start opens it by that name.
+# new name, the card on screen is written into a new box with a message that says so,
+# and the next start opens the renamed box by its name.
 # Usage: boxops_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
@@ -70,8 +71,20 @@ keys j
 wait_for '│ VOKABELN +4/0' || fail "the renamed box is not open"
 escape
 wait_for '^░│Vokabel\.{7}Haus {56}│' || fail "the card before the rename is not shown"
+
+# ---- In Datei schreiben: the card on screen goes into a new box, and a message says so ----
+keys M-k
+wait_for 'In Datei schreiben\.\.\.' || fail "Karte menu not opened"
+keys s
+wait_for 'Name der Zieldatei' || fail "no target box asked"
+text kopie
+keys Enter
+wait_for 'Karte in Datei "KOPIE" geschrieben' || fail "no word that the card was written"
+keys Enter
+escape
 keys M-x
 wait_for '^EXIT=0$' || fail "Alt-X after the rename"
+[ -f "$box/KOPIE.WLX" ] || fail "the box written into was not made"
 
 for ext in DAT WLX VO2 TAG INF; do
   [ -f "$box/VOKABELN.$ext" ] || fail "VOKABELN.$ext missing"
