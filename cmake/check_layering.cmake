@@ -1,8 +1,8 @@
 # Checks every #include "<module>/<header>" under SOURCES (a src folder) against the
 # table LAYERS (src/layers.txt): a file may include its own module, the modules and
 # headers its line names, and never another module's private headers; a module's
-# CMakeLists.txt leaves the links of its library to the table. Fails with one line per
-# include that points up, sideways or into a lower layer's inside.
+# CMakeLists.txt leaves the links of its library to other modules to the table. Fails
+# with one line per include that points up, sideways or into a lower layer's inside.
 #   cmake -DSOURCES=<src> -DLAYERS=<layers.txt> -P check_layering.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -25,7 +25,9 @@ foreach(folder IN LISTS folders)
     continue()
   endif()
   if(EXISTS ${folder}/CMakeLists.txt)
-    file(STRINGS ${folder}/CMakeLists.txt links REGEX "target_link_libraries\\(wl_${module}[ )]")
+    # An outside library (SQLite) is the module's own link; the modules are the table's.
+    file(STRINGS ${folder}/CMakeLists.txt links
+         REGEX "target_link_libraries\\(wl_${module}[ )].*wl_")
     if(links)
       list(APPEND failures "src/${module}/CMakeLists.txt: links wl_${module} by hand")
     endif()
