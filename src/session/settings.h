@@ -62,6 +62,10 @@ struct Settings {
   std::uint8_t listPrintLineLen = 79;
   bool listPrintCondensed = false;
   std::uint8_t randomPrinciple = 1;  // ZUFALLSG: 1 "ASCII", 2 "Satznr."
+  // The learning plan; keys the DOS program does not know and passes over.
+  std::uint8_t planRetention = 90;      // PLANZIEL: desired retention in percent, 70..99
+  std::uint16_t planNewPerDay = 20;     // PLANNEUE: new cards a day
+  std::uint16_t planReviewLimit = 200;  // PLANWIED: due cards a day, 0 for no limit
 
   bool Training(TrainingSwitch which) const { return training[which] != 0; }
   void SetTraining(TrainingSwitch which, bool on) { training[which] = on ? 1 : 0; }

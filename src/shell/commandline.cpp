@@ -16,6 +16,9 @@ constexpr const char* kUsage =
     "  KARTEI          öffnet die Kartei KARTEI im aktuellen Verzeichnis oder legt sie an\n"
     "  TEXTDATEI.TXT   importiert die Textdatei in die Kartei gleichen Namens\n"
     "  /NOSTAT         prüft vor dem Drucken nicht, ob der Paralleldrucker bereit ist\n"
+    "  --due KARTEI    zeigt, wie viele Karten der Kartei heute fällig und neu sind\n"
+    "  --schedule KARTEI\n"
+    "                  zeigt den Lernplan jeder Karte als Tabelle (durch Tabulatoren getrennt)\n"
     "  -h, --help      zeigt diese Hilfe\n"
     "  -V, --version   zeigt die Version\n"
     "\n"
@@ -24,7 +27,13 @@ constexpr const char* kUsage =
 StartRequest OptionRequest(const std::string& option) {
   if (option == "--help" || option == "-h") return StartRequest::kHelp;
   if (option == "--version" || option == "-V") return StartRequest::kVersion;
+  if (option == "--due") return StartRequest::kDue;
+  if (option == "--schedule") return StartRequest::kSchedule;
   return StartRequest::kUsageError;
+}
+
+bool TakesABox(StartRequest request) {
+  return request == StartRequest::kDue || request == StartRequest::kSchedule;
 }
 
 void TakeBoxName(const std::string& arg, StartArgument& result) {
@@ -38,7 +47,7 @@ void TakeBoxName(const std::string& arg, StartArgument& result) {
   result.importText = platform::cp437::UpperLetters(base).find(".TXT") != std::string::npos;
   result.workFile = path.substr(0, start) + WorkFileName(base);
   const std::string refusal = WorkFileRefusal(result.workFile);
-  if (!refusal.empty() && result.request == StartRequest::kRun) {
+  if (!refusal.empty() && (result.request == StartRequest::kRun || TakesABox(result.request))) {
     result.request = StartRequest::kUsageError;
     result.error = "\u201e" + arg + "\u201c " + refusal;
   }
@@ -57,13 +66,23 @@ std::string WorkFileRefusal(const std::string& workFile) {
 
 StartArgument ParseStartArguments(const std::vector<std::string>& args) {
   StartArgument result;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (!arg.empty() && arg[0] == '-') {
       // The first request wins; help and version are answered before anything else.
       if (result.request != StartRequest::kRun) continue;
       result.request = OptionRequest(arg);
       if (result.request == StartRequest::kUsageError) {
         result.error = "unbekannte Option \u201e" + arg + "\u201c";
+      } else if (TakesABox(result.request)) {
+        // The box of a report comes right after its option.
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
+          result.request = StartRequest::kUsageError;
+          result.error = arg + " braucht den Namen einer Kartei";
+        } else {
+          result.given = false;
+          TakeBoxName(args[++i], result);
+        }
       }
     } else if (platform::cp437::UpperLetters(arg) == "/NOSTAT") {
       result.noStatus = true;
@@ -86,6 +105,8 @@ int AnswerOnConsole(const StartArgument& argument, std::FILE* out, std::FILE* er
       std::fprintf(err, "wortlux: %s\n%s", argument.error.c_str(), kUsage);
       return 2;
     case StartRequest::kRun:
+    case StartRequest::kDue:
+    case StartRequest::kSchedule:
       break;
   }
   return 0;

@@ -1,5 +1,6 @@
-// The command line of wortlux: a box or a text file to import, "/NOSTAT", and the
-// options every program of the system answers on the console (--help, --version).
+// The command line of wortlux: a box or a text file to import, "/NOSTAT", the options
+// every program of the system answers on the console (--help, --version), and the
+// learning plan's reports (--due BOX, --schedule BOX).
 #pragma once
 
 #include <cstdio>
@@ -13,6 +14,8 @@ enum class StartRequest {
   kHelp,        // --help, -h: the usage on standard output
   kVersion,     // --version, -V: the version on standard output
   kUsageError,  // an unknown option or an unusable name: a message on standard error
+  kDue,         // --due BOX: what the box has due today, one line on standard output
+  kSchedule,    // --schedule BOX: the schedule of every card, a table on standard output
 };
 
 // The command-line arguments as the program takes them.

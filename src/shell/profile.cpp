@@ -167,6 +167,9 @@ void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& color
   number(".LGESLEN :", s.listPrintLineLen, 0, kByte);
   if (ValueOf(line, ".LSCHMALS:", kKeyWidth, value)) s.listPrintCondensed = SwitchValue(value);
   number(".ZUFALLSG:", s.randomPrinciple, 1, 2);
+  number(".PLANZIEL:", s.planRetention, 70, 99);
+  number(".PLANNEUE:", s.planNewPerDay, 0, 9999);
+  number(".PLANWIED:", s.planReviewLimit, 0, 9999);
 }
 
 std::string ProfilePath() {
@@ -238,6 +241,13 @@ void AddSettingLines(Line& out, const Settings& s, const tui::ColorSettings& c) 
   out.Number(".LGESLEN :", s.listPrintLineLen);
   out.Switch(".LSCHMALS:", s.listPrintCondensed);
   out.Number(".ZUFALLSG:", s.randomPrinciple);
+  // The plan's keys only when changed, so that a profile stays the DOS program's own.
+  const Settings defaults;
+  if (s.planRetention != defaults.planRetention) out.Number(".PLANZIEL:", s.planRetention);
+  if (s.planNewPerDay != defaults.planNewPerDay) out.Number(".PLANNEUE:", s.planNewPerDay);
+  if (s.planReviewLimit != defaults.planReviewLimit) {
+    out.Number(".PLANWIED:", s.planReviewLimit);
+  }
 }
 
 // The keys that a text must not hold: keys are found anywhere in a line, so a card word or

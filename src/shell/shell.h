@@ -54,7 +54,8 @@ void PrepareMenuRun(const Settings& settings);
 int RunShell(Session& session, const std::vector<std::string>& args);
 
 // The whole program: the answer to --help, --version or a usage error on the console
-// (see AnswerOnConsole); otherwise the banner on standard output, then the terminal from
+// (see AnswerOnConsole), the plan's reports --due and --schedule (AnswerPlanReport);
+// otherwise the banner on standard output, then the terminal from
 // makeTerminal, the run, and the terminal restored, exit code 0. A factory that gives no
 // terminal says why (CP437), and the program ends after that line.
 using TerminalFactory = std::function<std::unique_ptr<platform::Terminal>(std::string& whyNot)>;

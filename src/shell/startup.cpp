@@ -21,6 +21,7 @@
 #include "shell/commands.h"
 #include "shell/dispatch.h"
 #include "shell/menutree.h"
+#include "shell/planreport.h"
 #include "shell/profile.h"
 #include "shell/shell.h"
 #include "shell/startpicture.h"
@@ -327,6 +328,9 @@ int RunShell(Session& session, const std::vector<std::string>& args) {
 int RunWortlux(int argc, char** argv, const TerminalFactory& makeTerminal, platform::Clock& clock) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   const StartArgument argument = ParseStartArguments(args);
+  if (argument.request == StartRequest::kDue || argument.request == StartRequest::kSchedule) {
+    return AnswerPlanReport(argument, clock, stdout, stderr);
+  }
   if (argument.request != StartRequest::kRun) return AnswerOnConsole(argument, stdout, stderr);
   std::printf("%s %s - Vokabel-Karteikasten und Vokabeltrainer\n", kProductName, kVersion);
   std::fflush(stdout);

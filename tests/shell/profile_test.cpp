@@ -185,6 +185,24 @@ TEST(ProfileRead, ValuesTheProgramCannotUseAreBroughtIntoRange) {
   EXPECT_EQ(s.randomPrinciple, 1);
 }
 
+TEST(ProfileFormat, ThePlanSettingsAreWrittenOnlyWhenChangedAndReadBackInRange) {
+  Settings s;
+  s.planRetention = 85;
+  s.planNewPerDay = 5;
+  s.planReviewLimit = 0;
+  const std::string text = FormatProfile(s, ColorSettings{});
+  EXPECT_EQ(text, DefaultProfile() + ".PLANZIEL:85\r\n.PLANNEUE:5\r\n.PLANWIED:0\r\n");
+  Settings back;
+  ColorSettings c;
+  ParseProfile(text, back, c);
+  EXPECT_EQ(back.planRetention, 85);
+  EXPECT_EQ(back.planNewPerDay, 5);
+  EXPECT_EQ(back.planReviewLimit, 0);
+  ParseProfile(".PLANZIEL:50\r\n.PLANNEUE:99999\r\n", back, c);
+  EXPECT_EQ(back.planRetention, 70);
+  EXPECT_EQ(back.planNewPerDay, 9999);
+}
+
 TEST(ProfileRead, AMissingTrainingLineKeepsTheDefaults) {
   Settings s;
   ColorSettings c;

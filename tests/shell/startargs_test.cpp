@@ -76,6 +76,25 @@ TEST(StartArgument, OptionsAreRequestsNeverBoxNames) {
   }
 }
 
+// The plan's reports take the box right after their option.
+TEST(StartArgument, TheReportsTakeTheBoxAfterTheirOption) {
+  using shell::StartRequest;
+  const shell::StartArgument due = ParseStartArguments({"--due", "englisch"});
+  EXPECT_EQ(due.request, StartRequest::kDue);
+  EXPECT_EQ(due.workFile, "ENGLISCH");
+  const shell::StartArgument table = ParseStartArguments({"verben", "--schedule", "Vok/englisch"});
+  EXPECT_EQ(table.request, StartRequest::kSchedule);
+  EXPECT_EQ(table.workFile, "Vok/ENGLISCH");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--due"}, {"--schedule", "--help"}, {"--due", ""}}) {
+    const shell::StartArgument refused = ParseStartArguments(args);
+    EXPECT_EQ(refused.request, StartRequest::kUsageError) << args.size();
+    EXPECT_EQ(refused.error, args.front() + " braucht den Namen einer Kartei");
+  }
+  EXPECT_EQ(ParseStartArguments({"--due", std::string(80, 'a')}).request,
+            StartRequest::kUsageError);
+}
+
 // A name that the box files could not carry whole is refused, never cut into another
 // path; so is a name that is empty once its extension is gone.
 TEST(StartArgument, NamesThatCannotNameABoxAreRefused) {
