@@ -5,6 +5,7 @@
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
+#include "cardbox/cardloader.h"
 #include "cardbox/changenote.h"
 #include "cardbox/chunks.h"
 #include "cardbox/sortkey.h"
@@ -317,6 +318,7 @@ bool OpenBoxFiles(BoxFiles& box, const std::string& dataName, const std::string&
 
 void CloseBoxFiles(BoxFiles& box) {
   if (!box.filesOpen) return;
+  if (box.loader != nullptr) box.loader->Finish();
   box.filesOpen = false;
   store::CloseTable(box.chunks);
   store::CloseIndexFile(box.cards);

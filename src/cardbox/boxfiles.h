@@ -23,6 +23,8 @@
 
 namespace cardbox {
 
+class CardLoader;
+
 struct BoxFiles {
   store::KeyedTable chunks;  // NAME.DAT and NAME.WLX
   store::IndexFile cards;    // NAME.VO2
@@ -39,6 +41,10 @@ struct BoxFiles {
   platform::FileHandle openMarker = platform::kNoHandle;
   // A change since the last checkpoint.
   bool changed = false;
+  // The loader filling the box, while there is one: closing the files finishes it first,
+  // so that a box closed on the way (a failure, the program ended from outside) keeps
+  // the cards loaded so far.
+  CardLoader* loader = nullptr;
 };
 
 // The box the program works on: its files, the name they were opened under and its

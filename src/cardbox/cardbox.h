@@ -6,6 +6,7 @@
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
+#include "cardbox/cardloader.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/cardscan.h"
 #include "cardbox/cardwords.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cardbox/cardloader.h"
 #include "platform/filesystem.h"
 
 namespace exchange {
@@ -93,8 +94,12 @@ ImportPlan PlanImport(ImportText& text, char separator, const std::function<void
   return plan;
 }
 
-ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportPlan& plan,
-                         std::string_view today, const ImportHooks& hooks) {
+namespace {
+
+// Adds the cards of the lines through add(card), which tells whether it was added.
+template <typename Add>
+ImportCounts AddLines(ImportText& text, const ImportPlan& plan, std::string_view today,
+                      const ImportHooks& hooks, const Add& add) {
   ImportCounts counts;
   cardbox::CardRecord card;
   while (!text.AtEnd()) {
@@ -103,11 +108,30 @@ ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportP
     ReportTooLong(record, hooks.fieldTooLong);
     BuildImportedCard(record, plan.assignment, today, card, counts.built);
     if (!card.Vokabel.empty()) {
-      ++(cardbox::WriteCard(box, card, card.Vokabel, true) ? counts.added : counts.present);
+      ++(add(card) ? counts.added : counts.present);
       if (hooks.counted) hooks.counted(counts);
     }
     if (hooks.stopRequested && hooks.stopRequested()) break;
   }
+  return counts;
+}
+
+}  // namespace
+
+// Into a box without cards the keys are sorted and the indexes built at once at the end,
+// which is several times faster than inserting every key; the box is the same.
+ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportPlan& plan,
+                         std::string_view today, const ImportHooks& hooks) {
+  if (!cardbox::HoldsNoCards(box)) {
+    return AddLines(text, plan, today, hooks, [&box](const cardbox::CardRecord& card) {
+      return cardbox::WriteCard(box, card, card.Vokabel, true);
+    });
+  }
+  cardbox::CardLoader loader(box);
+  const ImportCounts counts = AddLines(
+      text, plan, today, hooks,
+      [&loader](const cardbox::CardRecord& card) { return loader.Add(card, card.Vokabel); });
+  loader.Finish();
   return counts;
 }
 

@@ -1,0 +1,84 @@
+// Loading many new cards at once into a box that holds none, as a text import into a new
+// or empty box does: each card's chunks go into the data file as it comes, as WriteCard
+// would write them, and its keys are kept; at the end they are sorted and the card list
+// and the chunk index are built from them bottom up (store/bulkbuild.h) instead of
+// inserted one at a time. The box ends up with the same cards and the same keys in
+// every index as after WriteCard of each card in turn, in the same file format.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "cardbox/boxfiles.h"
+#include "cardbox/cardrecord.h"
+
+namespace cardbox {
+
+// Whether the box holds no card at all, not even a chunk without its card list entry:
+// then a CardLoader may fill it.
+bool HoldsNoCards(const BoxFiles& box);
+
+class CardLoader {
+ public:
+  // box must hold no card (HoldsNoCards) and stay open while the loader lives.
+  explicit CardLoader(BoxFiles& box);
+  CardLoader(const CardLoader&) = delete;
+  CardLoader& operator=(const CardLoader&) = delete;
+  // Finishes, where Finish was not called.
+  ~CardLoader();
+
+  // Stores the card under word and counts it, as WriteCard with its count flag does; its
+  // keys reach the indexes at Finish. False, with nothing written, where WriteCard would
+  // refuse it: a word longer than kMaxWordLength, or one whose keys a card added before
+  // holds already.
+  bool Add(const CardRecord& card, const std::string& word);
+
+  // Builds the card list and the chunk index of the cards added.
+  void Finish();
+
+ private:
+  struct Key {
+    std::uint64_t head = 0;   // the first eight bytes as a number that orders like them
+    std::string_view stored;  // in keyBlocks_
+    std::int32_t ref = 0;
+  };
+
+  // The card list keys of the cards added, to tell a word that is there already.
+  class KeySet {
+   public:
+    // False when the key was in the set already.
+    bool Insert(std::string_view key);
+    bool Contains(std::string_view key) const;
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      std::string_view key;  // empty: the slot is free (stored keys are never empty)
+    };
+    std::size_t Find(std::string_view key, std::uint64_t hash) const;
+    void Grow();
+
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::size_t used_ = 0;
+  };
+
+  Key KeyOf(std::string_view stored, std::int32_t ref);
+  bool Taken(const std::string& word, std::string_view cardKey);
+
+  BoxFiles& box_;
+  bool finished_ = false;
+  // Every kept key in its stored form, in blocks that never move, so that the views of
+  // them stay valid.
+  std::vector<std::unique_ptr<char[]>> keyBlocks_;
+  std::size_t blockUsed_ = 0;
+  std::vector<Key> cardKeys_;
+  std::vector<Key> chunkKeys_;
+  KeySet cardKeysSeen_;
+  std::unordered_set<std::string> rareChunkKeys_;
+};
+
+}  // namespace cardbox
