@@ -44,55 +44,63 @@ CardLoader::~CardLoader() {
 
 namespace {
 
-std::uint64_t HeadOf(std::string_view key) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+// Bytes from ahead of the key as a number that orders as they do, missing ones as 0.
+std::uint64_t EightBytesAt(std::string_view key, std::size_t ahead) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = ahead; i < ahead + 8; ++i) {
+    bytes = bytes << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
   }
-  return head;
+  return bytes;
+}
+
+std::uint32_t HashOf(std::string_view key) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
 }  // namespace
 
 bool CardLoader::KeySet::Contains(std::string_view key) const {
-  return !slots_[Find(key, std::hash<std::string_view>{}(key))].key.empty();
+  return slots_[Find(key, HashOf(key))].position != 0;
 }
 
-bool CardLoader::KeySet::Insert(std::string_view key) {
-  const std::uint64_t hash = std::hash<std::string_view>{}(key);
-  Slot& slot = slots_[Find(key, hash)];
-  if (!slot.key.empty()) return false;
-  slot = {hash, key};
+void CardLoader::KeySet::Insert(std::size_t position) {
+  const std::string_view key = keys_[position].stored;
+  const std::uint32_t hash = HashOf(key);
+  slots_[Find(key, hash)] = {hash, static_cast<std::uint32_t>(position + 1)};
   if (++used_ * 2 > slots_.size()) Grow();
-  return true;
 }
 
 // The slot that holds the key, or the free one where it would go.
-std::size_t CardLoader::KeySet::Find(std::string_view key, std::uint64_t hash) const {
+std::size_t CardLoader::KeySet::Find(std::string_view key, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.key.empty() || (slot.hash == hash && slot.key == key)) return i;
+    if (slot.position == 0) return i;
+    if (slot.hash == hash && keys_[slot.position - 1].stored == key) return i;
   }
 }
 
 void CardLoader::KeySet::Grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (!slot.key.empty()) slots_[Find(slot.key, slot.hash)] = slot;
+    if (slot.position == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].position != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
   }
 }
 
 CardLoader::Key CardLoader::KeyOf(std::string_view stored, std::int32_t ref) {
   if (keyBlocks_.empty() || blockUsed_ + stored.size() > kKeyBlockSize) {
-    keyBlocks_.push_back(std::make_unique<char[]>(kKeyBlockSize));
+    keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kKeyBlockSize));
     blockUsed_ = 0;
   }
   char* at = keyBlocks_.back().get() + blockUsed_;
   std::memcpy(at, stored.data(), stored.size());
   blockUsed_ += stored.size();
-  return {HeadOf(stored), {at, stored.size()}, ref};
+  return {EightBytesAt(stored, 0), EightBytesAt(stored, 8), {at, stored.size()}, ref};
 }
 
 // A word is refused where inserting it into the card list, or any of its chunks into the
@@ -124,7 +132,7 @@ bool CardLoader::Add(const CardRecord& card, const std::string& word) {
     refs.push_back(store::AddRecord(box_.chunks.Data, record.data()));
   }
   cardKeys_.push_back(KeyOf(cardKey, 0));
-  cardKeysSeen_.Insert(cardKeys_.back().stored);
+  cardKeysSeen_.Insert(cardKeys_.size() - 1);
   for (std::size_t i = 0; i < refs.size(); ++i) {
     const std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
     chunkKeys_.push_back(KeyOf(StoredForm(chunkKey, kChunkKeyLength, room), refs[i]));
@@ -141,7 +149,9 @@ namespace {
 template <typename Key>
 void BuildIndexOf(std::vector<Key>& keys, store::IndexFile& index) {
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return a.head != b.head ? a.head < b.head : a.stored < b.stored;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    return a.stored < b.stored;
   });
   std::vector<store::BulkItem> items;
   items.reserve(keys.size());

@@ -42,26 +42,32 @@ class CardLoader {
 
  private:
   struct Key {
-    std::uint64_t head = 0;   // the first eight bytes as a number that orders like them
+    // The first sixteen bytes as two numbers that order like them, so that most keys
+    // sort without a look at their bytes.
+    std::uint64_t head = 0;
+    std::uint64_t next = 0;
     std::string_view stored;  // in keyBlocks_
     std::int32_t ref = 0;
   };
 
-  // The card list keys of the cards added, to tell a word that is there already.
+  // The card list keys of the cards added, to tell a word that is there already; it
+  // names them by their place in the keys it is given.
   class KeySet {
    public:
-    // False when the key was in the set already.
-    bool Insert(std::string_view key);
+    explicit KeySet(const std::vector<Key>& keys) : keys_(keys) {}
     bool Contains(std::string_view key) const;
+    // Takes in the key at position, which it does not hold yet.
+    void Insert(std::size_t position);
 
    private:
     struct Slot {
-      std::uint64_t hash = 0;
-      std::string_view key;  // empty: the slot is free (stored keys are never empty)
+      std::uint32_t hash = 0;
+      std::uint32_t position = 0;  // from 1; 0: the slot is free
     };
-    std::size_t Find(std::string_view key, std::uint64_t hash) const;
+    std::size_t Find(std::string_view key, std::uint32_t hash) const;
     void Grow();
 
+    const std::vector<Key>& keys_;
     std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::size_t used_ = 0;
   };
@@ -77,7 +83,7 @@ class CardLoader {
   std::size_t blockUsed_ = 0;
   std::vector<Key> cardKeys_;
   std::vector<Key> chunkKeys_;
-  KeySet cardKeysSeen_;
+  KeySet cardKeysSeen_{cardKeys_};
   std::unordered_set<std::string> rareChunkKeys_;
 };
 
