@@ -12,6 +12,7 @@
 #include "session/statusline.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/menu.h"
 #include "tui/screen.h"
 
 namespace cardform {
@@ -48,7 +49,10 @@ void SwitchToBox(Session& session, const std::string& name, const std::string& d
   OpenCurrentBox(session);
 }
 
+// The title is for the screen at start, before the menu bar stands in row 1; a box that
+// turns out empty later (every card deleted, a new box) leaves the bar as it is.
 void WriteEmptyBoxTitle(const std::string& title) {
+  if (tui::MenuBarDrawn()) return;
   const tui::ColorSettings& colors = tui::Colors();
   tui::Scr().Write(30, 1, title, tui::Attr(colors.pullFore, colors.pullBack));
 }

@@ -207,12 +207,15 @@ void ChangeWord(Session& session) {
 }
 
 void RunEmptyBoxProcedure(Session& session) {
+  // The card of before (the last one deleted) goes from the form before the message
+  // says that there is none.
+  ClearCard(session.card);
+  if (CardFormOpen()) RedrawCurrentCard(session);
   Footer footer(Cp("Bitte geben Sie die erste Karteikarte ein!"));
   tui::ShowMessage({Cp("In der Datei \"") + session.box.name + Cp("\" ist keine Karte"),
                     Cp("enthalten. Sie müssen jetzt eine Karteikarte"),
                     Cp("erfassen, um weiterarbeiten zu können.")},
                    Cp("A C H T U N G !"));
-  ClearCard(session.card);
   cardbox::WriteCard(session.box.files, session.card, "", false);
   NewCard(session, true);
   cardbox::DeleteCardRecords(session.box.files, "", false);

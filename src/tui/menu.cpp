@@ -62,8 +62,9 @@ struct Engine {
   bool altHeld = false;
   bool ctrlHeld = false;
   bool idleShown = false;
-  bool hotVisible = true;  // the bar's hot letters, off during a blink phase
-  int drawnTitle = 0;      // the title highlighted at the last bar drawing
+  bool hotVisible = true;    // the bar's hot letters, off during a blink phase
+  int drawnTitle = 0;        // the title highlighted at the last bar drawing
+  bool titlesDrawn = false;  // the last bar drawing showed the titles of a parsed menu
   Window window;
 
   Press press = Press::kNone;  // a button went down over an entry
@@ -183,6 +184,7 @@ void DrawBar() {
   if (end <= 73) Scr().Fill(end, l.barRow, kBarMarkColumn, l.barRow, ' ', FrameAttr());
   if (l.separatorMark) Scr().Put(kBarMarkColumn, l.barRow, kBarMark, FrameAttr());
   E().drawnTitle = E().current;
+  E().titlesDrawn = E().count > 0;
 }
 
 void SetHotVisible(bool visible) {
@@ -699,6 +701,7 @@ void ResetMenu() {
   e.hidden = false;
   e.hotVisible = true;
   e.drawnTitle = 0;
+  e.titlesDrawn = false;
 }
 
 void SetMenuColours(int normal, int background, int hot, int titleBack, int highlight,
@@ -793,6 +796,10 @@ void ShowMenuAgain() {
 
 void DrawMenuBar(bool force) {
   if (force || E().drawnTitle != E().current) DrawBar();
+}
+
+bool MenuBarDrawn() {
+  return E().titlesDrawn;
 }
 
 void FinishMenu() {

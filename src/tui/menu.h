@@ -86,6 +86,9 @@ void ShowMenuAgain();
 // Draws the bar; without force only when the highlighted title changed since the last
 // drawing.
 void DrawMenuBar(bool force);
+// Whether the bar with its titles has been drawn since the engine was reset: its row
+// then is the bar's.
+bool MenuBarDrawn();
 // Closes the window if shown (at the end of the program).
 void FinishMenu();
 

@@ -247,6 +247,52 @@ TEST_F(InEmptyDirectory, TheNamedBoxShowsInTheInformationWindowAtStart) {
   EXPECT_TRUE(test.Term().ScriptEmpty());
 }
 
+// A new box shows the title "Wortlux 2.01" in the empty first row at start; when every
+// card is deleted later, the message that the box holds none stands over an empty form,
+// and the menu bar keeps its row.
+TEST_F(InEmptyDirectory, DeletingEveryCardClearsTheFormAndLeavesTheMenuBar) {
+  tui::testing::ScreenTest test;
+  shelltest::CaptureWhileWaiting();
+  test.Term()
+      .Key(key::kEnter)  // the information window
+      .Wait(200)
+      .Key(key::kEnter)
+      .Type("Haus")
+      .Keys({key::kEnter, key::kF10})
+      .Key('+')
+      .Key(key::AltLetter('M'))
+      .Key('r')
+      .Wait(200)
+      .Key('J')
+      .Wait(200)
+      .Key(key::kEnter)
+      .Type("Baum")
+      .Keys({key::kEnter, key::kF10})
+      .Key(key::AltLetter('X'));
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {"kasten"}), 0);
+  EXPECT_TRUE(test.Term().ScriptEmpty());
+  const std::string& all = shelltest::Captured();
+  const std::string message = "ist keine Karte";
+  const std::size_t first = all.find(message);
+  ASSERT_NE(first, std::string::npos);
+  const auto screenAt = [&all](std::size_t at) {
+    const std::size_t begin = all.rfind(" 1|", at);
+    return all.substr(begin, all.find(" 1|", at) - begin);
+  };
+  const std::string atStart = screenAt(first);
+  EXPECT_NE(atStart.substr(0, atStart.find('\n')).find("Wortlux 2.01"), std::string::npos)
+      << atStart;
+  const std::size_t later = all.find(message, all.find("Karten unwiederruflich"));
+  ASSERT_NE(later, std::string::npos);
+  const std::string afterDeleting = screenAt(later);
+  const std::string bar = afterDeleting.substr(0, afterDeleting.find('\n'));
+  EXPECT_EQ(bar.find("Wortlux 2.01"), std::string::npos) << afterDeleting;
+  EXPECT_NE(bar.find("Markieren"), std::string::npos) << afterDeleting;
+  EXPECT_EQ(afterDeleting.find("Haus"), std::string::npos) << afterDeleting;
+  EXPECT_EQ(run.card.Vokabel, "Baum");
+}
+
 TEST_F(InEmptyDirectory, ThePrinterDriverOfTheProfileIsLoadedAtStart) {
   WriteFile("WORTLUX.PRO", "Wortlux 2.01 Profildatei\r\n\r\n.DRUCKER :NOSUCH\r\n");
   {
