@@ -394,16 +394,8 @@ void DrawCardForm(const CardRecord& card, const LabelLines& labels) {
                    CardAttr());
     tui::Scr().Fill(kInnerLeft, kInnerTop, kFormRight - 1, kFormBottom - 1, ' ', CardAttr());
   } else {
-    tui::WindowSpec spec;
-    spec.left = kFormLeft;
-    spec.top = kFormTop;
-    spec.right = kFormRight;
-    spec.bottom = kFormBottom;
-    spec.frame = tui::FrameStyle::kSingle;
-    spec.frameAttr = CardAttr();
-    spec.textAttr = CardAttr();
-    spec.shadow = tui::ShadowsOn();
-    window.Open(spec);
+    window.Open(tui::PlacedWindow(kFormLeft, kFormTop, kFormRight, kFormBottom,
+                                  tui::FrameStyle::kSingle, CardAttr()));
   }
   WriteFixedTexts();
   DrawLabelAreas(labels);

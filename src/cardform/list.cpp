@@ -150,16 +150,9 @@ class CardListWindow {
   enum class Leave { kStay, kChoose, kCancel };
 
   tui::WindowSpec Spec() const {
-    tui::WindowSpec spec;
-    spec.left = kLeft;
-    spec.top = kTop;
-    spec.right = kRight;
-    spec.bottom = kBottom;
-    spec.frame = tui::FrameStyle::kSingle;
-    spec.frameAttr = spec.textAttr = WindowAttr();
-    spec.shadow = tui::ShadowsOn();
-    spec.title = Cp(marked_ ? " Liste der markierten Karten " : " Liste aller Karten ");
-    return spec;
+    return tui::PlacedWindow(
+        kLeft, kTop, kRight, kBottom, tui::FrameStyle::kSingle, WindowAttr(),
+        Cp(marked_ ? " Liste der markierten Karten " : " Liste aller Karten "));
   }
 
   static unsigned char WindowAttr() {

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "tui/colors.h"
+#include "tui/dialogs.h"
 #include "tui/field.h"
 #include "tui/form.h"
 #include "tui/screen.h"
@@ -106,13 +107,8 @@ const std::array<std::vector<std::string>, 3>& AssignmentHelpText() {
 
 bool RunAssignmentForm(ColumnAssignment& assignment) {
   const unsigned char attr = tui::Attr(tui::Colors().msgwFore, tui::Colors().msgwBack);
-  tui::WindowSpec spec;
-  spec.left = kLeft, spec.top = kTop, spec.right = kRight, spec.bottom = kBottom;
-  spec.frame = tui::FrameStyle::kSingle;
-  spec.frameAttr = spec.textAttr = attr;
-  spec.shadow = tui::ShadowsOn();
   tui::Window window;
-  window.Open(spec);
+  window.Open(tui::PlacedWindow(kLeft, kTop, kRight, kBottom, tui::FrameStyle::kSingle, attr));
   DrawForm(window, assignment);
   const auto edit = [&](int index, const tui::FieldOptions& options) {
     const int field = index + 1;

@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "print/numberfield.h"
 #include "print/print.h"
+#include "tui/colors.h"
 #include "tui/dialogs.h"
 #include "tui/form.h"
 #include "tui/keyreader.h"
@@ -76,13 +77,10 @@ tui::FieldExit EditListSetting(const tui::Window& w, session::Settings& s, int f
 
 void ListPrintSettings(Session& session) {
   session::Settings& s = session.settings;
-  tui::WindowSpec spec = tui::CentredBox(76, 12, Cp("Einstellungen für Listendruck"));
-  spec.left = 2;
-  spec.right = 79;
-  spec.top = 10;
-  spec.bottom = 23;
   tui::Window w;
-  w.Open(spec);
+  w.Open(tui::PlacedWindow(2, 10, 79, 23, tui::FrameStyle::kDouble,
+                           tui::Attr(tui::Colors().msgwFore, tui::Colors().msgwBack),
+                           Cp("Einstellungen für Listendruck")));
   tui::RunForm(3,
                [&](int field, const tui::FieldOptions& options) {
                  DrawListSettings(w, s);

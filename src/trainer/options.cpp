@@ -83,8 +83,8 @@ void ComparisonOptionsDialog(Session& session) {
 void GradeTableEditor(Session& session) {
   cardform::MenuHidden hidden;
   tui::Window window;
-  window.Open(PlacedWindow(kGradeLeft, kGradeTop, kGradeRight, kGradeBottom,
-                           tui::FrameStyle::kDouble, MessageColours()));
+  window.Open(tui::PlacedWindow(kGradeLeft, kGradeTop, kGradeRight, kGradeBottom,
+                                tui::FrameStyle::kDouble, MessageColours()));
   cardbox::GradeTable& grades = session.box.layout.grades;
   const int valueCol = window.InnerLeft() + kGradeValueCol - 1;
   for (int i = 0; i < static_cast<int>(cardbox::kGradeCount); ++i) {
@@ -107,8 +107,8 @@ void GradeTableEditor(Session& session) {
 void EditArticleList(Session& session) {
   cardform::MenuHidden hidden;
   tui::Window window;
-  window.Open(PlacedWindow(kArticleLeft, kArticleTop, kArticleRight, kArticleBottom,
-                           tui::FrameStyle::kDouble, MessageColours()));
+  window.Open(tui::PlacedWindow(kArticleLeft, kArticleTop, kArticleRight, kArticleBottom,
+                                tui::FrameStyle::kDouble, MessageColours()));
   cardbox::ArticleList& articles = session.box.layout.articles;
   std::vector<std::string> lines(articles.begin(), articles.end());
   tui::EditorSpec editor;

@@ -2,6 +2,7 @@
 
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
+#include "tui/dialogs.h"
 #include "tui/screen.h"
 
 namespace trainer {
@@ -57,22 +58,9 @@ void FillFromCard(TrainingRecord& record, const cardbox::CardRecord& card, bool 
   record.lines[6] = Hidden(card.Hilfe2, solution || shown.help2);
 }
 
-tui::WindowSpec PlacedWindow(int left, int top, int right, int bottom, tui::FrameStyle frame,
-                             unsigned char attr) {
-  tui::WindowSpec spec;
-  spec.left = left;
-  spec.top = top;
-  spec.right = right;
-  spec.bottom = bottom;
-  spec.frame = frame;
-  spec.frameAttr = attr;
-  spec.textAttr = attr;
-  spec.shadow = tui::ShadowsOn();
-  return spec;
-}
-
 void TrainingScreen::Open() {
-  window_.Open(PlacedWindow(kLeft, kTop, kRight, kBottom, tui::FrameStyle::kSingle, TextAttr()));
+  window_.Open(
+      tui::PlacedWindow(kLeft, kTop, kRight, kBottom, tui::FrameStyle::kSingle, TextAttr()));
   DrawLabels();
 }
 

@@ -36,10 +36,6 @@ struct ShownParts {
 void FillFromCard(TrainingRecord& record, const cardbox::CardRecord& card, bool askWord,
                   const ShownParts& shown, bool solution);
 
-// A framed window at a fixed place in one colour, with a shadow when shadows are on.
-tui::WindowSpec PlacedWindow(int left, int top, int right, int bottom, tui::FrameStyle frame,
-                             unsigned char attr);
-
 // The answer line: column and row of the input field and its width.
 constexpr int kAnswerCol = 17;
 constexpr int kAnswerRow = 22;

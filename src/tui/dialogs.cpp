@@ -365,6 +365,21 @@ WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title) {
   return spec;
 }
 
+WindowSpec PlacedWindow(int left, int top, int right, int bottom, FrameStyle frame,
+                        unsigned char attr, std::string_view title) {
+  WindowSpec spec;
+  spec.left = left;
+  spec.top = top;
+  spec.right = right;
+  spec.bottom = bottom;
+  spec.frame = frame;
+  spec.frameAttr = attr;
+  spec.textAttr = attr;
+  spec.shadow = ShadowsOn();
+  spec.title = std::string(title);
+  return spec;
+}
+
 void ShowMessage(const std::vector<std::string>& lines, std::string_view title) {
   const int innerWidth = std::max({WidestLine(lines) + 2, static_cast<int>(title.size()) + 8, 12});
   Window window;

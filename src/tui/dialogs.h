@@ -29,6 +29,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // A framed window of the given inner size centred on the screen, in the message colours
 // (shadow as the shadow switch says). Used by every box here; open it with Window::Open.
 WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title = {});
+// A framed window at a fixed place (outer corners), frame and inside in one colour, with
+// a shadow when shadows are on.
+WindowSpec PlacedWindow(int left, int top, int right, int bottom, FrameStyle frame,
+                        unsigned char attr, std::string_view title = {});
 
 // The message box: the lines, " OK " on the bottom frame and the close mark "[■]" at the
 // left of the top frame; waits for any key or a click on " OK " or the close mark, then

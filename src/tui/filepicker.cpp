@@ -96,14 +96,10 @@ class FilePicker {
 
   void OpenWindow() {
     geometry_ = GeometryOf(layout);
-    WindowSpec spec = CentredBox(1, 1);
-    spec.left = geometry_.left;
-    spec.top = geometry_.top;
-    spec.right = geometry_.right;
-    spec.bottom = geometry_.bottom;
-    spec.frame = FrameStyle::kSingle;
-    spec.title =
-        ShortTitle(platform::Fs().CurrentDirectory(), geometry_.right - geometry_.left - 3);
+    const WindowSpec spec = PlacedWindow(
+        geometry_.left, geometry_.top, geometry_.right, geometry_.bottom, FrameStyle::kSingle,
+        Attr(Colors().msgwFore, Colors().msgwBack),
+        ShortTitle(platform::Fs().CurrentDirectory(), geometry_.right - geometry_.left - 3));
     window_.Close();
     window_.Open(spec);
   }

@@ -93,15 +93,10 @@ class HelpViewer {
   int TextBottom() const { return kTop + kPageLines; }
 
   void OpenWindow() {
-    WindowSpec spec;
-    spec.left = kLeft;
-    spec.top = kTop;
-    spec.right = kRight;
-    spec.bottom = kTop + kPageLines + 1;
-    spec.frame = FrameStyle::kSingle;
-    spec.frameAttr = spec.textAttr = Attr(Colors().helpFore, Colors().helpBack);
-    spec.shadow = ShadowsOn();
-    if (!topic_.title.empty()) spec.title = "M/ " + topic_.title + " ";
+    const WindowSpec spec =
+        PlacedWindow(kLeft, kTop, kRight, kTop + kPageLines + 1, FrameStyle::kSingle,
+                     Attr(Colors().helpFore, Colors().helpBack),
+                     topic_.title.empty() ? std::string() : "M/ " + topic_.title + " ");
     window_.Open(spec);
     Scr().Write(kF1MarkCol, spec.bottom, Cp("┤F1├"), spec.frameAttr);
   }
