@@ -50,6 +50,8 @@ void ResetStatistics(session::Session& session) {
   cardbox::CardRecord card;
   if (cardbox::ReadCard(session.box.files, card, word, false)) session.card = card;
   cardform::RedrawCurrentCard(session);
+  // The status of the walk goes before the message says how it ended.
+  session::ShowMenuStatus(session);
   tui::ShowMessage(complete ? Cp("Gesamte Statistikinfo dieser Datei auf \"null\" gesetzt.")
                             : Cp("Durch Anwender abgebrochen: nicht alles auf \"null\" gesetzt!"));
 }

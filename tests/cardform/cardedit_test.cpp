@@ -13,6 +13,7 @@
 #include "cardform/statsedit.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
+#include "session/statusline.h"
 #include "store/recordfile.h"
 #include "tui/keys.h"
 #include "tui/menu.h"
@@ -361,6 +362,16 @@ TEST_F(CardCommandTest, StatisticsTakeOnlyRealDatesAndFourDigitCounts) {
   EditCardStatistics(session_);
   EXPECT_EQ(Stored("Haus").LetzteAbfrage, "000000");
   EXPECT_EQ(ScreenRowSlice(4, 22, 8), "__.__.__");
+}
+
+// While the statistics are edited, the footer shows the keys of the card edits, not the
+// help line of whatever menu entry was chosen last (the training's after F5).
+TEST_F(CardCommandTest, StatisticsEditShowsTheEditorFooter) {
+  Fill({"Haus"});
+  session::ShowStatus(session_, Cp("Abfrage der Vokabeln starten, also Vokabeln trainieren"));
+  const std::string dump = ScreenWhereItWaits([this] { EditCardStatistics(session_); });
+  EXPECT_NE(dump.find("25|F1 Hilfe │ Strg-A Ascii"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("Abfrage der Vokabeln starten"), std::string::npos) << dump;
 }
 
 TEST_F(CardCommandTest, PagingStepsInKeyOrderAndRingsAtBothEnds) {

@@ -110,6 +110,8 @@ TEST_F(ResetTest, EveryCardStartsAfresh) {
   EXPECT_TRUE(Shows(Looks()[1].screen,
                     "Funktion kann nicht rückgängig gemacht werden. Dennoch fortfahren?"));
   EXPECT_TRUE(Shows(Looks()[2].screen, "Gesamte Statistikinfo dieser Datei auf \"null\" gesetzt."));
+  EXPECT_FALSE(Shows(Looks()[2].screen, "Setze Statistik zurück. Moment..."))
+      << "the walk's status is gone under the message";
   for (const char* word : {"eins", "zwei", "drei"}) {
     const cardbox::CardRecord card = Stored(word);
     EXPECT_EQ(card.Richtig, 0) << word;
@@ -136,6 +138,7 @@ TEST_F(ResetTest, EscStopsTheWalk) {
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(
       Shows(Looks()[0].screen, "Durch Anwender abgebrochen: nicht alles auf \"null\" gesetzt!"));
+  EXPECT_FALSE(Shows(Looks()[0].screen, "Setze Statistik zurück. Moment..."));
   EXPECT_EQ(Stored("eins").Richtig + Stored("zwei").Richtig + Stored("drei").Richtig, 21);
 }
 
