@@ -1,6 +1,8 @@
 // The training run: one card at a time drawn from the pool, up to the set number of
 // attempts, the score on the training screen, every attempt written into the card.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cardbox/boxfiles.h"
@@ -65,6 +67,34 @@ void Message(const char* utf8) {
 
 std::string Trim(const std::string& text) {
   return cardform::Trimmed(text);
+}
+
+// The width of the rules in the "R" window, which the lines of text keep to.
+constexpr std::size_t kAcceptLineWidth = 65;
+
+// The text in lines of at most width characters, broken at blanks; a word longer than a
+// line is broken where the line ends.
+std::vector<std::string> WrappedLines(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::exchange(line, {}));
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::exchange(line, {}));
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
 }
 
 // The key after a judged answer: upper-cased; mouse moves do not count.
@@ -301,14 +331,14 @@ bool TrainingRun::AcceptAsRight() {
                                &card_.Uebersetzung4, &card_.Uebersetzung5}) {
     if (!Trim(*t).empty()) translations += (translations.empty() ? "" : " ") + Trim(*t);
   }
-  const std::vector<std::string> lines = {
-      Cp("Als richtige Lösung für die Vokabel ist gespeichert:"),
-      card_.Vokabel,
-      std::string(65, '\xC4'),
-      Cp("Als richtige Lösung für die Übersetzung ist gespeichert:"),
-      translations,
-      std::string(65, '\xCD'),
-      Cp("Soll Ihre Eingabe als richtig vermerkt werden?")};
+  // The translations take as many lines as they need; the window keeps the rules' width.
+  std::vector<std::string> lines = {Cp("Als richtige Lösung für die Vokabel ist gespeichert:")};
+  for (std::string& line : WrappedLines(card_.Vokabel, kAcceptLineWidth)) lines.push_back(line);
+  lines.push_back(std::string(kAcceptLineWidth, '\xC4'));
+  lines.push_back(Cp("Als richtige Lösung für die Übersetzung ist gespeichert:"));
+  for (std::string& line : WrappedLines(translations, kAcceptLineWidth)) lines.push_back(line);
+  lines.push_back(std::string(kAcceptLineWidth, '\xCD'));
+  lines.push_back(Cp("Soll Ihre Eingabe als richtig vermerkt werden?"));
   if (tui::AskYesNo(lines) != tui::Answer::kJa) return false;
   --record_.wrong;
   CountRight();

@@ -165,6 +165,33 @@ TEST_F(RunTest, RichtigTurnsTheAttemptRightInScoreAndStatistics) {
   EXPECT_FALSE(cardbox::IsMarked(session_.box.files, "Hund"));
 }
 
+// Five long translations, joined by blanks, are broken into lines inside the window
+// instead of being cut where the screen ends.
+TEST_F(RunTest, RichtigShowsLongTranslationsOnAsManyLinesAsTheyNeed) {
+  cardbox::CardRecord card;
+  card.Vokabel = "Hund";
+  card.Uebersetzung1 = "dog, the domestic animal kept as a pet";
+  card.Uebersetzung2 = "hound, a dog bred for hunting";
+  card.Uebersetzung3 = "cur, a worthless dog of mixed breed";
+  card.Uebersetzung4 = "canine, the family of dogs and wolves";
+  card.Uebersetzung5 = "mutt, a dog of no particular breed at all";
+  card.LetzteAbfrage = "010193";
+  cardbox::WriteCard(session_.box.files, card, card.Vokabel, true);
+  Answer("Katze");
+  Term().Key('r');
+  Look().Key('N');
+  Ending();
+  Run();
+  EXPECT_TRUE(Term().ScriptEmpty());
+  const std::string question = Looks()[0].screen;
+  for (const char* part : {"dog, the domestic animal kept as a pet hound, a dog bred for      ",
+                           "hunting cur, a worthless dog of mixed breed canine, the family of",
+                           "dogs and wolves mutt, a dog of no particular breed at all        ",
+                           "Soll Ihre Eingabe als richtig vermerkt werden?"}) {
+    EXPECT_TRUE(Shows(question, part)) << part << "\n" << question;
+  }
+}
+
 TEST_F(RunTest, RepeatingWrongCardsEndsOnlyWithEsc) {
   session_.settings.SetTraining(session::kRepeatWrong, true);
   Add("Hund", "dog");
