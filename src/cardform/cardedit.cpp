@@ -71,7 +71,11 @@ void EditExistingCard(Session& session, const std::string& word) {
 }  // namespace
 
 bool CardOnScreen(const Session& session) {
-  if (!session.card.Vokabel.empty()) return true;
+  return IsCard(session.card);
+}
+
+bool IsCard(const CardRecord& card) {
+  if (!card.Vokabel.empty()) return true;
   tui::Keys().Bell();
   return false;
 }
@@ -90,13 +94,17 @@ bool CheckDiskSpace(int kilobytes) {
 }
 
 void RedrawCurrentCard(Session& session) {
+  RedrawCard(session, session.card);
+}
+
+void RedrawCard(const Session& session, const CardRecord& card) {
   MenuHidden hidden;
   if (!CardFormOpen()) {
-    DrawCardForm(session);
+    DrawCardForm(card, session.box.layout.labels);
     return;
   }
-  ShowCard(session.card, AllFieldsList());
-  ShowCard(session.card, {kMarkField});
+  ShowCard(card, AllFieldsList());
+  ShowCard(card, {kMarkField});
 }
 
 NewCardResult NewCard(Session& session, bool mandatory) {
@@ -221,24 +229,29 @@ void RunEmptyBoxProcedure(Session& session) {
   cardbox::DeleteCardRecords(session.box.files, "", false);
 }
 
-bool DeleteCurrentCard(Session& session, bool redraw) {
-  if (!CardOnScreen(session)) return false;
+bool DeleteCard(Session& session, CardRecord& card) {
+  if (!IsCard(card)) return false;
   MenuHidden hidden;
   if (tui::AskYesNo(Cp("Karte löschen ?")) != tui::Answer::kJa) return false;
-  const std::string word = session.card.Vokabel;
+  const std::string word = card.Vokabel;
   if (cardbox::IsMarked(session.box.files, word)) cardbox::UnmarkCard(session.box.files, word);
   CardRecord following;
   std::string candidate = word;
   if (!cardbox::NextCard(session.box.files, following, candidate)) candidate = word;
   cardbox::DeleteCardRecords(session.box.files, word, true);
-  session.card.Markierung = " ";
-  session.restoreBuffer = session.card;
+  card.Markierung = " ";
+  session.restoreBuffer = card;
   std::string first;
-  if (!cardbox::ReadCard(session.box.files, session.card, candidate, true) &&
-      !cardbox::ReadCard(session.box.files, session.card, first, false)) {
+  if (!cardbox::ReadCard(session.box.files, card, candidate, true) &&
+      !cardbox::ReadCard(session.box.files, card, first, false)) {
     RunEmptyBoxProcedure(session);
   }
-  if (redraw) RedrawCurrentCard(session);
+  return true;
+}
+
+bool DeleteCurrentCard(Session& session) {
+  if (!DeleteCard(session, session.card)) return false;
+  RedrawCurrentCard(session);
   return true;
 }
 

@@ -1,5 +1,6 @@
-// The commands that change one card at a time, all on the session's current card
-// (always the card on screen), and the guard before commands that add data. Commands
+// The commands that change one card at a time, on the session's current card (always
+// the card on screen) or on a card handed to them, and the guard before commands that
+// add data. Commands
 // that ask hide an open pull-down menu while they run.
 #pragma once
 
@@ -17,6 +18,8 @@ bool CheckDiskSpace(int kilobytes);
 // Draws the current card with all its fields and the mark sign (opens the form first
 // when it is not shown).
 void RedrawCurrentCard(Session& session);
+// The same for another card, with the labels of the session's box.
+void RedrawCard(const Session& session, const CardRecord& card);
 
 // What a run of NewCard ended with.
 enum class NewCardResult {
@@ -44,11 +47,13 @@ void EditSoundblasterName(Session& session);
 void EditVoicemakerName(Session& session);
 // Alt-V: gives the current card a new word; a marked card stays marked.
 void ChangeWord(Session& session);
-// "Löschen" (Del, F8): deletes the current card after the question "Karte löschen ?" and
-// keeps it for RestoreCard; the next card in key order (or the first) becomes current.
-// Deleting the last card of a box leads the user to enter a new first card. redraw is
-// false for the card list, which draws by itself. Returns whether the card was deleted.
-bool DeleteCurrentCard(Session& session, bool redraw = true);
+// Deletes card after the question "Karte löschen ?" and keeps it for RestoreCard; card
+// becomes the next card in key order (or the first). Deleting the last card of a box
+// leads the user to enter a new first card. Returns whether the card was deleted; draws
+// nothing (the card list draws by itself).
+bool DeleteCard(Session& session, CardRecord& card);
+// "Löschen" (Del, F8): DeleteCard on the current card, which is drawn again.
+bool DeleteCurrentCard(Session& session);
 // "Wiederherstellen": writes the card deleted last back, once.
 void RestoreCard(Session& session);
 // "Duplizieren": writes a copy of the current card under a new word.
@@ -67,5 +72,7 @@ std::string CopyWord(const std::string& word);
 // Whether a card is current. A box can be left without cards (while a text import into
 // it waits); the commands that change the current card then only sound the bell.
 bool CardOnScreen(const Session& session);
+// The same for a card handed to a command: false (with the bell) for the empty record.
+bool IsCard(const CardRecord& card);
 
 }  // namespace cardform

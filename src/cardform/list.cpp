@@ -586,21 +586,16 @@ class CardListWindow {
       return;
     }
     const std::string gone = slots_[cursor_].Vokabel;
-    const CardRecord current = session_.card;
-    session_.card = slots_[cursor_];
-    const bool deleted = DeleteCurrentCard(session_, false);
-    session_.card = current;
-    if (deleted) RefillWithout(gone);
+    CardRecord card = slots_[cursor_];
+    if (DeleteCard(session_, card)) RefillWithout(gone);
     DrawFrame();
   }
 
   // The speech commands on the cursor row's card; the current card stays what it was.
   void RunOnCursorCard(EntryId entry) {
     if (!Filled(slots_[cursor_])) return;
-    const CardRecord current = session_.card;
-    session_.card = slots_[cursor_];
-    session::RunMenuEntry(session_, entry);
-    session_.card = current;
+    CardRecord card = slots_[cursor_];
+    session::RunMenuEntryOnCard(session_, entry, card);
     Refill();
     DrawFrame();  // a command may have drawn over the window
   }

@@ -20,8 +20,8 @@ Session* RunForFatalPaths() {
   return gRunForFatalPaths;
 }
 
-void RunMenuEntry(Session& session, EntryId entry) {
-  if (session.services.runEntry) session.services.runEntry(session, entry);
+void RunMenuEntryOnCard(Session& session, EntryId entry, cardbox::CardRecord& card) {
+  if (session.services.runEntryOnCard) session.services.runEntryOnCard(session, entry, card);
 }
 
 }  // namespace session

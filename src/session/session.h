@@ -25,8 +25,9 @@ struct Services {
   std::function<void(Session&)> drawCardForm;
   // The help line of the highlighted menu entry, shown in the footer between commands.
   std::function<std::string()> highlightedHelp;
-  // Runs the command of a menu entry, as if it had been chosen in the menu.
-  std::function<void(Session&, EntryId)> runEntry;
+  // Runs the command of a menu entry that works on a card, as if it had been chosen in
+  // the menu, on the card given.
+  std::function<void(Session&, EntryId, cardbox::CardRecord&)> runEntryOnCard;
 };
 
 // The ♪♫ that long sorting and index loops move along the footer.
@@ -66,8 +67,8 @@ struct Session {
 void SetRunForFatalPaths(Session* session);
 Session* RunForFatalPaths();
 
-// The command of another menu entry, for commands that call one (a sample played from
-// the list, a card edited during training).
-void RunMenuEntry(Session& session, EntryId entry);
+// The command of a menu entry that works on a card (the samples' commands), on another
+// card than the session's: the list's cursor card, the card asked in training.
+void RunMenuEntryOnCard(Session& session, EntryId entry, cardbox::CardRecord& card);
 
 }  // namespace session

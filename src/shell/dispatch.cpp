@@ -78,16 +78,27 @@ bool WindowCoversMarkSign() {
   return menu == PlaceOf(EntryId::kSelectBox).menu || menu == PlaceOf(EntryId::kEditCard).menu;
 }
 
-}  // namespace
-
-void DispatchCommand(Session& session, EntryId id) {
-  RecordOf(id).run(session);
-  // What the command changed is in the files before the next one starts: a crash
-  // between two commands costs nothing.
+// What a command changed is in the files before the next one starts (a crash between
+// two commands costs nothing), and what it changes on screen is brought up to date.
+void FinishCommand(Session& session, EntryId id) {
   cardbox::Checkpoint(session.box.files);
   const std::uint8_t effects = EffectsOf(id);
   if (effects & kMenuTexts) UpdateMenuTexts(session.settings);
   if (effects & kCardAndFooter) RedrawCardAndFooter(session);
+}
+
+}  // namespace
+
+void DispatchCommand(Session& session, EntryId id) {
+  RecordOf(id).run(session);
+  FinishCommand(session, id);
+}
+
+void DispatchCommandOnCard(Session& session, EntryId id, cardbox::CardRecord& card) {
+  const CardCommand run = RecordOf(id).runOnCard;
+  if (!run) return;
+  run(session, card);
+  FinishCommand(session, id);
 }
 
 void HandleDirectKey(Session& session, unsigned char k) {

@@ -24,6 +24,8 @@ using session::EntryId;
 using session::Session;
 using session::Settings;
 using Command = void (*)(Session&);
+// A command that works on one card, handed to it.
+using CardCommand = void (*)(Session&, cardbox::CardRecord& card);
 
 // What a command changes that the shell brings up to date after it (DispatchCommand).
 enum Effect : std::uint8_t {
@@ -49,6 +51,8 @@ struct MenuRecord {
   std::string_view text{};
   std::string_view help{};  // the footer's help line, UTF-8
   Command run = nullptr;
+  // The same command on another card than the session's (RunMenuEntryOnCard).
+  CardCommand runOnCard = nullptr;
   // A switch: its text ends in a blank that shows "√" while this says on.
   bool (*on)(const Settings&) = nullptr;
   // A text that shows a value (CP437), in place of text.

@@ -269,7 +269,7 @@ void InstallServices(Session& session) {
   services.highlightedHelp = [] {
     return MenuHelpLine(tui::CurrentMenu(), tui::CurrentMenuEntry());
   };
-  services.runEntry = DispatchCommand;
+  services.runEntryOnCard = DispatchCommandOnCard;
 }
 
 void SetUpMenu(Session& session) {

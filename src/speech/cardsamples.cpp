@@ -1,5 +1,5 @@
-// The commands on the samples of the session's card: play, record, rename, delete, and
-// the display of all sample files.
+// The commands on the samples of one card: play, record, rename, delete, and the display
+// of all sample files.
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
@@ -24,9 +24,9 @@ bool NamesNoSample(const cardbox::CardRecord& card) {
 }
 
 // The card in the box as it is now, and on screen where the form shows it.
-void StoreCard(Session& session) {
-  cardbox::ReplaceCard(session.box.files, session.card, session.card.Vokabel);
-  if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
+void StoreCard(Session& session, cardbox::CardRecord& card) {
+  cardbox::ReplaceCard(session.box.files, card, card.Vokabel);
+  if (cardform::CardFormOpen()) cardform::RedrawCard(session, card);
 }
 
 // Offers to delete the sample file name + extension and, on Ja, empties the name.
@@ -114,14 +114,13 @@ bool AskRecordingName(cardbox::CardRecord& card) {
 
 // Runs step on the card's Sound Blaster name, then (unless it was left with Esc) on its
 // Voicemaker name, and stores the card when a name changed.
-void OnEachCardSample(Session& session,
+void OnEachCardSample(Session& session, cardbox::CardRecord& card,
                       bool (*step)(std::string& name, const char* extension, bool& changed)) {
   cardform::MenuHidden hidden;
-  cardbox::CardRecord& card = session.card;
   if (NamesNoSample(card)) return;
   bool changed = false;
   if (step(card.Soundblaster, ".VOC", changed)) step(card.Voicemaker, ".SPR", changed);
-  if (changed) StoreCard(session);
+  if (changed) StoreCard(session, card);
 }
 
 }  // namespace
@@ -135,32 +134,43 @@ CardLookup BoxLookup(Session& session) {
 }
 
 void PlaySample(Session& session) {
+  PlaySample(session, session.card);
+}
+
+void PlaySample(Session& session, cardbox::CardRecord& card) {
   cardform::MenuHidden hidden;
   std::string name;
   SampleType type;
-  if (!ChooseCardSample(session.card, session.settings, name, type)) {
+  if (!ChooseCardSample(card, session.settings, name, type)) {
     tui::ShowMessage(Cp("Es ist keine Sample-Datei angegeben"));
     return;
   }
-  PlayCardSample(session.card, name, type, session.settings, BoxLookup(session));
+  PlayCardSample(card, name, type, session.settings, BoxLookup(session));
 }
 
 void DeleteCardSamples(Session& session) {
-  OnEachCardSample(session, OfferDeletion);
+  DeleteCardSamples(session, session.card);
+}
+
+void DeleteCardSamples(Session& session, cardbox::CardRecord& card) {
+  OnEachCardSample(session, card, OfferDeletion);
 }
 
 void RenameCardSamples(Session& session) {
-  OnEachCardSample(session, OfferRename);
+  OnEachCardSample(session, session.card, OfferRename);
 }
 
 void RecordCardSample(Session& session) {
+  RecordCardSample(session, session.card);
+}
+
+void RecordCardSample(Session& session, cardbox::CardRecord& card) {
   cardform::MenuHidden hidden;
   if (!SoundCardDriverReady()) {
     ShowNoSoundOutput();
     return;
   }
-  if (!cardform::CardOnScreen(session)) return;
-  cardbox::CardRecord& card = session.card;
+  if (!cardform::IsCard(card)) return;
   if (SampleBaseName(card.Soundblaster).empty()) {
     tui::PushFooter(Cp("Name der VOC-Datei für die Aufnahme eingeben."));
     const bool named = AskRecordingName(card);
@@ -174,10 +184,10 @@ void RecordCardSample(Session& session) {
     if (!SafeSampleName(base)) {
       ShowBadSampleName(base);
       card.Soundblaster.clear();
-      if (cardform::CardFormOpen()) cardform::RedrawCurrentCard(session);
+      if (cardform::CardFormOpen()) cardform::RedrawCard(session, card);
       return;
     }
-    StoreCard(session);
+    StoreCard(session, card);
   }
   RecordVocFile(card.Soundblaster, session.settings.recordRate);
 }

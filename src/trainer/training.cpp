@@ -355,12 +355,9 @@ void TrainingRun::EditOnTheSpot() {
   cardform::CloseCardForm();
 }
 
-// The sample command plays the session's card: the card asked stands in for it.
+// The sample command plays the card asked.
 void TrainingRun::PlaySample() {
-  const cardbox::CardRecord current = session_.card;
-  session_.card = card_;
-  session::RunMenuEntry(session_, session::EntryId::kPlaySample);
-  session_.card = current;
+  session::RunMenuEntryOnCard(session_, session::EntryId::kPlaySample, card_);
   // Whatever the command drew over the training screen goes again.
   if (cardform::CardFormOpen()) cardform::CloseCardForm();
   Redraw();

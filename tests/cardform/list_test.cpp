@@ -363,8 +363,9 @@ TEST_F(ListTest, SampleKeysRunTheSpeechEntriesOnTheCursorCard) {
   Fill(Numbered("w", 5));
   using enum session::EntryId;
   std::vector<std::pair<session::EntryId, std::string>> runs;
-  session_.services.runEntry = [&runs](Session& session, session::EntryId entry) {
-    runs.emplace_back(entry, session.card.Vokabel);
+  session_.services.runEntryOnCard = [&runs](Session&, session::EntryId entry,
+                                             cardbox::CardRecord& card) {
+    runs.emplace_back(entry, card.Vokabel);
   };
   Term().Key(key::kDown).Key(key::kF9).Key(key::kCtrlEnter).Key(key::kAltF8).Key(key::kAltF9);
   Term().Key(key::kEsc);

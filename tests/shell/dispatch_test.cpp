@@ -249,6 +249,31 @@ TEST_F(BoxShellTest, AfterAMarkingCommandTheCardAndTheFooterAreRedrawn) {
       << tui::testing::ScreenRow(25);
 }
 
+// The list and the trainer hand their card to the sample commands: the command works
+// on that card (here without samples), not on the current one (which has both).
+TEST_F(BoxShellTest, CardCommandsWorkOnTheCardHandedToThem) {
+  Session().card.Soundblaster = "HAUS";
+  Session().card.Voicemaker = "HAUS";
+  const struct {
+    EntryId id;
+    const char* message;
+  } cases[] = {
+      {EntryId::kPlaySample, "Es ist keine Sample-Datei angegeben"},
+      {EntryId::kDeleteSamples, "Es sind keine Samples in der Karte eingetragen"},
+  };
+  for (const auto& c : cases) {
+    cardbox::CardRecord other;
+    other.Vokabel = "Baum";
+    shelltest::CaptureWhileWaiting();
+    Term().Wait(200).Key(key::kEnter);
+    shell::DispatchCommandOnCard(Session(), c.id, other);
+    EXPECT_TRUE(Term().ScriptEmpty());
+    EXPECT_NE(shelltest::Captured().find(c.message), std::string::npos) << c.message;
+    EXPECT_EQ(Session().card.Vokabel, "Haus");
+    EXPECT_EQ(Session().card.Soundblaster, "HAUS");
+  }
+}
+
 TEST(DirectKeys, ShiftF10ShowsTheInformation) {
   shelltest::ShellScreenTest test;
   shelltest::CaptureWhileWaiting();

@@ -359,9 +359,10 @@ TEST_F(RunTest, EditOnTheSpotKeepsTheEditAndCountsTheAttempt) {
 
 TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
   std::vector<std::string> played;
-  session_.services.runEntry = [&played](session::Session& s, session::EntryId entry) {
+  session_.services.runEntryOnCard = [&played](session::Session&, session::EntryId entry,
+                                               cardbox::CardRecord& card) {
     EXPECT_EQ(entry, session::EntryId::kPlaySample);
-    played.push_back(s.card.Vokabel);
+    played.push_back(card.Vokabel);
   };
   session_.settings.vocOutput = 2;
   session_.settings.SetTraining(session::kUseSamples, true);
@@ -385,8 +386,9 @@ TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
 // F9 in the middle of typing the answer plays the card's sample through the sample
 // command (into the WAV sink); the answer field goes on with what was typed.
 TEST_F(RunTest, F9WhileTheAnswerIsTypedPlaysTheSampleAndTheAnswerGoesOn) {
-  session_.services.runEntry = [](session::Session& s, session::EntryId entry) {
-    if (entry == session::EntryId::kPlaySample) speech::PlaySample(s);
+  session_.services.runEntryOnCard = [](session::Session& s, session::EntryId entry,
+                                        cardbox::CardRecord& card) {
+    if (entry == session::EntryId::kPlaySample) speech::PlaySample(s, card);
   };
   session_.settings.vocOutput = 2;
   session_.settings.SetTraining(session::kUseSamples, false);  // only F9 plays
