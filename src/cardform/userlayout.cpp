@@ -1,6 +1,5 @@
 #include "cardform/userlayout.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
 #include "tui/dialogs.h"
+#include "tui/form.h"
 
 namespace cardform {
 
@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kLabelWidth = static_cast<int>(cardbox::kLabelWidth);
 
-// Edits one area; the result says where to go next: -1 back, +1 on, 0 stop.
-int EditArea(LabelLines& labels, const LabelArea& area) {
+// Edits one area of the form.
+tui::FieldExit EditArea(LabelLines& labels, const LabelArea& area) {
   std::vector<std::string> lines;
   for (int i = 0; i < area.lines; ++i) {
     lines.push_back(PadTo(labels[static_cast<std::size_t>(area.first + i)], kLabelWidth));
@@ -26,21 +26,13 @@ int EditArea(LabelLines& labels, const LabelArea& area) {
   spec.top = kInnerTop + area.row - 1;
   spec.width = kLabelWidth;
   spec.textAttr = CardAttr();
-  const tui::EditExit exit = tui::EditText(lines, spec);
+  const tui::FieldExit exit = tui::FieldExitOf(tui::EditText(lines, spec));
   for (int i = 0; i < area.lines; ++i) {
     labels[static_cast<std::size_t>(area.first + i)] =
         WithoutTrailingBlanks(lines[static_cast<std::size_t>(i)].substr(0, kLabelWidth));
   }
   DrawLabelAreas(labels);
-  switch (exit) {
-    case tui::EditExit::kEscape:
-    case tui::EditExit::kF10:
-      return 0;
-    case tui::EditExit::kUp:
-      return -1;
-    default:
-      return 1;
-  }
+  return exit;
 }
 
 }  // namespace
@@ -50,12 +42,9 @@ void EditUserLayout(Session& session) {
   tui::PushFooter(tui::EditorFooterText());
   RedrawCurrentCard(session);
   const auto& areas = LabelAreas();
-  int index = 0;
-  while (index < static_cast<int>(areas.size())) {
-    const int step = EditArea(session.box.layout.labels, areas[static_cast<std::size_t>(index)]);
-    if (step == 0) break;
-    index = std::max(0, index + step);
-  }
+  tui::RunForm(static_cast<int>(areas.size()), [&](int index, const tui::FieldOptions&) {
+    return EditArea(session.box.layout.labels, areas[static_cast<std::size_t>(index)]);
+  });
   tui::PopFooter();
 }
 
