@@ -352,17 +352,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
 WindowSpec CentredBox(int innerWidth, int innerHeight, std::string_view title) {
   const int width = std::min(innerWidth + 2, kCols);
   const int height = std::min(innerHeight + 2, kRows);
-  WindowSpec spec;
-  spec.left = (kCols - width) / 2 + 1;
-  spec.top = (kRows - height) / 2 + 1;
-  spec.right = spec.left + width - 1;
-  spec.bottom = spec.top + height - 1;
-  spec.frame = FrameStyle::kDouble;
-  spec.frameAttr = MessageAttr();
-  spec.textAttr = MessageAttr();
-  spec.shadow = ShadowsOn();
-  spec.title = std::string(title);
-  return spec;
+  const int left = (kCols - width) / 2 + 1;
+  const int top = (kRows - height) / 2 + 1;
+  return PlacedWindow(left, top, left + width - 1, top + height - 1, FrameStyle::kDouble,
+                      MessageAttr(), title);
 }
 
 WindowSpec PlacedWindow(int left, int top, int right, int bottom, FrameStyle frame,
