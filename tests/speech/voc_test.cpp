@@ -1,8 +1,11 @@
 // Creative Voice Files: what a recording writes, and what reading takes and refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "speech/sound_files.h"
 #include "speech/vocfile.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -168,6 +171,26 @@ TEST(VocFile, SoxWrittenSixteenBitFilesAreReadWhole) {
                                         kRoom);
   ASSERT_TRUE(followed.Ok());
   EXPECT_EQ(followed.sound.data, (std::vector<std::uint8_t>{1, 0, 2, 0}));
+}
+
+// Where sox is installed: what it writes from 16-bit WAV files, mono and stereo, reads
+// back as the samples of the WAV.
+TEST(VocFile, WhatSoxWritesFromASixteenBitWavReadsBackAsItsSamples) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox not installed";
+  const testsupport::ScratchDirectory dir("wlsox");
+  for (const char* channels : {"1", "2"}) {
+    const std::string make = std::string("sox -n -r 11025 -b 16 -c ") + channels +
+                             " tone.wav synth 0.05 sine 440 && sox tone.wav TONE.VOC";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    platform::PcmSound wav;
+    std::string reason;
+    ASSERT_TRUE(platform::DecodeWav(speechtest::ReadBytes("tone.wav"), wav, reason)) << reason;
+    const auto voc = speech::ReadVoc(speechtest::ReadBytes("TONE.VOC"), kRoom);
+    ASSERT_TRUE(voc.Ok()) << channels << ": " << speech::VocProblemText(voc.problem);
+    EXPECT_EQ(voc.sound.rate, 11025) << channels;
+    EXPECT_EQ(voc.sound.bits, 16) << channels;
+    EXPECT_EQ(voc.sound.data, wav.data) << channels;
+  }
 }
 
 TEST(VocFile, DamagedFilesAreRefusedWithTheirReason) {
