@@ -14,15 +14,13 @@ FormEnd RunForm(int count, const FormField& edit, const FormOptions& options) {
     switch (edit(field, fieldOptions)) {
       case FieldExit::kEscape:
         return FormEnd::kEscape;
-      case FieldExit::kF10:
-        if (options.f10Ends) return FormEnd::kF10;
-        goingBack = false;
-        ++field;
-        break;
       case FieldExit::kUp:
         goingBack = field > 0;
         if (goingBack) --field;
         break;
+      case FieldExit::kF10:
+        if (options.f10Ends) return FormEnd::kF10;
+        [[fallthrough]];
       default:
         goingBack = false;
         ++field;
