@@ -9,6 +9,7 @@
 #include "cardbox/cardloader.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/cardscan.h"
+#include "cardbox/cardwalk.h"
 #include "cardbox/cardwords.h"
 #include "cardbox/chunks.h"
 #include "cardbox/layoutfile.h"

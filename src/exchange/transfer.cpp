@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cardbox/cardloader.h"
+#include "cardbox/cardwalk.h"
 #include "platform/filesystem.h"
 
 namespace exchange {
@@ -160,10 +161,11 @@ bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportOp
     ExportWriter writer(temp, options.utf8);
     writer.Line() = ExportHeaderLine(options.format);
     writer.Commit();
+    cardbox::CardWalk walk(box);
     cardbox::CardRecord card;
     std::string word;
     while (writer.Ok()) {
-      const bool next = cardbox::NextCard(box, card, word);
+      const bool next = walk.Next(card, word);
       Call(hooks.step);
       if (!next) break;
       AppendExportLine(card, options.format, writer.Line());

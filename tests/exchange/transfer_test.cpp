@@ -8,11 +8,13 @@
 
 #include "card_printer.h"
 #include "cardbox/cardbox.h"
+#include "exchange/encoding.h"
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "store/recordfile.h"
 #include "support/directory_files.h"
 #include "support/scratch_directory.h"
+#include "support/seeded_cards.h"
 
 namespace exchange {
 namespace {
@@ -183,6 +185,36 @@ TEST_F(TransferTest, ExportWritesTheHeaderAndACardLineInCp437OrUtf8) {
   const std::string utf8 = ReadFileBytes("OUT.TXT");
   EXPECT_EQ(utf8, platform::cp437::ToUtf8(cp437.substr(0, cp437.find('\r'))) + "\r\n" +
                       "Bär;bear, brown;;;;;;;;;;;;;;;;;;;;;31.12.99;12;0\r\n");
+}
+
+// The export walks the box with its index cursors kept; its file is the one that
+// NextCard card after card gives, on a seeded box with deleted cards and cards written
+// into their records again, in every format.
+TEST_F(TransferTest, ExportIsTheTextOfTheCardsThatNextCardWalks) {
+  testsupport::SeedBoxWithDeletions(box_, testsupport::SeededCards(2000, 21));
+  for (const cardbox::CardRecord& card : testsupport::SeededCards(200, 22)) {
+    cardbox::WriteCard(box_, card, card.Vokabel, true);
+  }
+  ASSERT_GT(box_.chunks.Data.FreeCount, 0);
+  const ExportOptions formats[] = {
+      {{kTab, false}, false}, {{';', true}, false}, {{',', false}, true}};
+  for (const ExportOptions& options : formats) {
+    std::string expected = ExportHeaderLine(options.format);
+    long long lines = 0;
+    for (const cardbox::CardRecord& card : Cards(box_)) {
+      AppendExportLine(card, options.format, expected);
+      ++lines;
+    }
+    if (options.utf8) {
+      std::string utf8;
+      AppendCp437AsUtf8(expected, utf8);
+      expected = utf8;
+    }
+    long long written = 0;
+    ASSERT_TRUE(ExportCards(box_, "OUT.TXT", options, {}, written));
+    EXPECT_EQ(written, lines);
+    EXPECT_TRUE(ReadFileBytes("OUT.TXT") == expected) << options.format.separator;
+  }
 }
 
 TEST_F(TransferTest, ExportStoppedAfterACardKeepsTheLinesWrittenSoFar) {

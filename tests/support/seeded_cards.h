@@ -53,18 +53,21 @@ inline std::vector<cardbox::CardRecord> SeededCards(int count, std::uint32_t see
   return cards;
 }
 
-// Writes the cards into the box one at a time and deletes every third again, so that the
-// data file holds free records and the indexes free pages. The words kept.
+// Writes the cards into the box one at a time and then deletes every third of them
+// again, so that the data file holds free records and the indexes free pages. The words
+// kept.
 inline std::vector<std::string> SeedBoxWithDeletions(
     cardbox::BoxFiles& box, const std::vector<cardbox::CardRecord>& cards) {
-  std::vector<std::string> kept;
-  int written = 0;
+  std::vector<std::string> written;
   for (const cardbox::CardRecord& card : cards) {
-    if (!cardbox::WriteCard(box, card, card.Vokabel, true)) continue;
-    if (++written % 3 == 0) {
-      cardbox::DeleteCardRecords(box, card.Vokabel, true);
+    if (cardbox::WriteCard(box, card, card.Vokabel, true)) written.push_back(card.Vokabel);
+  }
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (i % 3 == 2) {
+      cardbox::DeleteCardRecords(box, written[i], true);
     } else {
-      kept.push_back(card.Vokabel);
+      kept.push_back(written[i]);
     }
   }
   return kept;
