@@ -291,6 +291,12 @@ bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
   return opened;
 }
 
+void CloseCardFiles(BoxFiles& box) {
+  Checkpoint(box);
+  CloseMarkIndex(box);
+  CloseBoxFiles(box);
+}
+
 bool CreateBoxFiles(BoxFiles& box, const std::string& dataName, const std::string& indexName) {
   box.filesOpen = false;
   store::MakeTable(box.chunks, dataName, kChunkRecordSize, indexName, kChunkKeyLength);
@@ -438,6 +444,10 @@ void Checkpoint(BoxFiles& box) {
 
 WalkCheckpoints::WalkCheckpoints(BoxFiles& box, platform::Clock& clock)
     : box_(box), clock_(clock), lastMs_(clock.NowMs()) {}
+
+WalkCheckpoints::~WalkCheckpoints() {
+  Checkpoint(box_);
+}
 
 void WalkCheckpoints::Step() {
   if (++steps_ % kEvery != 0 || clock_.NowMs() - lastMs_ < kIntervalMs) return;

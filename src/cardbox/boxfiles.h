@@ -101,14 +101,17 @@ void Checkpoint(BoxFiles& box);
 // The checkpoints of a long walk that changes a box: every kEvery cards once a second has
 // passed since the last one, so that a crash in a long walk costs at most the last second
 // or few thousand cards of it. (Each checkpoint waits for the disk; on a fast machine one
-// every few thousand cards would make a walk several times slower.) The walk checkpoints
-// at its end itself.
+// every few thousand cards would make a walk several times slower.) The last checkpoint
+// comes when the walk ends, however it ends.
 class WalkCheckpoints {
  public:
   static constexpr int kEvery = 4096;
   static constexpr int kIntervalMs = 1000;
 
   WalkCheckpoints(BoxFiles& box, platform::Clock& clock);
+  ~WalkCheckpoints();
+  WalkCheckpoints(const WalkCheckpoints&) = delete;
+  WalkCheckpoints& operator=(const WalkCheckpoints&) = delete;
   // After every card of the walk.
   void Step();
 
@@ -140,6 +143,8 @@ void CloseBoxFiles(BoxFiles& box);
 // the others), does not exist (without create) or cannot be opened.
 bool OpenCardFiles(BoxFiles& box, const std::string& base, bool create,
                    std::vector<std::string>& why);
+// Closes such a box and its mark index, once what was written into it is on the disk.
+void CloseCardFiles(BoxFiles& box);
 
 // The mark index NAME.TAG of a box: opened, or created empty when there is none. One that
 // is there but does not open is left as it is, and where the system refuses (read-only, a

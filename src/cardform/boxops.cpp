@@ -113,11 +113,7 @@ class KeptCard {
 class OtherBox {
  public:
   OtherBox() = default;
-  ~OtherBox() {
-    cardbox::Checkpoint(files);
-    cardbox::CloseMarkIndex(files);
-    cardbox::CloseBoxFiles(files);
-  }
+  ~OtherBox() { cardbox::CloseCardFiles(files); }
   OtherBox(const OtherBox&) = delete;
   OtherBox& operator=(const OtherBox&) = delete;
 

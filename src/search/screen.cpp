@@ -89,12 +89,11 @@ bool FooterMonitor::Step(std::int32_t done, std::int32_t) {
 }
 
 RemainingMarksMonitor::RemainingMarksMonitor(cardbox::BoxFiles& box)
-    : box_(box), checkpoints_(box, tui::Keys().Clock()) {
+    : checkpoints_(box, tui::Keys().Clock()) {
   tui::PushFooter(DeletionFooter());
 }
 
 RemainingMarksMonitor::~RemainingMarksMonitor() {
-  cardbox::Checkpoint(box_);
   pacer_.Flush();
   tui::PopFooter();
 }

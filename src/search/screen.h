@@ -40,7 +40,6 @@ class RemainingMarksMonitor : public WalkMonitor {
   bool Step(std::int32_t done, std::int32_t total) override;
 
  private:
-  cardbox::BoxFiles& box_;
   cardbox::WalkCheckpoints checkpoints_;
   session::FramePacer pacer_;
   session::StopWatch stop_;

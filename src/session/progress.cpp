@@ -64,14 +64,12 @@ bool StopWatch::StopRequested() {
 }
 
 WalkProgress::WalkProgress(Session& session)
-    : box_(&session.box.files),
-      checkpoints_(std::in_place, session.box.files, tui::Keys().Clock()),
+    : checkpoints_(std::in_place, session.box.files, tui::Keys().Clock()),
       total_(session.box.files.cardCount + 1) {}
 
 WalkProgress::WalkProgress(std::int64_t cardCount) : total_(cardCount + 1) {}
 
 WalkProgress::~WalkProgress() {
-  if (box_ != nullptr) cardbox::Checkpoint(*box_);
   pacer_.Flush();
   if (pushed_) tui::PopFooter();
 }

@@ -68,7 +68,6 @@ class WalkProgress {
   std::int64_t Done() const { return done_; }
 
  private:
-  cardbox::BoxFiles* box_ = nullptr;
   std::optional<cardbox::WalkCheckpoints> checkpoints_;
   std::int64_t total_;
   std::int64_t done_ = 0;

@@ -689,6 +689,27 @@ TEST_F(BoxTest, TheOpenMarkerSaysWhetherACommandWasUnderway) {
   EXPECT_FALSE(StoppedInCommand("TEST"));
 }
 
+// A long walk checkpoints after every kEvery cards once a second has passed, and when it
+// ends however it ends.
+TEST_F(BoxTest, AWalkCheckpointsOnItsWayAndAtItsEnd) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  platform::FakeClock clock;
+  {
+    WalkCheckpoints checkpoints(box_.files, clock);
+    WriteAll({"eins"});
+    for (int i = 0; i < WalkCheckpoints::kEvery; ++i) checkpoints.Step();
+    EXPECT_TRUE(StoppedInCommand("TEST")) << "not yet a second";
+    clock.Advance(WalkCheckpoints::kIntervalMs);
+    for (int i = 0; i < WalkCheckpoints::kEvery - 1; ++i) checkpoints.Step();
+    EXPECT_TRUE(StoppedInCommand("TEST")) << "not yet kEvery cards again";
+    checkpoints.Step();
+    EXPECT_FALSE(StoppedInCommand("TEST"));
+    WriteAll({"zwei"});
+    EXPECT_TRUE(StoppedInCommand("TEST"));
+  }
+  EXPECT_FALSE(StoppedInCommand("TEST")) << "the walk's end";
+}
+
 TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {
   std::vector<std::string> calls;
   Hooks().showStoreFailure = [&calls](const std::string& text) { calls.push_back(text); };
