@@ -68,8 +68,7 @@ class BenchRun {
   BenchRun() {
     store::StoreInit();
     cardbox::InstallSortKeyHooks();
-    cardbox::Hooks() = cardbox::BoxHooks{};
-    cardbox::Hooks().checkDiskSpace = [](int) { return true; };
+    session_.box.hooks.checkDiskSpace = [](int) { return true; };
     session_.box.name = (TheWorkload().dir / "BENCH").string();
     cardbox::OpenRequest request;
     request.textImportPending = true;

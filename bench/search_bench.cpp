@@ -124,8 +124,7 @@ void OpenBenchBox() {
 void WriteBenchBox() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
-  cardbox::Hooks() = cardbox::BoxHooks{};
-  cardbox::Hooks().checkDiskSpace = [](int) { return true; };
+  benchBox.hooks.checkDiskSpace = [](int) { return true; };
   OpenBenchBox();
   for (const cardbox::CardRecord& card : TheWorkload().cards) {
     cardbox::WriteCard(benchBox.files, card, card.Vokabel, true);

@@ -60,9 +60,8 @@ void CloseTheBox() {
 }
 
 void InstallProgramHooks() {
-  cardbox::Hooks() = cardbox::BoxHooks{};
   // No disk check against the real disk: the scratch files are small.
-  cardbox::Hooks().checkDiskSpace = [](int) { return true; };
+  TheRun().box.hooks.checkDiskSpace = [](int) { return true; };
   store::StoreErrorHook = [] { cardbox::StoreFailure(TheRun().box); };
 }
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cardbox::LayoutRecord layout;
   cardbox::TextBlock text{};
   try {
-    if (cardbox::ReadLayoutFile(fuzz::ScratchPath("BOX.INF"), layout, text)) {
+    if (cardbox::ReadLayoutFile(fuzz::ScratchPath("BOX.INF"), layout, text, cardbox::BoxHooks{})) {
       cardbox::LayoutRecord again;
       cardbox::TextBlock textAgain{};
       cardbox::DecodeLayoutRecord(cardbox::EncodeLayoutRecord(layout, text), again, textAgain);

@@ -156,16 +156,17 @@ void StepOverUnreadable(BoxFiles& box, const std::string& from, std::int32_t& re
                               !LiesBeyond(key, from, forward)));
 }
 
-std::int32_t CountWithNotice(const char* notice, store::IndexFile& index, std::int32_t& counter) {
-  if (Hooks().beginNotice) Hooks().beginNotice(Cp("Moment bitte..."), Cp(notice));
+std::int32_t CountWithNotice(const BoxHooks& hooks, const char* notice, store::IndexFile& index,
+                             std::int32_t& counter) {
+  if (hooks.beginNotice) hooks.beginNotice(Cp("Moment bitte..."), Cp(notice));
   store::ResetCursor(index);
   counter = store::CountKeys(index);
-  Call(Hooks().endNotice);
+  Call(hooks.endNotice);
   return counter;
 }
 
-void ReportDamage(const std::vector<std::string>& lines) {
-  if (Hooks().reportDamagedBox) Hooks().reportDamagedBox(lines);
+void ReportDamage(const BoxHooks& hooks, const std::vector<std::string>& lines) {
+  if (hooks.reportDamagedBox) hooks.reportDamagedBox(lines);
 }
 
 std::vector<std::string> UnusableBoxLines(const std::string& base) {
@@ -178,21 +179,22 @@ std::vector<std::string> UnusableBoxLines(const std::string& base) {
 bool OpenOrCreateCardFiles(BoxFiles& files, const std::string& base) {
   std::vector<std::string> why;
   if (OpenCardFiles(files, base, true, why)) return true;
-  ReportDamage(why);
+  ReportDamage(HooksOf(files), why);
   return false;
 }
 
 void RestoreLayout(Box& box) {
-  ReadLayoutFile(BoxFile(box.name, ".INF"), box.layout, box.text);
-  Call(Hooks().layoutRestored);
+  ReadLayoutFile(BoxFile(box.name, ".INF"), box.layout, box.text, box.hooks);
+  Call(box.hooks.layoutRestored);
 }
 
 void MakeFirstCardCurrent(BoxFiles& files, CardRecord& current, const OpenRequest& request) {
   std::string word;
   if (NextCard(files, current, word)) return;
   current.Clear();
-  if (Hooks().showEmptyBoxTitle) Hooks().showEmptyBoxTitle(Cp(kEmptyBoxTitle));
-  if (!request.textImportPending) Call(Hooks().runEmptyBoxProcedure);
+  const BoxHooks& hooks = HooksOf(files);
+  if (hooks.showEmptyBoxTitle) hooks.showEmptyBoxTitle(Cp(kEmptyBoxTitle));
+  if (!request.textImportPending) Call(hooks.runEmptyBoxProcedure);
 }
 
 void ShowLastCard(BoxFiles& files, CardRecord& current, const std::string& lastCardWord) {
@@ -250,6 +252,11 @@ bool StepMarked(BoxFiles& box, CardRecord& card, std::string& word, MarkStep ste
 }
 
 }  // namespace
+
+const BoxHooks& HooksOf(const BoxFiles& box) {
+  static const BoxHooks kNone;
+  return box.hooks != nullptr ? *box.hooks : kNone;
+}
 
 void NoteChange(BoxFiles& box) {
   if (box.changed) return;
@@ -338,8 +345,9 @@ void GoOnWithoutMarks(BoxFiles& box, const std::string& name) {
   box.marksOpen = false;
   const std::size_t slash = name.rfind('/');
   const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (Hooks().reportDegradedBox) {
-    Hooks().reportDegradedBox(
+  const BoxHooks& hooks = HooksOf(box);
+  if (hooks.reportDegradedBox) {
+    hooks.reportDegradedBox(
         {Cp("Die Markierungsdatei ") + file + Cp(" kann nicht geöffnet oder angelegt werden."),
          Cp("Die Kartei wird ohne Markierungen bearbeitet; Karten lassen sich nicht"),
          Cp("markieren. Bitte prüfen Sie die Zugriffsrechte der Datei.")});
@@ -403,6 +411,7 @@ bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   CloseBox(box);
   box.name = BoxBaseName(box.name);
   BoxFiles& files = box.files;
+  files.hooks = &box.hooks;
   if (!OpenOrCreateCardFiles(files, box.name)) return false;
   files.baseName = box.name;
   OpenMarkIndex(files, BoxFile(box.name, ".TAG"));
@@ -413,10 +422,10 @@ bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   CreateOpenMarker(files);
   MakeFirstCardCurrent(files, current, request);
   ShowLastCard(files, current, request.lastCardWord);
-  Call(Hooks().redrawScreen);
+  Call(box.hooks.redrawScreen);
   CountMarked(files);
   CountCards(files);
-  Call(Hooks().showCounts);
+  Call(box.hooks.showCounts);
   Checkpoint(files);
   store::StoreOK = true;
   return true;
@@ -425,10 +434,10 @@ bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
 void CloseBox(Box& box) {
   BoxFiles& files = box.files;
   if (!files.filesOpen) return;
-  if (Hooks().showStatus) Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
+  if (box.hooks.showStatus) box.hooks.showStatus(Cp("Die Datei wird geschlossen..."));
   CloseBoxFiles(files);
   CloseMarkIndex(files);
-  WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text);
+  WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text, box.hooks);
   files.changed = false;
   CloseOpenMarker(files);
 }
@@ -652,7 +661,7 @@ bool IsMarked(BoxFiles& box, const std::string& word) {
 }
 
 bool MarkCard(BoxFiles& box, const std::string& word) {
-  return CheckDiskSpace(kMarkDiskSpaceKb) && AddMark(box, word);
+  return CheckDiskSpace(HooksOf(box), kMarkDiskSpaceKb) && AddMark(box, word);
 }
 
 bool AddMark(BoxFiles& box, const std::string& word) {
@@ -695,7 +704,7 @@ bool LastMarkedCard(BoxFiles& box, CardRecord& card, std::string& word) {
 }
 
 std::int32_t CountCards(BoxFiles& box) {
-  return CountWithNotice("Analysiere Karteikarten...", box.cards, box.cardCount);
+  return CountWithNotice(HooksOf(box), "Analysiere Karteikarten...", box.cards, box.cardCount);
 }
 
 std::int32_t CountMarked(BoxFiles& box) {
@@ -703,15 +712,15 @@ std::int32_t CountMarked(BoxFiles& box) {
     box.markedCount = 0;
     return 0;
   }
-  return CountWithNotice("Analysiere Markierungen...", box.marks, box.markedCount);
+  return CountWithNotice(HooksOf(box), "Analysiere Markierungen...", box.marks, box.markedCount);
 }
 
 void StoreFailure(Box& box) {
-  if (Hooks().showStoreFailure) {
-    Hooks().showStoreFailure(Cp("Datenverwaltungs-Fehler. Programm angehalten!"));
+  if (box.hooks.showStoreFailure) {
+    box.hooks.showStoreFailure(Cp("Datenverwaltungs-Fehler. Programm angehalten!"));
   }
   CloseBox(box);
-  Call(Hooks().restoreScreen);
+  Call(box.hooks.restoreScreen);
 }
 
 }  // namespace cardbox

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/boxhooks.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
 #include "platform/clock.h"
@@ -45,10 +46,17 @@ struct BoxFiles {
   // so that a box closed on the way (a failure, the program ended from outside) keeps
   // the cards loaded so far.
   CardLoader* loader = nullptr;
+  // The hooks of the Box these files belong to, set by OpenBox; a box opened for a while
+  // shows and asks nothing.
+  const BoxHooks* hooks = nullptr;
 };
 
-// The box the program works on: its files, the name they were opened under and its
-// layout record, which CloseBox writes back.
+// The hooks of the box's owner, or none.
+const BoxHooks& HooksOf(const BoxFiles& box);
+
+// The box the program works on: its files, the name they were opened under, its layout
+// record, which CloseBox writes back, and what it shows and asks of the program around it.
+// OpenBox points its files at its hooks.
 struct Box {
   BoxFiles files;
   // The base name (the work file), see BoxBaseName for its form; OpenBox opens the box
@@ -56,6 +64,7 @@ struct Box {
   std::string name = "WORTLUX";
   LayoutRecord layout;
   TextBlock text{};
+  BoxHooks hooks;
 };
 
 // What OpenBox does besides opening.

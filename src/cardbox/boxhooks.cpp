@@ -7,18 +7,13 @@
 
 namespace cardbox {
 
-BoxHooks& Hooks() {
-  static BoxHooks hooks;
-  return hooks;
-}
-
-bool CheckDiskSpace(int kilobytes) {
-  if (Hooks().checkDiskSpace) return Hooks().checkDiskSpace(kilobytes);
+bool CheckDiskSpace(const BoxHooks& hooks, int kilobytes) {
+  if (hooks.checkDiskSpace) return hooks.checkDiskSpace(kilobytes);
   return platform::Fs().FreeSpace() >= static_cast<std::uint64_t>(kilobytes) * 1024;
 }
 
-void RuntimeError(int code) {
-  if (Hooks().runtimeError) Hooks().runtimeError(code);
+void RuntimeError(const BoxHooks& hooks, int code) {
+  if (hooks.runtimeError) hooks.runtimeError(code);
   platform::Halt(0);
 }
 

@@ -1,6 +1,7 @@
 // What the card box shows or asks of the program around it. The box itself knows nothing
-// of the screen: the main program installs windows here, kartfix installs nothing (or
-// console lines). Every hook may stay empty; then it does nothing, except where noted.
+// of the screen: each Box carries its hooks, which the main program fills with windows in
+// one place at start; kartfix and the boxes opened for a while have none. Every hook may
+// stay empty; then it does nothing, except where noted.
 #pragma once
 
 #include <functional>
@@ -46,13 +47,11 @@ struct BoxHooks {
   std::function<void(int code)> runtimeError;
 };
 
-// The hooks in force; change them in place.
-BoxHooks& Hooks();
-
-// CheckDiskSpace through the hook, or silently against the free space when none is set.
-bool CheckDiskSpace(int kilobytes);
+// The guard through the checkDiskSpace hook, or silently against the free space when none
+// is set.
+bool CheckDiskSpace(const BoxHooks& hooks, int kilobytes);
 
 // Reports a run-time error through the hook and ends the program with exit code 0.
-[[noreturn]] void RuntimeError(int code);
+[[noreturn]] void RuntimeError(const BoxHooks& hooks, int code);
 
 }  // namespace cardbox

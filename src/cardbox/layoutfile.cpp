@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cardbox/boxhooks.h"
 #include "platform/filesystem.h"
 
 namespace cardbox {
@@ -15,8 +14,8 @@ static_assert(kTextBlockOffset + kTextBlockSize == kArticleListOffset);
 static_assert(kArticleListOffset + kArticleCount * kArticleSlot == kGradeTableOffset);
 static_assert(kGradeTableOffset + 2 * kGradeCount == kLayoutRecordSize);
 
-void CheckOs(int error) {
-  if (error != platform::kOk) RuntimeError(error);
+void CheckOs(const BoxHooks& hooks, int error) {
+  if (error != platform::kOk) RuntimeError(hooks, error);
 }
 
 // A length-prefixed string of up to width characters at offset.
@@ -79,26 +78,28 @@ bool DecodeLayoutRecord(const std::vector<unsigned char>& bytes, LayoutRecord& l
   return true;
 }
 
-bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text) {
+bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
+                    const BoxHooks& hooks) {
   platform::FileSystem& fs = platform::Fs();
   if (!fs.Exists(path)) return false;
   platform::FileHandle handle = platform::kNoHandle;
-  CheckOs(fs.Open(path, platform::OpenMode::kRead, handle));
+  CheckOs(hooks, fs.Open(path, platform::OpenMode::kRead, handle));
   std::vector<unsigned char> bytes(kLayoutRecordSize, 0);
   const platform::IoResult read = fs.ReadAt(handle, 0, bytes.data(), bytes.size());
   fs.Close(handle);
-  CheckOs(read.error);
+  CheckOs(hooks, read.error);
   // A short file (cut by a crash) is read as far as it goes, the rest as zeros.
   return DecodeLayoutRecord(bytes, layout, text);
 }
 
-void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text) {
+void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text,
+                     const BoxHooks& hooks) {
   const std::vector<unsigned char> bytes = EncodeLayoutRecord(layout, text);
   // Written whole beside the old file and renamed over it: a crash or a power cut leaves
   // the old layout or the new one, never an empty file.
-  CheckOs(platform::ReplaceFileContents(
-      platform::Fs(), path,
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  CheckOs(hooks, platform::ReplaceFileContents(
+                     platform::Fs(), path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace cardbox

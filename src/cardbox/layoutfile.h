@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "cardbox/boxhooks.h"
+
 namespace cardbox {
 
 constexpr std::size_t kLayoutRecordSize = 1296;
@@ -49,8 +51,10 @@ bool DecodeLayoutRecord(const std::vector<unsigned char>& bytes, LayoutRecord& l
 
 // Reads NAME.INF. Returns false when the file does not exist; any other failure of the
 // operating system ends the program through the run-time error hook.
-bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text);
+bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
+                    const BoxHooks& hooks);
 // Writes NAME.INF; a failure ends the program through the run-time error hook.
-void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text);
+void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text,
+                     const BoxHooks& hooks);
 
 }  // namespace cardbox

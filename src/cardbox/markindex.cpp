@@ -160,7 +160,7 @@ bool EveryCardMarked(BoxFiles& box) {
 }
 
 bool MarkEveryCardFits(BoxFiles& box) {
-  return CheckDiskSpace(KilobytesOf(CardListBytes(box)) + 1);
+  return CheckDiskSpace(HooksOf(box), KilobytesOf(CardListBytes(box)) + 1);
 }
 
 bool MarkEveryCard(BoxFiles& box) {
@@ -173,7 +173,7 @@ bool MarkEveryCard(BoxFiles& box) {
 WalkEnd InvertMarkIndex(BoxFiles& box, WalkMonitor& progress) {
   // The new index is written in key order, which leaves its pages half full: it may take
   // half as much room again as the card list.
-  if (!CheckDiskSpace(KilobytesOf(CardListBytes(box) * 3 / 2) + 1)) {
+  if (!CheckDiskSpace(HooksOf(box), KilobytesOf(CardListBytes(box) * 3 / 2) + 1)) {
     return WalkEnd::kNoSpace;
   }
   bool stopped = false;

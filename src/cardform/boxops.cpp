@@ -226,7 +226,7 @@ std::string NameList(const std::vector<std::string>& names) {
 // A rename the system refused part-way ends the program; the box is then under two names
 // until the same rename is run again, which the message says before the run-time error.
 // The open box cannot be opened at the next start then, so that start needs another one.
-[[noreturn]] void RenameRefused(int error, const std::string& failed,
+[[noreturn]] void RenameRefused(const Session& session, int error, const std::string& failed,
                                 const std::vector<std::string>& moved, const std::string& newName,
                                 bool wasOpen) {
   std::vector<std::string> lines = {Quoted(failed) + Cp(" kann nicht umbenannt werden.")};
@@ -235,14 +235,16 @@ std::string NameList(const std::vector<std::string>& names) {
                   Cp(" um."));
   if (wasOpen) lines.push_back(Cp("Starten Sie Wortlux dazu mit einer anderen Datei."));
   tui::ShowMessage(lines);
-  cardbox::RuntimeError(error);
+  cardbox::RuntimeError(session.box.hooks, error);
 }
 
-void RenameFiles(const std::string& base, const std::string& newBase, bool wasOpen) {
+void RenameFiles(const Session& session, const std::string& base, const std::string& newBase,
+                 bool wasOpen) {
   std::vector<std::string> moved;
   std::string failed;
   const int error = cardbox::RenameBoxFiles(base, newBase, moved, failed);
-  if (error != platform::kOk) RenameRefused(error, failed, moved, NamePart(newBase), wasOpen);
+  if (error != platform::kOk)
+    RenameRefused(session, error, failed, moved, NamePart(newBase), wasOpen);
 }
 
 // The current box under its new name, on the card it showed before.
@@ -253,7 +255,7 @@ void ReopenRenamed(Session& session, const std::string& newBase, const std::stri
   // Its files were all there a moment ago: a box that does not open now cannot be worked
   // on, and the program must not go on without one.
   if (!cardbox::OpenBox(session.box, session.card, request)) {
-    cardbox::RuntimeError(platform::kAccessDenied);
+    cardbox::RuntimeError(session.box.hooks, platform::kAccessDenied);
   }
   session::ShowMenuStatus(session);
 }
@@ -391,7 +393,7 @@ void RenameBox(Session& session) {
     session::ShowStatus(session, Cp("Die Datei wird geschlossen..."));
     cardbox::CloseBox(session.box);
   }
-  RenameFiles(base, newBase, current);
+  RenameFiles(session, base, newBase, current);
   if (current) ReopenRenamed(session, newBase, word);
 }
 

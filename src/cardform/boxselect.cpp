@@ -84,8 +84,8 @@ void OfferRepair(const std::string& base) {
 
 }  // namespace
 
-void InstallCardFormHooks(Session& session) {
-  cardbox::BoxHooks& hooks = cardbox::Hooks();
+cardbox::BoxHooks CardFormHooks(Session& session) {
+  cardbox::BoxHooks hooks;
   hooks.layoutRestored = [&session] {
     if (CardFormOpen()) DrawLabelAreas(session.box.layout.labels);
   };
@@ -93,6 +93,7 @@ void InstallCardFormHooks(Session& session) {
   hooks.runEmptyBoxProcedure = [&session] { RunEmptyBoxProcedure(session); };
   hooks.redrawScreen = [&session] { DrawCardForm(session); };
   hooks.checkDiskSpace = CheckDiskSpace;
+  return hooks;
 }
 
 bool OpenCurrentBox(Session& session) {

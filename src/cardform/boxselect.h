@@ -11,11 +11,10 @@ namespace cardform {
 
 using session::Session;
 
-// Installs the card form into the box hooks (label areas and title line after the
-// layout was read, the title of an empty box, the empty-box procedure, the screen
-// redraw, the disk space check) for the session's box. Call once at start-up, before
-// the box is opened.
-void InstallCardFormHooks(Session& session);
+// The card form's part of the box hooks of the session's box (label areas and title line
+// after the layout was read, the title of an empty box, the empty-box procedure, the
+// screen redraw, the disk space check); the shell puts them into the box at start-up.
+cardbox::BoxHooks CardFormHooks(Session& session);
 
 // Opens the box session.box.name as the current box, its first card or the profile's
 // last card current (cardbox::OpenBox); false when it is damaged. A box that the last

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "cardbox/boxhooks.h"
 #include "platform/cp437.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
+#include "tui/runtimeerror.h"
 
 namespace print {
 
@@ -78,7 +78,7 @@ void TroubleBoxes::TroubleOver() {
 
 void TroubleBoxes::FileFailed(int dosError) {
   box_.reset();
-  cardbox::RuntimeError(dosError);
+  tui::RuntimeErrorExit(dosError);
 }
 
 }  // namespace print

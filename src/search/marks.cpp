@@ -1,6 +1,6 @@
 #include "search/marks.h"
 
-#include "cardbox/boxhooks.h"
+#include "cardbox/boxfiles.h"
 
 namespace search {
 
@@ -14,9 +14,9 @@ using cardbox::BoxFiles;
 
 }  // namespace
 
-bool MarkSpace::Allows() {
+bool MarkSpace::Allows(const BoxFiles& box) {
   if (left_ == 0) {
-    if (!cardbox::CheckDiskSpace(kMarkSpaceKb)) return false;
+    if (!cardbox::CheckDiskSpace(cardbox::HooksOf(box), kMarkSpaceKb)) return false;
     left_ = kMarksPerCheck;
   }
   --left_;
@@ -31,7 +31,7 @@ MarkChange ApplyMark(BoxFiles& box, const std::string& word, MarkAction action, 
     cardbox::UnmarkCard(box, word);
     return MarkChange::kChanged;
   }
-  if (!space.Allows() || !cardbox::AddMark(box, word)) return MarkChange::kNoSpace;
+  if (!space.Allows(box) || !cardbox::AddMark(box, word)) return MarkChange::kNoSpace;
   return MarkChange::kChanged;
 }
 

@@ -23,7 +23,7 @@ using cardbox::WalkEnd;
 // long walk: a single mark takes far less than that.
 class MarkSpace {
  public:
-  bool Allows();
+  bool Allows(const cardbox::BoxFiles& box);
 
  private:
   int left_ = 0;

@@ -34,7 +34,9 @@ void InstallGlobalKeys();
 
 // What the card box and the record store show goes through windows and the footer:
 // status lines, notices, the damaged-box report, the store's fatal report, run-time
-// errors; the fatal paths close the session's box. Part of the start-up.
+// errors, and the card form's drawing when a box opens; the box hooks of the session's
+// box are filled here and nowhere else. The fatal paths close the session's box. Part of
+// the start-up.
 void InstallProgramHooks(Session& session);
 
 // What the floor needs of the modules above it (session::Services): the card form, the

@@ -96,7 +96,7 @@ void RestoreScreenForExit() {
 }  // namespace
 
 void InstallProgramHooks(Session& session) {
-  cardbox::BoxHooks& hooks = cardbox::Hooks();
+  cardbox::BoxHooks hooks = cardform::CardFormHooks(session);
   hooks.showStatus = [&session](const std::string& text) { session::ShowStatus(session, text); };
   hooks.showCounts = [&session] { session::ShowMenuStatus(session); };
   hooks.beginNotice = [&session](const std::string& status, const std::string& notice) {
@@ -112,6 +112,7 @@ void InstallProgramHooks(Session& session) {
   hooks.showStoreFailure = [](const std::string& message) { tui::ShowMessage(message); };
   hooks.restoreScreen = RestoreScreenForExit;
   hooks.runtimeError = [](int code) { tui::RuntimeErrorExit(code); };
+  session.box.hooks = std::move(hooks);
   store::StoreFatalDisplay = ShowStoreFatalReport;
   store::StoreErrorHook = StoreFailureOfTheRun;
   session::SetRunForFatalPaths(&session);
@@ -129,7 +130,6 @@ void InitialiseModules(Session& session) {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
   InstallProgramHooks(session);
-  cardform::InstallCardFormHooks(session);
   InstallServices(session);
   InstallGlobalKeys();
   tui::Keys().Macros() = {};

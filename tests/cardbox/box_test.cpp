@@ -52,9 +52,10 @@ class BoxTest : public testing::Test {
   void SetUp() override {
     store::StoreInit();
     InstallSortKeyHooks();
-    Hooks() = BoxHooks{};
-    Hooks().runEmptyBoxProcedure = [this] { ++emptyBoxRuns_; };
-    Hooks().reportDamagedBox = [this](const std::vector<std::string>& lines) { reported_ = lines; };
+    box_.hooks.runEmptyBoxProcedure = [this] { ++emptyBoxRuns_; };
+    box_.hooks.reportDamagedBox = [this](const std::vector<std::string>& lines) {
+      reported_ = lines;
+    };
     box_.name = "TEST";
     request_.lastCardWord.clear();
     request_.textImportPending = false;
@@ -101,7 +102,7 @@ class BoxTest : public testing::Test {
 
 TEST_F(BoxTest, NewBoxIsCreatedEmptyInUpperCaseAndAsksForItsFirstCard) {
   std::string title;
-  Hooks().showEmptyBoxTitle = [&title](const std::string& text) { title = text; };
+  box_.hooks.showEmptyBoxTitle = [&title](const std::string& text) { title = text; };
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(emptyBoxRuns_, 1);
   EXPECT_EQ(title, "Wortlux 2.01");
@@ -413,7 +414,7 @@ TEST_F(BoxTest, MarksAndBothCountersThroughMarkUnmarkAndReopen) {
   UnmarkCard(box_.files, "eins");
   EXPECT_EQ(box_.files.markedCount, 1);
 
-  Hooks().checkDiskSpace = [](int kilobytes) { return kilobytes < 10; };
+  box_.hooks.checkDiskSpace = [](int kilobytes) { return kilobytes < 10; };
   EXPECT_FALSE(MarkCard(box_.files, "drei")) << "refused by the disk space check";
   EXPECT_EQ(box_.files.markedCount, 1);
 
@@ -450,10 +451,10 @@ TEST_F(BoxTest, AMarkIndexThatDoesNotOpenKeepsItsMarksForTheNextRun) {
 TEST_F(BoxTest, CountersShowTheirNotices) {
   std::vector<std::string> notices;
   int ended = 0;
-  Hooks().beginNotice = [&notices](const std::string& status, const std::string& notice) {
+  box_.hooks.beginNotice = [&notices](const std::string& status, const std::string& notice) {
     notices.push_back(status + "|" + notice);
   };
-  Hooks().endNotice = [&ended] { ++ended; };
+  box_.hooks.endNotice = [&ended] { ++ended; };
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(notices, std::vector<std::string>({"Moment bitte...|Analysiere Markierungen...",
                                                "Moment bitte...|Analysiere Karteikarten..."}));
@@ -468,7 +469,7 @@ TEST_F(BoxTest, LayoutIsWrittenAtCloseAndRestoredAtOpen) {
   box_.layout = LayoutRecord{};
   box_.text.fill(' ');
   int restored = 0;
-  Hooks().layoutRestored = [&restored] { ++restored; };
+  box_.hooks.layoutRestored = [&restored] { ++restored; };
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   EXPECT_EQ(restored, 1);
   EXPECT_EQ(box_.layout.labels[3], "Verben");
@@ -536,7 +537,7 @@ TEST_F(BoxTest, AnUnusableMarkIndexLeavesTheBoxWithoutMarks) {
   fs::remove(dir_ / "TEST.TAG");
   fs::create_directory(dir_ / "TEST.TAG");
   std::vector<std::string> told;
-  Hooks().reportDegradedBox = [&told](const std::vector<std::string>& lines) { told = lines; };
+  box_.hooks.reportDegradedBox = [&told](const std::vector<std::string>& lines) { told = lines; };
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(platform::cp437::ToUtf8(told[0]),
@@ -553,7 +554,7 @@ TEST_F(BoxTest, AnUnusableMarkIndexLeavesTheBoxWithoutMarks) {
   WriteAll({"Zebra"});
   CloseBox(box_);
   EXPECT_TRUE(fs::is_directory(dir_ / "TEST.TAG"));
-  Hooks().reportDegradedBox = nullptr;
+  box_.hooks.reportDegradedBox = nullptr;
   fs::remove(dir_ / "TEST.TAG");
   Reopen();
   EXPECT_EQ(WalkForward(), (std::vector<std::string>{"Apfel", "Haus", "Zebra"}));
@@ -712,8 +713,8 @@ TEST_F(BoxTest, AWalkCheckpointsOnItsWayAndAtItsEnd) {
 
 TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {
   std::vector<std::string> calls;
-  Hooks().showStoreFailure = [&calls](const std::string& text) { calls.push_back(text); };
-  Hooks().restoreScreen = [&calls] { calls.push_back("restore"); };
+  box_.hooks.showStoreFailure = [&calls](const std::string& text) { calls.push_back(text); };
+  box_.hooks.restoreScreen = [&calls] { calls.push_back("restore"); };
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins"});
   StoreFailure(box_);

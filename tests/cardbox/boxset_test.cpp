@@ -34,7 +34,6 @@ class BoxSetTest : public testing::Test {
   void SetUp() override {
     store::StoreInit();
     InstallSortKeyHooks();
-    Hooks() = BoxHooks{};
   }
 
   void TearDown() override { platform::SetFs(nullptr); }
@@ -51,7 +50,7 @@ class BoxSetTest : public testing::Test {
     Box box;
     box.name = "ALT";
     CardRecord current;
-    Hooks().runEmptyBoxProcedure = [&] {
+    box.hooks.runEmptyBoxProcedure = [&] {
       for (const char* word : {"Apfel", "Birne", "Kirsche"}) {
         CardRecord card;
         card.Vokabel = word;
@@ -61,7 +60,6 @@ class BoxSetTest : public testing::Test {
     ASSERT_TRUE(OpenBox(box, current));
     MarkCard(box.files, "Birne");
     CloseBox(box);
-    Hooks() = BoxHooks{};
   }
 
   std::map<std::string, std::string> RenamedContents(const std::string& from,

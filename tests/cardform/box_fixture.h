@@ -31,13 +31,12 @@ class BoxFixture : public testing::Test {
     testsupport::FreshBoxLayer();
     session_.box.name = "TEST";
     ASSERT_TRUE(OpenCurrentBox(session_));  // empty, and without hooks nothing is asked
-    InstallCardFormHooks(session_);
+    session_.box.hooks = CardFormHooks(session_);
   }
 
   void TearDown() override {
     cardbox::CloseBox(session_.box);
     CloseCardForm();
-    cardbox::Hooks() = cardbox::BoxHooks{};
   }
 
   tui::testing::ScriptedTerminal& Term() { return screen_.Term(); }

@@ -69,7 +69,7 @@ class BoxOpsTest : public BoxFixture {
   void SetUp() override {
     BoxFixture::SetUp();
     dialog_test::RecordScreens();
-    cardbox::Hooks().runtimeError = [](int code) { throw ProgramEnded{code}; };
+    session_.box.hooks.runtimeError = [](int code) { throw ProgramEnded{code}; };
   }
 
   void TearDown() override {

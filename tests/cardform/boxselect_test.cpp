@@ -185,7 +185,7 @@ TEST_F(BoxSelectTest, ADamagedBoxGivesWayToTheBoxOpenBefore) {
   MakeBox("ZWEI", {"Zebra"});
   fs::remove("ZWEI.VO2");
   std::vector<std::string> reported;
-  cardbox::Hooks().reportDamagedBox = [&](const std::vector<std::string>& lines) {
+  session_.box.hooks.reportDamagedBox = [&](const std::vector<std::string>& lines) {
     reported = lines;
   };
   Term().Type("z").Key(key::kEnter);

@@ -35,7 +35,7 @@ class PrintCommands : public printtest::PrintTest {
     testsupport::FreshBoxLayer();
     session_.box.name = "TEST";
     ASSERT_TRUE(cardform::OpenCurrentBox(session_));
-    cardform::InstallCardFormHooks(session_);
+    session_.box.hooks = cardform::CardFormHooks(session_);
     for (const char* word : {"Baum", "Apfel", "Haus"}) {
       cardbox::CardRecord card;
       card.Vokabel = word;
@@ -55,7 +55,6 @@ class PrintCommands : public printtest::PrintTest {
     WhileWaiting() = nullptr;
     cardbox::CloseBox(session_.box);
     cardform::CloseCardForm();
-    cardbox::Hooks() = cardbox::BoxHooks{};
     print::ThePrinter().CloseOutput();
   }
 

@@ -40,7 +40,7 @@ class SearchBoxTest : public testing::Test {
  protected:
   void SetUp() override {
     testsupport::FreshBoxLayer();
-    cardbox::Hooks().checkDiskSpace = [this](int kilobytes) {
+    box_.hooks.checkDiskSpace = [this](int kilobytes) {
       spaceAsked_.push_back(kilobytes);
       return diskHasSpace_;
     };
@@ -48,10 +48,7 @@ class SearchBoxTest : public testing::Test {
     ASSERT_TRUE(cardbox::OpenBox(box_, card_, OpenRequest()));
   }
 
-  void TearDown() override {
-    cardbox::CloseBox(box_);
-    cardbox::Hooks() = cardbox::BoxHooks{};
-  }
+  void TearDown() override { cardbox::CloseBox(box_); }
 
   // No first card is asked for.
   static cardbox::OpenRequest OpenRequest() {

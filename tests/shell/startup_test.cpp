@@ -112,13 +112,13 @@ TEST(ProgramHooks, NoticesComeAndGoWithTheStatusLine) {
   shelltest::ShellScreenTest test;
   shell::InstallProgramHooks(test.session);
   const std::string before = tui::testing::ScreenDump();
-  cardbox::Hooks().beginNotice(Cp("Moment bitte..."), Cp("Ich zähle die Karten"));
+  test.session.box.hooks.beginNotice(Cp("Moment bitte..."), Cp("Ich zähle die Karten"));
   EXPECT_NE(tui::testing::ScreenDump().find("Ich zähle die Karten"), std::string::npos);
   EXPECT_EQ(ScreenRowSlice(25, 1, 16), " Moment bitte...");
-  cardbox::Hooks().endNotice();
+  test.session.box.hooks.endNotice();
   EXPECT_EQ(tui::testing::ScreenDump().find("Ich zähle"), std::string::npos);
   EXPECT_EQ(ScreenRowSlice(25, 1, 17), " Dateioperationen");
-  cardbox::Hooks().showStatus(Cp("Die Datei wird geschlossen..."));
+  test.session.box.hooks.showStatus(Cp("Die Datei wird geschlossen..."));
   EXPECT_EQ(ScreenRowSlice(25, 1, 30), " Die Datei wird geschlossen...");
 }
 

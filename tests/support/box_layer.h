@@ -1,10 +1,8 @@
 // The record store and the box layer as a run starts them, for a test that works on
-// boxes: an empty page cache, the sort key hooks in, and none of the hooks that a program
-// or an earlier test installed (they would point at its screen or session), so that a box
-// operation shows and asks nothing unless the test installs what it needs.
+// boxes: an empty page cache and the sort key hooks in. A box shows and asks nothing
+// unless the test puts what it needs into the box's hooks.
 #pragma once
 
-#include "cardbox/boxhooks.h"
 #include "cardbox/sortkey.h"
 #include "store/recordfile.h"
 
@@ -13,7 +11,6 @@ namespace testsupport {
 inline void FreshBoxLayer() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
-  cardbox::Hooks() = cardbox::BoxHooks{};
 }
 
 }  // namespace testsupport
