@@ -32,11 +32,17 @@ class PrinterPort {
   virtual int EndJob() = 0;
   // Drops what is left of the job after the user gave up.
   virtual void DiscardJob() = 0;
+  // Why the last EndJob failed in the words of the program that took the job (its error
+  // output); empty where there is no such program.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // Parallel printer 1 or 2: WORTLUX_LPT<n> names a device file, or a command after "|";
 // unset, the job goes to the system spooler with "lp -o raw".
 std::unique_ptr<PrinterPort> MakeParallelPort(int number);
+// The system's printer (CUPS): each job goes to "lp" as plain text, to the queue that
+// WORTLUX_PRINTER names or else to the default one.
+std::unique_ptr<PrinterPort> MakeSystemPrinterPort(int paperLength);
 // Serial printer 1 or 2: WORTLUX_COM<n> names the tty, optionally with ":speed"
 // (default /dev/ttyS0 and /dev/ttyS1, 9600 baud).
 std::unique_ptr<PrinterPort> MakeSerialPort(int number);
@@ -52,6 +58,20 @@ std::unique_ptr<PrinterPort> MakeDevicePort(std::string path);
 // A tty set raw with 8 data bits, no parity, one stop bit at the given speed; a speed
 // that a tty cannot run at makes Ready report EINVAL.
 std::unique_ptr<PrinterPort> MakeSerialTtyPort(std::string path, int speed);
+
+// A paper length up to this prints one endless page.
+inline constexpr int kShortestPagedPaper = 10;
+// A page of text as the spooler prints it unless told otherwise, and what of an A4 or a
+// letter sheet surely takes text.
+inline constexpr double kPlainLinesPerInch = 6.0;
+inline constexpr double kPlainCharactersPerInch = 10.0;
+inline constexpr double kSafePageHeightInches = 10.0;
+inline constexpr double kSafePageWidthInches = 7.5;
+// The words of lp for a UTF-8 text job: the queue when one is named, plain text, as many
+// lines to the inch as a page of paperLength lines needs on the sheet (from 6 on), as many
+// characters to the inch as the widest line needs (from 10 on).
+std::vector<std::string> SystemPrintWords(std::string_view queue, int paperLength,
+                                          std::string_view job);
 
 // "|lpr -P laser" as its words; empty when nothing follows the "|".
 std::vector<std::string> CommandWords(std::string_view value);

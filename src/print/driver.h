@@ -26,6 +26,9 @@ enum Target : std::uint8_t {
   kAsciiFile = 4,  // name + ".ASC", control codes included
   kSerial1 = 5,
   kSerial2 = 6,
+  // The system's printer through CUPS, as UTF-8 text without control codes. A program
+  // that knows only 1..6 prints such a driver on port 1.
+  kSystem = 7,
 };
 
 // The entries the program sends itself.
@@ -51,7 +54,7 @@ struct ControlCode {
 
 struct Driver {
   std::string name;  // CP437, up to 8 characters
-  std::uint8_t target = kPort1;
+  std::uint8_t target = kSystem;
   std::uint8_t paperLength = 72;  // lines
   std::uint8_t leftMargin = 0;    // characters
   std::uint8_t perforation = 6;   // lines
@@ -62,8 +65,8 @@ struct Driver {
   const ControlCode& Code(int entry) const { return codes[entry - 1]; }
 };
 
-// The built-in driver: no name, port 1, 72 lines, margin 0, perforation 6, the 21 named
-// entries without codes, the identity table.
+// The built-in driver: no name, the system's printer, 72 lines, margin 0, perforation 6, the 21
+// named entries without codes, the identity table.
 Driver DefaultDriver();
 
 // The file image, exactly kDriverFileSize bytes; unused string bytes are zeros.

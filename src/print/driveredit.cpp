@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -37,7 +38,9 @@ constexpr int kFirstRow = 1, kTargetRow = 3, kPaperRow = 6, kPerforationRow = 8;
 constexpr const char* kTargetLabels[] = {
     "1. Port 1 (LST1)",       "2. Port 2 (LST2)",           "3. TXT ohne Steuercodes",
     "4. ASC mit Steuercodes", "5. Serieller Port 1 (COM1)", "6. Serieller Port 2 (COM2)",
+    "7. System (CUPS)",
 };
+constexpr int kTargets = static_cast<int>(std::size(kTargetLabels));
 
 std::string Number(int value) {
   return std::to_string(value);
@@ -60,8 +63,8 @@ void DrawSettings(const tui::Window& w, const Driver& d) {
   w.Write(1, kFirstRow, "Druckername.: " + NameShown(d.name));
   w.Write(30, kFirstRow, "Linker Rand: " + RightAligned(d.leftMargin, 3));
   w.Write(1, kTargetRow, "Druckausgabe: " + Number(d.target));
-  for (int i = 0; i < 6; ++i) {
-    w.Write(1, kTargetRow + 1 + i, Cp(i < 5 ? "├─" : "└─") + kTargetLabels[i]);
+  for (int i = 0; i < kTargets; ++i) {
+    w.Write(1, kTargetRow + 1 + i, Cp(i < kTargets - 1 ? "├─" : "└─") + kTargetLabels[i]);
   }
   tui::DrawFrame(w.InnerLeft() + 34, w.InnerTop() + kTargetRow - 1, w.InnerLeft() + 55,
                  w.InnerTop() + kPerforationRow, tui::FrameStyle::kSingle, w.Spec().textAttr);
@@ -83,7 +86,7 @@ tui::FieldExit EditName(const tui::Window& w, Driver& d, const tui::FieldOptions
   return exit;
 }
 
-// Edits field number i (0..4) of the settings form; a target outside 1..6 is asked again.
+// Edits field number i (0..4) of the settings form; a target outside 1..7 is asked again.
 tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i,
                            const tui::FieldOptions& options) {
   int value = 0;
@@ -94,7 +97,7 @@ tui::FieldExit EditSetting(const tui::Window& w, Driver& d, int i,
       for (;;) {
         value = d.target;
         const tui::FieldExit exit = EditNumber(w, kTargetCol, kTargetRow, "9", value, options);
-        if (exit == tui::FieldExit::kEscape || (value >= 1 && value <= 6)) {
+        if (exit == tui::FieldExit::kEscape || (value >= 1 && value <= kTargets)) {
           if (exit != tui::FieldExit::kEscape) d.target = static_cast<std::uint8_t>(value);
           return exit;
         }

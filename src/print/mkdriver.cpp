@@ -1,7 +1,7 @@
 // Builds a ".PRN" printer driver from its readable source (see drivers/*.txt):
 //   mkdriver SOURCE OUTPUT
 // Lines, "#" starts a comment:
-//   name NAME | target 1..6 | paper LINES | margin CHARS | perforation LINES
+//   name NAME | target 1..7 | paper LINES | margin CHARS | perforation LINES
 //   .XX BYTE...     the code bytes of the entry with that dot code; a byte is a number
 //                   0..255, ESC, SI, DC2, FF, CR or LF, or "text" for its characters
 //   map FROM TO     the translation table sends byte FROM as byte TO
@@ -100,7 +100,7 @@ void Apply(print::Driver& driver, const std::vector<std::string>& words, const S
       Fail(at, "name: one word of up to 8");
     driver.name = words[1];
   } else if (key == "target") {
-    driver.target = value(1, 6);
+    driver.target = value(1, print::kSystem);
   } else if (key == "paper") {
     driver.paperLength = value(1, 255);
   } else if (key == "margin") {

@@ -6,11 +6,13 @@
 #include "cardbox/boxfiles.h"
 #include "cardform/cardform.h"
 #include "cardform/markedcards.h"
+#include "platform/cp437.h"
 #include "platform/halt.h"
 #include "print/printjobs.h"
 #include "print/troubleboxes.h"
 #include "session/progress.h"
 #include "tui/dialogs.h"
+#include "tui/footer.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
 
@@ -53,6 +55,28 @@ class JobFooter {
   session::FramePacer pacer_;
   session::StopWatch stop_;
 };
+
+// Whether the text file without control codes is written in UTF-8 is asked at the first
+// print into it in a run, and holds for the rest of the run; false on Esc.
+bool TextFileCharsetChosen(Session& session, Printer& printer) {
+  if (printer.OutputTarget() != kTextFile) return true;
+  if (!session.printFileUtf8) {
+    tui::PushFooter(Cp("Ja: UTF-8 │ Nein: DOS-Zeichensatz wie bisher"));
+    const tui::Answer answer =
+        tui::AskYesNo(Cp("Druckdatei als UTF-8 für Linux-Programme schreiben?"));
+    tui::PopFooter();
+    if (answer == tui::Answer::kZurueck) return false;
+    session.printFileUtf8 = answer == tui::Answer::kJa;
+  }
+  printer.SetTextFileUtf8(*session.printFileUtf8);
+  return true;
+}
+
+// Whether a print job can start: the charset of the text file is chosen and the
+// printer is ready.
+bool ReadyToPrint(Session& session, Printer& printer) {
+  return TextFileCharsetChosen(session, printer) && printer.PrinterReady();
+}
 
 void ShowInCardForm(Session& session, const cardbox::CardRecord& card) {
   session.card = card;
@@ -114,7 +138,7 @@ void PutBack(Session& session, const cardbox::CardRecord& kept) {
 void PrintCardsOf(Session& session, bool markedOnly) {
   Printer& printer = ThePrinter();
   if (markedOnly && !cardform::RequireMarks(session)) return;
-  if (!printer.PrinterReady()) return;
+  if (!ReadyToPrint(session, printer)) return;
   tui::CloseMenuWindow();
   const cardbox::CardRecord kept = session.card;
   {
@@ -134,7 +158,7 @@ ListSettings ListSettingsOf(const session::Settings& settings) {
 void PrintListOf(Session& session, bool markedOnly) {
   Printer& printer = ThePrinter();
   if (markedOnly && !cardform::RequireMarks(session)) return;
-  if (!printer.PrinterReady()) return;
+  if (!ReadyToPrint(session, printer)) return;
   {
     const tui::Notice notice("Ich drucke...");
     BoxWalk walk(session, markedOnly, true);
@@ -187,7 +211,7 @@ void UpdatePrinterStatus(const Session& session) {
 
 void PrintCurrentCard(Session& session) {
   Printer& printer = ThePrinter();
-  if (!printer.PrinterReady()) return;
+  if (!ReadyToPrint(session, printer)) return;
   {
     const cardform::MenuHidden hidden;
     CurrentCardWalk walk(session);

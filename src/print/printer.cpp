@@ -1,7 +1,9 @@
 #include "print/printer.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/cp437.h"
 #include "platform/datadir.h"
 #include "platform/filesystem.h"
 
@@ -96,23 +98,29 @@ bool Printer::DriverFileExists(const std::string& name) {
 }
 
 int Printer::OutputTarget() const {
-  if (DriverFileBase(driver_.name).empty()) return kPort1;
-  if (driver_.target < kPort1 || driver_.target > kSerial2) return kPort1;
+  if (DriverFileBase(driver_.name).empty()) return kSystem;
+  if (driver_.target < kPort1 || driver_.target > kSystem) return kPort1;
   return driver_.target;
+}
+
+bool Printer::UnicodeText() const {
+  return target_ == kSystem || (target_ == kTextFile && textFileUtf8_);
 }
 
 std::string Printer::DriverCodes(int entry) const {
   if (entry < 1 || entry > kCodeEntries) return "";
-  if (driver_.target == kTextFile || DriverFileBase(driver_.name).empty()) return "";
+  if (driver_.target == kTextFile || driver_.target == kSystem) return "";
+  if (DriverFileBase(driver_.name).empty()) return "";
   const ControlCode& code = driver_.Code(entry);
   return std::string(reinterpret_cast<const char*>(code.bytes.data()), code.count);
 }
 
 void Printer::ConvertLine(std::string_view text) {
+  const bool unicode = UnicodeText();
   std::string pending;
   for (unsigned char c : text) {
-    const char translated = static_cast<char>(driver_.translation[c]);
-    if (static_cast<unsigned char>(translated) < 32) {
+    const char translated = static_cast<char>(unicode ? c : driver_.translation[c]);
+    if (!unicode && static_cast<unsigned char>(translated) < 32) {
       pending += DriverCodes(kControlOn);
       pending += translated;
       pending += DriverCodes(kControlOff);
@@ -125,24 +133,42 @@ void Printer::ConvertLine(std::string_view text) {
       const std::string_view dotCode = driver_.Code(entry).ActiveDotCode();
       if (dotCode.empty() || !pending.ends_with(dotCode)) continue;
       pending.resize(pending.size() - dotCode.size());
-      pending += DriverCodes(entry);
-      SendToPrinter(pending);
+      if (unicode) {
+        SendText(pending);  // the code vanishes
+      } else {
+        pending += DriverCodes(entry);
+        SendToPrinter(pending);
+      }
       pending.clear();
       break;
     }
   }
-  SendToPrinter(pending);
+  SendText(pending);
+}
+
+void Printer::SendText(std::string_view text) {
+  SendToPrinter(UnicodeText() ? platform::cp437::ToUtf8(text) : std::string(text));
+}
+
+void Printer::BreakPageIfFull() {
+  if (target_ != kSystem || driver_.paperLength <= platform::kShortestPagedPaper) return;
+  if (linesOnPage_ < driver_.paperLength) return;
+  SendToPrinter("\f");
+  linesOnPage_ = 0;
 }
 
 void Printer::PrintLine(std::string_view text) {
   const std::string line = Without(text, std::string_view("\0", 1));
   if (!line.empty() && line.front() == '\f') {
     SendToPrinter("\f");
+    linesOnPage_ = 0;
     return;
   }
+  BreakPageIfFull();
   SendToPrinter(std::string(driver_.leftMargin, ' '));
   ConvertLine(line);
-  SendToPrinter("\r\n");
+  SendToPrinter(UnicodeText() ? "\n" : "\r\n");
+  ++linesOnPage_;
 }
 
 void Printer::PrintCodes(std::string_view text) {
@@ -153,8 +179,12 @@ void Printer::OpenOutput() {
   port_.reset();
   // A new output, a new text file: its list pages are numbered from 1 again.
   pagesHeaded_ = 0;
+  linesOnPage_ = 0;
   target_ = OutputTarget();
   switch (target_) {
+    case kSystem:
+      port_ = platform::MakeSystemPrinterPort(driver_.paperLength);
+      break;
     case kPort1:
     case kPort2:
       port_ = platform::MakeParallelPort(target_);
@@ -224,6 +254,7 @@ bool Printer::PrinterReady() {
 }
 
 void Printer::EndJob() {
+  linesOnPage_ = 0;
   if (!port_ || TextTarget()) return;
   if (aborted_) {
     port_->DiscardJob();
@@ -231,7 +262,25 @@ void Printer::EndJob() {
   }
   const PrinterDialogs::Trouble trouble = SerialTarget() ? PrinterDialogs::Trouble::kSerialSend
                                                          : PrinterDialogs::Trouble::kParallelSend;
-  Persist(trouble, [&] { return port_->EndJob(); });
+  bool troubled = false;
+  // A job still being handed over is tried again after a moment; one that was refused
+  // goes again only when the user asks for it.
+  while (const int error = port_->EndJob()) {
+    troubled = true;
+    const bool again = error == EAGAIN ? dialogs_.KeepTrying(trouble, error)
+                                       : dialogs_.RetryFailedJob(FailureReason(error));
+    if (!again) {
+      Abort();
+      break;
+    }
+  }
+  if (troubled) dialogs_.TroubleOver();
+}
+
+std::string Printer::FailureReason(int error) const {
+  const std::string reason = port_->FailureReason();
+  if (!reason.empty()) return reason;
+  return "Fehlernummer: " + std::to_string(error);
 }
 
 void Printer::Abort() {

@@ -30,6 +30,10 @@ class PrinterDialogs {
   // The output failed with error (an errno value): shows or refreshes the box and waits
   // a moment; false when the user gives up.
   virtual bool KeepTrying(Trouble trouble, int error) = 0;
+  // The program that takes the print jobs (lp) refused the job and said why: shows the
+  // reason and waits; true when the user asks to hand the job over again, false when he
+  // gives up. The job is never handed over again on its own.
+  virtual bool RetryFailedJob(const std::string& reason) = 0;
   // The output works again: the box goes.
   virtual void TroubleOver() = 0;
   // Writing the text file failed with a DOS error number: the run-time error path.
@@ -55,13 +59,16 @@ class Printer {
   // Whether name + ".PRN" is found here or in the data directory.
   static bool DriverFileExists(const std::string& name);
 
-  // The used code bytes of entry 1..21; nothing for the text file without control codes
-  // or a driver without a name.
+  // The used code bytes of entry 1..21; nothing for the text file without control codes,
+  // the system's printer or a driver without a name.
   std::string DriverCodes(int entry) const;
   // Translates text, wraps characters below 32 and replaces dot codes by their codes.
+  // Where the output is UTF-8 text, every character goes as its glyph instead (the
+  // translation table is for the DOS printers) and dot codes vanish.
   void ConvertLine(std::string_view text);
-  // One line with the left margin and CR LF; a line that starts with a form feed sends
-  // only the form feed.
+  // One line with the left margin and CR LF (LF in UTF-8 text); a line that starts with a
+  // form feed sends only the form feed. The system's printer gets a form feed before the
+  // first line of every new page of the driver's paper length.
   void PrintLine(std::string_view text);
   // Codes such as ".BS" without margin or line end.
   void PrintCodes(std::string_view text);
@@ -88,14 +95,24 @@ class Printer {
   // the lists printed into one output, from 1 after each OpenOutput.
   int NextPageNumber() { return ++pagesHeaded_; }
 
-  // The output target of the active driver, 1..6 (a driver without a name prints on
-  // port 1).
+  // The output target of the active driver, 1..7 (a driver without a name prints on the
+  // system's printer).
   int OutputTarget() const;
+
+  // Whether the text file without control codes is written in UTF-8 with LF rather than
+  // in code page 437 with CR LF.
+  void SetTextFileUtf8(bool utf8) { textFileUtf8_ = utf8; }
+  // Whether the output takes UTF-8 text rather than a DOS printer's bytes.
+  bool UnicodeText() const;
 
  private:
   bool TextTarget() const { return target_ == kTextFile || target_ == kAsciiFile; }
   bool SerialTarget() const { return target_ == kSerial1 || target_ == kSerial2; }
   void WriteTextFile(std::string_view text);
+  // Sends converted code page 437 text, as UTF-8 where the output takes it.
+  void SendText(std::string_view text);
+  // The form feed before a line that begins a new page of the system's printer.
+  void BreakPageIfFull();
   // Hands bytes to the port, asking the user at every failure.
   void SendThroughPort(PrinterDialogs::Trouble trouble, std::string_view text);
   // Repeats attempt (0 when it worked, else an errno value) until it works or the user
@@ -103,6 +120,8 @@ class Printer {
   template <typename Attempt>
   void Persist(PrinterDialogs::Trouble trouble, Attempt attempt);
   void Abort();
+  // Why the port's job failed with error, as the program that took it said.
+  std::string FailureReason(int error) const;
 
   PrinterDialogs& dialogs_;
   Driver driver_;
@@ -111,6 +130,8 @@ class Printer {
   bool aborted_ = false;
   bool statusCheck_ = true;
   int pagesHeaded_ = 0;
+  int linesOnPage_ = 0;  // of the system printer's job
+  bool textFileUtf8_ = false;
 };
 
 }  // namespace print

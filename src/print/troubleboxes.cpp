@@ -33,7 +33,39 @@ std::string StatusText(int error) {
   }
 }
 
+// The reason's lines, each cut into pieces that fit the box; the first few only.
+std::vector<std::string> ReasonLines(const std::string& reason) {
+  constexpr std::size_t kMostLines = 4;
+  std::vector<std::string> lines;
+  std::string rest = Cp(reason);
+  for (char& c : rest) {
+    if (c == '\t' || c == '\r') c = ' ';
+  }
+  while (!rest.empty() && lines.size() < kMostLines) {
+    const std::size_t lineEnd = rest.find('\n');
+    std::string line = rest.substr(0, lineEnd);
+    rest = lineEnd == std::string::npos ? "" : rest.substr(lineEnd + 1);
+    while (static_cast<int>(line.size()) > kReasonWidth && lines.size() < kMostLines) {
+      std::size_t cut = line.rfind(' ', kReasonWidth);
+      if (cut == std::string::npos || cut == 0) cut = kReasonWidth;
+      lines.push_back(line.substr(0, cut));
+      line = line.substr(cut + (line[cut] == ' ' ? 1 : 0));
+    }
+    if (!line.empty() && lines.size() < kMostLines) lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::vector<std::string> FailedJobLines(const std::string& reason) {
+  std::vector<std::string> lines = {"Auf dem Drucker kann nicht gedruckt werden!",
+                                    "Der Druckauftrag wurde nicht angenommen:"};
+  for (std::string& line : ReasonLines(reason)) lines.push_back("  " + line);
+  lines.push_back(Rule(55));
+  lines.push_back("Fehler beheben, dann mit [Enter] erneut drucken oder mit [ESC] abbrechen");
+  return lines;
+}
 
 std::vector<std::string> TroubleLines(PrinterDialogs::Trouble trouble, int error) {
   const std::string end = "Fehler beheben oder mit [ESC] abbrechen";
@@ -52,8 +84,7 @@ std::vector<std::string> TroubleLines(PrinterDialogs::Trouble trouble, int error
   return {};
 }
 
-bool TroubleBoxes::KeepTrying(Trouble trouble, int error) {
-  const std::vector<std::string> lines = TroubleLines(trouble, error);
+void TroubleBoxes::Show(const std::vector<std::string>& lines) {
   if (!box_ || lines != shown_) {
     box_.reset();
     int width = 0;
@@ -64,11 +95,26 @@ bool TroubleBoxes::KeepTrying(Trouble trouble, int error) {
       box_->Write(2, static_cast<int>(i) + 1, lines[i]);
     shown_ = lines;
   }
+}
+
+bool TroubleBoxes::KeepTrying(Trouble trouble, int error) {
+  Show(TroubleLines(trouble, error));
   tui::KeyReader& keys = tui::Keys();
   if (!keys.WaitForInput(kRetryMs)) return true;
   // Other keys are dropped: only Esc (or the right button) gives up.
   const unsigned char k = keys.ReadKey();
   return k != tui::key::kEsc && !(k == tui::key::kMouseRightButton && keys.LastKeyFromMouse());
+}
+
+bool TroubleBoxes::RetryFailedJob(const std::string& reason) {
+  Show(FailedJobLines(reason));
+  tui::KeyReader& keys = tui::Keys();
+  for (;;) {
+    const unsigned char k = keys.ReadKey();
+    const bool mouse = keys.LastKeyFromMouse();
+    if (k == tui::key::kEnter || (k == tui::key::kMouseLeftButton && mouse)) return true;
+    if (k == tui::key::kEsc || (k == tui::key::kMouseRightButton && mouse)) return false;
+  }
 }
 
 void TroubleBoxes::TroubleOver() {

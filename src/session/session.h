@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cardbox/boxfiles.h"
@@ -56,6 +57,8 @@ struct Session {
   std::string importFile;          // that file, imported into the box of its base name
   char textSeparator = '\t';       // the field separator of text import and export
   bool printerStatusCheck = true;  // "/NOSTAT" switches the parallel port check off
+  // The print file without control codes in UTF-8 (asked at its first print in a run).
+  std::optional<bool> printFileUtf8;
   BusyIndicator busy;
 
   Services services;

@@ -80,7 +80,7 @@ std::string RecordRateText(const Settings& s) {
 }
 
 std::string PrinterText(const Settings& s) {
-  return "Drucker:" + (s.printer.empty() ? std::string("LPT1") : s.printer);
+  return "Drucker:" + (s.printer.empty() ? std::string("CUPS") : s.printer);
 }
 
 std::string CardSizeText(const Settings& s) {

@@ -46,6 +46,7 @@ class PrintCommands : public printtest::PrintTest {
     cardbox::ReadCard(session_.box.files, session_.card, word, true);
     cardform::DrawCardForm(session_);
     Term().Clock().SetNow({2024, 3, 7, 10, 0, 0});
+    session_.printFileUtf8 = false;  // the DOS print file, unless a test asks
     UseDriver(print::kAsciiFile);
     WhileWaiting() = [this] { Capture(); };
     tui::Keys().SetTickHook([] { WhileWaiting()(); });
@@ -171,6 +172,49 @@ TEST_F(PrintCommands, ListIntoTheTextFilesByteForByte) {
   UseDriver(print::kAsciiFile, 12);
   print::PrintAllList(session_);
   EXPECT_EQ(ReadFile("TEST.ASC"), "S+" + body + "S-");
+}
+
+TEST_F(PrintCommands, PrintFileInUtf8IsAskedOnceInARun) {
+  session_.printFileUtf8.reset();
+  session_.settings.listPrintWordLen = 16;
+  UseDriver(print::kTextFile);
+  Term().Wait(100).Key(key::kEsc);
+  print::PrintAllList(session_);
+  EXPECT_TRUE(Seen("Druckdatei als UTF-8 für Linux-Programme schreiben?"));
+  EXPECT_FALSE(std::filesystem::exists("TEST.TXT"));  // Esc prints nothing
+
+  Term().Wait(100).Key('J');
+  print::PrintAllList(session_);
+  print::PrintCurrentCard(session_);  // not asked again
+  EXPECT_TRUE(Term().ScriptEmpty());
+  const std::string printed = ReadFile("TEST.TXT");
+  EXPECT_NE(printed.find("Apfel" + std::string(12, ' ') + "t-Apfel\n"), std::string::npos);
+  EXPECT_NE(printed.find("Vokabel (alle)   Übersetzungen"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Beschreibung"), std::string::npos);  // the card form
+  EXPECT_EQ(printed.find('\r'), std::string::npos);
+}
+
+TEST_F(PrintCommands, RefusedJobShowsWhyAndGoesAgainOnlyWhenAsked) {
+  FakeProgram("lp",
+              "echo run >> runs\ncat > job\n"
+              "if [ ! -e mended ]; then touch mended\n"
+              "  echo 'lp: Fehler - Kein Standardziel.' >&2; exit 1; fi\n");
+  UseDriver(print::kSystem);
+  Term().Wait(2000).Key(key::kEnter);  // the box waits: two seconds, then Enter
+  print::PrintCurrentCard(session_);
+  EXPECT_TRUE(Seen("Der Druckauftrag wurde nicht angenommen:"));
+  EXPECT_TRUE(Seen("lp: Fehler - Kein Standardziel."));
+  EXPECT_TRUE(Seen("Fehler beheben, dann mit [Enter] erneut drucken oder mit [ESC] abbrechen"));
+  EXPECT_EQ(ReadFile("runs"), "run\nrun\n");
+  EXPECT_NE(ReadFile("job").find("t-Baum"), std::string::npos);
+  EXPECT_FALSE(print::ThePrinter().Aborted());
+
+  std::filesystem::remove("mended");
+  Term().Wait(500).Key(key::kEsc);
+  print::PrintCurrentCard(session_);
+  EXPECT_EQ(ReadFile("runs"), "run\nrun\nrun\n");
+  EXPECT_TRUE(print::ThePrinter().Aborted());
+  EXPECT_TRUE(Term().ScriptEmpty());
 }
 
 TEST_F(PrintCommands, EscStopsTheListWithAMessage) {

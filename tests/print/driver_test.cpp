@@ -29,7 +29,7 @@ TEST(DriverFormat, DefaultRecordHasTheFieldsAtTheirOffsets) {
   const std::string image = print::EncodeDriver(driver);
   ASSERT_EQ(image.size(), 1004u);
   EXPECT_EQ(image.substr(0, 6), Bytes({5}) + "EPSON");
-  EXPECT_EQ(image[9], 1);    // port 1
+  EXPECT_EQ(image[9], 7);    // the system's printer
   EXPECT_EQ(image[10], 72);  // paper length
   EXPECT_EQ(image[11], 0);   // left margin
   EXPECT_EQ(image[12], 6);   // perforation

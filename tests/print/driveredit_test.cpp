@@ -110,9 +110,9 @@ TEST_F(DriverForms, SettingsFormShowsTheTargetsAsATree) {
   Driver d = print::DefaultDriver();
   const std::string screen = ScreenWhereItWaits([&] { print::EditDriverSettings(d, true); });
   for (const char* text :
-       {"Druckername.: ________", "Linker Rand:   0", "Druckausgabe: 1", "├─1. Port 1 (LST1)",
-        "├─4. ASC mit Steuercodes", "└─6. Serieller Port 2 (COM2)", "│ Papier-", "│ länge in",
-        "│ Zeilen:      72", "│ Perforation   6"}) {
+       {"Druckername.: ________", "Linker Rand:   0", "Druckausgabe: 7", "├─1. Port 1 (LST1)",
+        "├─4. ASC mit Steuercodes", "├─6. Serieller Port 2 (COM2)", "└─7. System (CUPS)",
+        "│ Papier-", "│ länge in", "│ Zeilen:      72", "│ Perforation   6"}) {
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   }
 }

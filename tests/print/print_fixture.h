@@ -41,12 +41,19 @@ class ScriptedDialogs final : public print::PrinterDialogs {
     if (whileWaiting) whileWaiting();
     return static_cast<int>(calls.size()) <= tries_;
   }
+  // Asks again as often as KeepTrying would; the reasons are kept.
+  bool RetryFailedJob(const std::string& reason) override {
+    reasons.push_back(reason);
+    if (whileWaiting) whileWaiting();
+    return static_cast<int>(calls.size() + reasons.size()) <= tries_;
+  }
   void TroubleOver() override { ++over; }
   void FileFailed(int dosError) override { fileErrors.push_back(dosError); }
 
   // What happens while the box is up, such as the user mending the printer.
   std::function<void()> whileWaiting;
   std::vector<Call> calls;
+  std::vector<std::string> reasons;  // of the refused jobs
   int over = 0;
   std::vector<int> fileErrors;
 

@@ -88,15 +88,115 @@ TEST_F(PrinterTest, TextFileWithoutCodesDropsDotCodesWithoutTrace) {
   EXPECT_EQ(printer_.DriverCodes(8), "");
 }
 
-TEST_F(PrinterTest, DriverWithoutNameSendsNoCodesAndPrintsOnPort1) {
-  WriteFile("lpt1", "");
-  const ScopedEnv lpt1("WORTLUX_LPT1", (scratch_.Path() / "lpt1").string());
+TEST_F(PrinterTest, DriverWithoutNamePrintsOnTheSystemPrinter) {
+  FakeLp();
   UseDriver(print::kAsciiFile);
   printer_.ActiveDriver().name = "";
   printer_.OpenOutput();
-  EXPECT_EQ(printer_.OutputTarget(), print::kPort1);
+  EXPECT_EQ(printer_.OutputTarget(), print::kSystem);
   printer_.PrintLine(".BFx");
-  EXPECT_EQ(ReadFile("lpt1"), "x\r\n");
+  printer_.EndJob();
+  EXPECT_EQ(ReadFile("lp.job1"), "x\n");
+}
+
+// The system's printer takes UTF-8 text: no translation table, no codes, every character
+// as the glyph the screen shows, LF line ends.
+TEST_F(PrinterTest, SystemPrinterGetsUtf8TextWithoutCodes) {
+  FakeLp();
+  UseDriver(print::kSystem, 2);
+  const struct {
+    std::string cp437;
+    std::string utf8;
+  } cases[] = {
+      {"K\x84se \x99l Stra\xe1"
+       "e",
+       "  Käse Öl Straße\n"},
+      {"\xda\xc4\xbf \xb3 \xc0\xc4\xd9 \xc9\xcd\xbb", "  ┌─┐ │ └─┘ ╔═╗\n"},
+      {".BFfett.EF \x01\x0e\x18\x1b", "  fett ☺♫↑←\n"},
+      {".B.BEF", "  .BF\n"},  // a code that vanished does not make a new one
+      {"\x0cnot printed", "\f"},
+      {std::string("a\0b", 3), "  ab\n"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    printer_.PrintLine(c.cp437);
+    expected += c.utf8;
+  }
+  printer_.PrintCodes(".BE");
+  printer_.EndJob();
+  EXPECT_EQ(ReadFile("lp.job1"), expected);
+  EXPECT_EQ(ReadFile("lp.args"), "-o document-format=text/plain -o lpi=7.20\n");
+}
+
+// A page of the driver's paper length is a page of the printer: a form feed before the
+// first line of the next one, none at the end of the job; a short paper length is one
+// endless page, as in the list print.
+TEST_F(PrinterTest, SystemPrinterBreaksPagesAtTheDriversPaperLength) {
+  FakeLp();
+  UseDriver(print::kSystem);
+  printer_.ActiveDriver().paperLength = 11;
+  printer_.OpenOutput();
+  for (int i = 1; i <= 23; ++i) printer_.PrintLine(std::to_string(i));
+  printer_.EndJob();
+  for (int i = 1; i <= 2; ++i) printer_.PrintLine(std::to_string(i));  // a new job, a new page
+  printer_.EndJob();
+  std::string pages;
+  for (int i = 1; i <= 23; ++i)
+    pages += (i == 12 || i == 23 ? "\f" : "") + std::to_string(i) + "\n";
+  EXPECT_EQ(ReadFile("lp.job1"), pages);
+  EXPECT_EQ(ReadFile("lp.job2"), "1\n2\n");
+
+  printer_.ActiveDriver().paperLength = 10;
+  printer_.OpenOutput();
+  std::string endless;
+  for (int i = 1; i <= 12; ++i) {
+    printer_.PrintLine("x");
+    endless += "x\n";
+  }
+  printer_.EndJob();
+  EXPECT_EQ(ReadFile("lp.job3"), endless);
+  EXPECT_EQ(ReadFile("lp.args"),
+            "-o document-format=text/plain -o lpi=6.00\n"
+            "-o document-format=text/plain -o lpi=6.00\n"
+            "-o document-format=text/plain\n");
+}
+
+TEST_F(PrinterTest, SystemPrinterQueueComesFromTheEnvironment) {
+  FakeLp();
+  const ScopedEnv queue("WORTLUX_PRINTER", "Laser_2");
+  UseDriver(print::kSystem);
+  printer_.PrintLine("x");
+  printer_.EndJob();
+  EXPECT_EQ(ReadFile("lp.args"), "-d Laser_2 -o document-format=text/plain -o lpi=7.20\n");
+}
+
+// The spooler's own words tell what is wrong, and the job waits for the user: it is not
+// handed over again until he asks, and giving up drops it.
+TEST_F(PrinterTest, RefusedJobShowsTheSpoolersReasonAndWaitsForTheUser) {
+  FakeProgram("lp",
+              "echo run >> runs\ncat > /dev/null\n"
+              "echo 'lp: Error - No default destination.' >&2\nexit 1\n");
+  UseDriver(print::kSystem);
+  printer_.PrintLine("x");
+  printer_.EndJob();
+  EXPECT_EQ(ReadFile("runs"), "run\n");
+  ASSERT_EQ(dialogs_.reasons.size(), 1u);
+  EXPECT_EQ(dialogs_.reasons[0], "lp: Error - No default destination.");
+  EXPECT_TRUE(dialogs_.calls.empty());  // no box that tries again by itself
+  EXPECT_TRUE(printer_.Aborted());
+  EXPECT_EQ(dialogs_.over, 1);
+}
+
+TEST_F(PrinterTest, TextFileInUtf8HasGlyphsAndLineFeeds) {
+  UseDriver(print::kTextFile, 1);
+  printer_.SetTextFileUtf8(true);
+  printer_.PrintLine(".BFK\x84se\xb3\x01");
+  printer_.PrintLine("\x0c");
+  EXPECT_EQ(Printed(".TXT"), " Käse│☺\n\f");
+  printer_.SetTextFileUtf8(false);
+  UseDriver(print::kTextFile, 1);
+  printer_.PrintLine("K\x84se");
+  EXPECT_EQ(Printed(".TXT"), " K{se\r\n");
 }
 
 TEST_F(PrinterTest, TextFileIsMadeByTheFirstPrintAndCollectsTheRun) {
@@ -209,7 +309,7 @@ TEST_F(PrinterTest, SpoolerGetsOneRawJobPerPrintCommand) {
   EXPECT_TRUE(dialogs_.calls.empty());
 }
 
-TEST_F(PrinterTest, FailedSpoolerJobIsHandedOverWholeOnceMore) {
+TEST_F(PrinterTest, FailedSpoolerJobIsHandedOverWholeOnceMoreWhenTheUserAsks) {
   FakeProgram("lp",
               "if [ ! -e failed ]; then touch failed; cat > /dev/null; exit 1; fi\n"
               "cat > lp.job\n");
@@ -217,9 +317,11 @@ TEST_F(PrinterTest, FailedSpoolerJobIsHandedOverWholeOnceMore) {
   dialogs_ = printtest::ScriptedDialogs(3);
   printer_.PrintLine("whole job");
   printer_.EndJob();
-  ASSERT_EQ(dialogs_.calls.size(), 1u);
-  EXPECT_EQ(dialogs_.calls[0].trouble, Trouble::kParallelSend);
+  ASSERT_EQ(dialogs_.reasons.size(), 1u);
+  EXPECT_EQ(dialogs_.reasons[0], "lp: Exit-Status 1");  // it said nothing itself
+  EXPECT_TRUE(dialogs_.calls.empty());
   EXPECT_EQ(ReadFile("lp.job"), "whole job\r\n");
+  EXPECT_FALSE(printer_.Aborted());
 }
 
 TEST_F(PrinterTest, MissingSpoolerMeansThePrinterIsNotReady) {

@@ -51,7 +51,66 @@ TEST(PortSettings, SpeedATtyCannotRunAtIsRefused) {
   EXPECT_EQ(port->Ready(), EINVAL);
 }
 
+// The words of lp for a text job: the queue, plain text, lines and characters to the inch
+// that fit a page of the driver's paper length and the widest line on an A4 or letter sheet.
+TEST(PortSettings, SystemPrintWordsFitThePageToTheSheet) {
+  using Words = std::vector<std::string>;
+  const Words plain{"lp", "-o", "document-format=text/plain"};
+  const auto with = [&](Words more) {
+    Words words = plain;
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+  };
+  std::string umlauts;
+  for (int i = 0; i < 75; ++i) umlauts += "ä";
+  const struct {
+    std::string queue;
+    int paperLength;
+    std::string job;
+    Words words;
+  } cases[] = {
+      {"", 72, "short\n", with({"-o", "lpi=7.20"})},
+      {"", 60, "short\n", with({"-o", "lpi=6.00"})},
+      {"", 10, "short\n", plain},
+      {"", 10, umlauts + "\n", plain},  // 75 characters fit, however many bytes
+      {"", 10, "x\n" + std::string(90, 'y') + "\fz", with({"-o", "cpi=12.00"})},
+      {"Laser", 66, "x",
+       Words{"lp", "-d", "Laser", "-o", "document-format=text/plain", "-o", "lpi=6.60"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SystemPrintWords(c.queue, c.paperLength, c.job), c.words)
+        << c.queue << " " << c.paperLength;
+  }
+}
+
 class PortBackends : public printtest::PrintTest {};
+
+// A program that refuses the job says why on its error output; that is the reason.
+TEST_F(PortBackends, FailedProgramGivesItsOwnReason) {
+  const struct {
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"cat >/dev/null; echo 'lp: Error - The printer or class does not exist.' >&2; exit 1\n",
+       "lp: Error - The printer or class does not exist."},
+      {"cat >/dev/null; printf 'first\\nsecond\\n\\n' >&2; exit 2\n", "first\nsecond"},
+      {"cat >/dev/null; exit 3\n", "refuse: Exit-Status 3"},
+      {"exec 0<&-; sleep 1; exit 0\n", "refuse nahm den Druckauftrag nicht an"},
+  };
+  for (const auto& c : cases) {
+    FakeProgram("refuse", c.script);
+    auto port = platform::MakeCommandPort({"refuse"});
+    port->Write(std::string(1 << 20, 'x'));
+    int error = port->EndJob();
+    while (error == EAGAIN) error = port->EndJob();
+    EXPECT_NE(error, 0) << c.script;
+    EXPECT_EQ(port->FailureReason(), c.reason) << c.script;
+  }
+  auto missing = platform::MakeCommandPort({"no-such-program-here"});
+  missing->Write("x");
+  EXPECT_NE(missing->EndJob(), 0);
+  EXPECT_EQ(missing->FailureReason(), "no-such-program-here wurde nicht gefunden");
+}
 
 TEST_F(PortBackends, ProgramThatStopsReadingFailsAndRunsAgainForTheWholeJob) {
   // The first run reads nothing and ends; the second takes the job.

@@ -203,7 +203,7 @@ TEST(MenuTree, TextsThatCarryValues) {
   EXPECT_EQ(MenuEntryText(EntryId::kSprOutput), "SPR: nicht verwenden ");
   EXPECT_EQ(MenuEntryText(EntryId::kVocOutput), Cp("VOC: Soundblaster   √"));
   EXPECT_EQ(MenuEntryText(EntryId::kRecordRate), "V|OC-Rate (11000Hz)...");
-  EXPECT_EQ(MenuEntryText(EntryId::kPrinterDriver), "Drucker:LPT1");
+  EXPECT_EQ(MenuEntryText(EntryId::kPrinterDriver), "Drucker:CUPS");
   EXPECT_EQ(MenuEntryText(EntryId::kCardSize), Cp("Kartengröße 24 "));
   EXPECT_EQ(shell::MenuHelpLine(EntryId::kSwitchBioDesign),
             "Schalter: gerundete Ecken des sogenannten \"Bio-Designs\"");

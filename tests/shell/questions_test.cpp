@@ -151,6 +151,7 @@ const unsigned char kAltD = key::AltLetter('D');
 const unsigned char kAltM = key::AltLetter('M');
 const unsigned char kAltP = key::AltLetter('P');
 const unsigned char kAltE = key::AltLetter('E');
+const unsigned char kAltR = key::AltLetter('R');
 
 // The box ANDERE beside KASTEN, for the operations on a second box.
 void SecondBox() {
@@ -221,6 +222,10 @@ const std::vector<Question>& Questions() {
        Keys({kAltP, 'R'}), Keys({key::kEnter}), Typed({}, "55", {key::kEnter})},
       {"RecordRate", "shell/commands.cpp", "Samplerate manuell", Stop::kNeinGoesOn, Nothing,
        Keys({kAltP, 'O'}), Typed({key::kCtrlY}, "8000", {key::kEnter}), None},
+      // Drucken: the list into the shipped text-file driver's AUSDRUCK.TXT.
+      {"PrintFileUtf8", "print/print.cpp", "Druckdatei als UTF-8", Stop::kNeinGoesOn,
+       [] { Write("WORTLUX.PRO", std::string(kProfile) + ".DRUCKER :AUSDRUCK\r\n"); },
+       Keys({kAltR, 'i'}), None, None},
       // Einst.
       {"SaveDriver", "print/driveredit.cpp", "speichern?", Stop::kNein, Nothing,
        Typed({kAltE, 'S', key::kCtrlY}, "TESTDRV", {key::kEnter, key::kEsc, key::kEsc, key::kEsc}),
