@@ -27,41 +27,6 @@ std::string CardListName(const std::string& dataName) {
   return RemoveExtension(dataName) + ".VO2";
 }
 
-constexpr char kOpenMarkerExtension[] = ".OPN";
-constexpr char kBetweenCommands = '0';
-constexpr char kInCommand = '1';
-
-// The state byte, and a line for whoever finds the file.
-std::string OpenMarkerText(char state) {
-  return std::string(1, state) + Cp("\r\nWortlux arbeitet mit dieser Kartei.\r\n");
-}
-
-void WriteMarkerState(BoxFiles& box, char state) {
-  platform::FileSystem& fs = platform::Fs();
-  fs.WriteAt(box.openMarker, 0, &state, 1);
-  // The mark of a change must be on the disk before any of the change itself.
-  if (state == kInCommand) fs.Sync(box.openMarker);
-}
-
-// Without a marker (a directory that refuses it) the box works as before.
-void CreateOpenMarker(BoxFiles& box) {
-  platform::FileSystem& fs = platform::Fs();
-  if (fs.CreateFresh(BoxFile(box.baseName, kOpenMarkerExtension), box.openMarker) !=
-      platform::kOk) {
-    box.openMarker = platform::kNoHandle;
-    return;
-  }
-  const std::string text = OpenMarkerText(kBetweenCommands);
-  fs.Write(box.openMarker, text.data(), text.size());
-}
-
-void CloseOpenMarker(BoxFiles& box) {
-  if (box.openMarker == platform::kNoHandle) return;
-  platform::Fs().Close(box.openMarker);
-  box.openMarker = platform::kNoHandle;
-  RemoveOpenMarker(box.baseName);
-}
-
 // The mark operations leave StoreOK as it was: a mark is no result of the card operation
 // around it (a read of a card that is not marked still succeeds).
 class StoreOKKept {
@@ -261,7 +226,7 @@ const BoxHooks& HooksOf(const BoxFiles& box) {
 void NoteChange(BoxFiles& box) {
   if (box.changed) return;
   box.changed = true;
-  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kInCommand);
+  if (box.openMarker != platform::kNoHandle) WriteBoxState(box.openMarker, kInCommand);
 }
 
 std::vector<std::string> DamagedBoxLines(const std::string& base,
@@ -406,20 +371,42 @@ bool ClearMarks(BoxFiles& box) {
 
 // ---- Whole boxes ----
 
-bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
+namespace {
+
+// The lock of the box about to be opened, kept when the caller took it already. Without
+// one the folder takes no NAME.OPN, and the box is worked on as before there were locks.
+bool LockForOpening(Box& box, OpenResult& result) {
+  if (box.lock.Guards(box.name)) return true;
+  if (LockBox(box.name, box.lock, result.holder) != LockResult::kInUse) return true;
+  result.outcome = OpenOutcome::kInUse;
+  return false;
+}
+
+}  // namespace
+
+OpenResult OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   // A box is never open twice; the name always names the files as created.
-  CloseBox(box);
+  if (box.files.filesOpen) CloseBox(box);
   box.name = BoxBaseName(box.name);
+  OpenResult result;
+  if (!LockForOpening(box, result)) return result;
   BoxFiles& files = box.files;
   files.hooks = &box.hooks;
-  if (!OpenOrCreateCardFiles(files, box.name)) return false;
+  if (!OpenOrCreateCardFiles(files, box.name)) {
+    UnlockBox(box.lock, false);
+    result.outcome = OpenOutcome::kDamaged;
+    return result;
+  }
   files.baseName = box.name;
   OpenMarkIndex(files, BoxFile(box.name, ".TAG"));
   RestoreLayout(box);
   current.Clear();
   files.markedCount = 0;
   files.changed = false;
-  CreateOpenMarker(files);
+  // Whatever an earlier run left was seen before the box opened: from here on the state is
+  // this run's.
+  files.openMarker = box.lock.handle;
+  if (files.openMarker != platform::kNoHandle) WriteBoxState(files.openMarker, kBetweenCommands);
   MakeFirstCardCurrent(files, current, request);
   ShowLastCard(files, current, request.lastCardWord);
   Call(box.hooks.redrawScreen);
@@ -428,18 +415,20 @@ bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   Call(box.hooks.showCounts);
   Checkpoint(files);
   store::StoreOK = true;
-  return true;
+  return result;
 }
 
 void CloseBox(Box& box) {
   BoxFiles& files = box.files;
-  if (!files.filesOpen) return;
-  if (box.hooks.showStatus) box.hooks.showStatus(Cp("Die Datei wird geschlossen..."));
-  CloseBoxFiles(files);
-  CloseMarkIndex(files);
-  WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text, box.hooks);
-  files.changed = false;
-  CloseOpenMarker(files);
+  if (files.filesOpen) {
+    if (box.hooks.showStatus) box.hooks.showStatus(Cp("Die Datei wird geschlossen..."));
+    CloseBoxFiles(files);
+    CloseMarkIndex(files);
+    WriteLayoutFile(BoxFile(files.baseName, ".INF"), box.layout, box.text, box.hooks);
+    files.changed = false;
+  }
+  files.openMarker = platform::kNoHandle;
+  UnlockBox(box.lock, true);
 }
 
 void Checkpoint(BoxFiles& box) {
@@ -448,7 +437,7 @@ void Checkpoint(BoxFiles& box) {
   store::CheckpointIndexFile(box.cards);
   if (box.marksOpen) store::CheckpointIndexFile(box.marks);
   box.changed = false;
-  if (box.openMarker != platform::kNoHandle) WriteMarkerState(box, kBetweenCommands);
+  if (box.openMarker != platform::kNoHandle) WriteBoxState(box.openMarker, kBetweenCommands);
 }
 
 WalkCheckpoints::WalkCheckpoints(BoxFiles& box, platform::Clock& clock)
@@ -475,12 +464,6 @@ bool StoppedInCommand(const std::string& base) {
   fs.Close(h);
   // A marker cut short by the crash itself stopped in the middle too.
   return read.bytes < 1 || state != kBetweenCommands;
-}
-
-void RemoveOpenMarker(const std::string& base) {
-  platform::FileSystem& fs = platform::Fs();
-  const std::string name = BoxFile(base, kOpenMarkerExtension);
-  if (fs.Exists(name)) fs.Remove(name);
 }
 
 // ---- Cards ----

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cardbox/boxhooks.h"
+#include "cardbox/boxlock.h"
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
 #include "platform/clock.h"
@@ -37,8 +38,8 @@ struct BoxFiles {
   // CountCards / CountMarked.
   std::int32_t cardCount = 0;
   std::int32_t markedCount = 0;
-  // NAME.OPN, while the box is the program's open box (see Checkpoint); kNoHandle for
-  // boxes opened only for a while.
+  // NAME.OPN (the handle of the box's lock) while the box is the program's open box, see
+  // Checkpoint; kNoHandle for boxes opened only for a while.
   platform::FileHandle openMarker = platform::kNoHandle;
   // A change since the last checkpoint.
   bool changed = false;
@@ -65,6 +66,9 @@ struct Box {
   LayoutRecord layout;
   TextBlock text{};
   BoxHooks hooks;
+  // Held from OpenBox to CloseBox. A caller may take it before (to ask for a repair while
+  // nobody else can open the box): OpenBox then keeps it.
+  BoxLock lock;
 };
 
 // What OpenBox does besides opening.
@@ -77,18 +81,34 @@ struct OpenRequest {
 
 // ---- Whole boxes ----
 
-// Opens the box box.name (brought into the form of BoxBaseName; a box still open in box
-// is closed first), creating it when its data file does not exist, restores its layout,
-// makes its first card (or the request's last card) current in current and counts. Returns false,
-// with nothing opened and no file touched, when the box exists but is damaged (NAME.WLX or NAME.VO2
-// missing beside NAME.DAT) or cannot be opened or made; the reportDamagedBox hook has then told the
-// user why, naming Kartfix where it can help. The caller decides how to go on: at start-up the
-// program ends (exit code 0) so that the user can run Kartfix; a command that closed another box
-// for this one opens that box again (sets the name back and calls OpenBox).
-bool OpenBox(Box& box, CardRecord& current, const OpenRequest& request = {});
+enum class OpenOutcome {
+  kOpened,
+  kDamaged,  // damaged or unusable; the user was told why (reportDamagedBox)
+  kInUse,    // another program holds the box's lock
+};
 
-// Closes the box's files, writes its NAME.INF and removes its NAME.OPN. Does nothing
-// when no box is open.
+// What OpenBox did; true when the box is open.
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::kOpened;
+  long holder = 0;  // with kInUse: the process number of the program that holds the box
+
+  explicit operator bool() const { return outcome == OpenOutcome::kOpened; }
+};
+
+// Opens the box box.name (brought into the form of BoxBaseName; a box still open in box
+// is closed first), taking its lock, creating it when its data file does not exist,
+// restores its layout, makes its first card (or the request's last card) current in current
+// and counts. kDamaged, with nothing opened and no file touched, when the box exists but is
+// damaged (NAME.WLX or NAME.VO2 missing beside NAME.DAT) or cannot be opened or made; the
+// reportDamagedBox hook has then told the user why, naming Kartfix where it can help. kInUse,
+// with nothing opened or written, when another program holds the box (its message is the
+// caller's: BoxInUseLines). The caller decides how to go on: at start-up the program ends
+// (exit code 0) so that the user can run Kartfix, or offers another box; a command that closed
+// another box for this one opens that box again (sets the name back and calls OpenBox).
+OpenResult OpenBox(Box& box, CardRecord& current, const OpenRequest& request = {});
+
+// Closes the box's files, writes its NAME.INF, removes its NAME.OPN and gives its lock
+// up. Does nothing when no box is open.
 void CloseBox(Box& box);
 
 // ---- Crash safety ----
@@ -132,8 +152,6 @@ class WalkCheckpoints {
 };
 // Whether NAME.OPN says that the last run stopped in the middle of a command.
 bool StoppedInCommand(const std::string& base);
-// Removes NAME.OPN (the repair program, once it has rebuilt the box).
-void RemoveOpenMarker(const std::string& base);
 
 // The message lines OpenBox reports for a damaged box.
 std::vector<std::string> DamagedBoxLines(const std::string& base,

@@ -8,6 +8,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
+#include "cardbox/boxlock.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
 #include "cardform/cardedit.h"
@@ -108,6 +109,28 @@ class KeptCard {
   CardRecord kept_;
 };
 
+// The lock of a box other than the current one, held for the length of a command: a box
+// open in another program is refused with a message and left alone.
+class OtherBoxLock {
+ public:
+  OtherBoxLock() = default;
+  ~OtherBoxLock() { cardbox::UnlockBox(lock_, false); }
+  OtherBoxLock(const OtherBoxLock&) = delete;
+  OtherBoxLock& operator=(const OtherBoxLock&) = delete;
+
+  bool Take(const std::string& base) {
+    long holder = 0;
+    if (cardbox::LockBox(base, lock_, holder) != cardbox::LockResult::kInUse) return true;
+    tui::ShowMessage(cardbox::BoxInUseLines(NamePart(base), holder));
+    return false;
+  }
+  // The box's files, NAME.OPN with them, now have the name newBase.
+  void Renamed(const std::string& newBase) { cardbox::MoveLock(lock_, newBase); }
+
+ private:
+  cardbox::BoxLock lock_;
+};
+
 // A box other than the current one, open for the length of a command and closed at its
 // end however the command ends, with what was written into it on the disk.
 class OtherBox {
@@ -118,8 +141,9 @@ class OtherBox {
   OtherBox& operator=(const OtherBox&) = delete;
 
   // Opens the box (with create, makes it when it does not exist); says why not and
-  // returns false when it is damaged or cannot be opened.
+  // returns false when it is open in another program, damaged or cannot be opened.
   bool Open(const std::string& base, bool create) {
+    if (!lock_.Take(base)) return false;
     std::vector<std::string> why;
     if (cardbox::OpenCardFiles(files, base, create, why)) return true;
     tui::ShowMessage(why);
@@ -127,6 +151,9 @@ class OtherBox {
   }
 
   cardbox::BoxFiles files;
+
+ private:
+  OtherBoxLock lock_;
 };
 
 // The footer of a transfer from box to box with its counter, drawn for every card and
@@ -364,6 +391,8 @@ void DeleteBox(Session& session) {
     return;
   }
   if (!platform::Fs().Exists(picked.file)) return;
+  OtherBoxLock lock;
+  if (!lock.Take(picked.base)) return;
   if (tui::AskYesNo(Quoted(picked.file) + Cp(" löschen ?")) != tui::Answer::kJa) return;
   if (!TabPressed(picked.file)) return;
   std::string failed;
@@ -378,23 +407,38 @@ void RenameBox(Session& session) {
   MenuHidden hidden;
   const std::string picked = PickBox("Umbenennen").base;
   if (picked.empty()) return;
-  const std::string newName = AskNewName(NamePart(picked));
-  if (newName.empty()) return;
   // The open box is renamed under the name it was opened by, and opened again so.
   const bool current = SameBox(picked, session.box.name);
+  OtherBoxLock other;
+  if (!current && !other.Take(picked)) return;
+  const std::string newName = AskNewName(NamePart(picked));
+  if (newName.empty()) return;
   const std::string base = current ? session.box.name : picked;
   const std::string newBase = DirectoryPart(base) + newName;
   if (!RenameCheckPasses(base, newBase)) return;
   if (tui::AskYesNo(Cp("Datei in ") + Quoted(newName) + Cp(" umbenennen?")) != tui::Answer::kJa) {
     return;
   }
-  const std::string word = session.card.Vokabel;
-  if (current) {
-    session::ShowStatus(session, Cp("Die Datei wird geschlossen..."));
-    cardbox::CloseBox(session.box);
+  if (!current) {
+    RenameFiles(session, base, newBase, false);
+    other.Renamed(newBase);
+    return;
   }
-  RenameFiles(session, base, newBase, current);
-  if (current) ReopenRenamed(session, newBase, word);
+  const std::string word = session.card.Vokabel;
+  session::ShowStatus(session, Cp("Die Datei wird geschlossen..."));
+  cardbox::CloseBox(session.box);
+  // The box stays locked while its files are renamed, and the lock goes with them into
+  // the box opened again.
+  cardbox::Box& box = session.box;
+  long holder = 0;
+  if (cardbox::LockBox(base, box.lock, holder) == cardbox::LockResult::kInUse) {
+    tui::ShowMessage(cardbox::BoxInUseLines(NamePart(base), holder));
+    ReopenRenamed(session, base, word);
+    return;
+  }
+  RenameFiles(session, base, newBase, true);
+  cardbox::MoveLock(box.lock, newBase);
+  ReopenRenamed(session, newBase, word);
 }
 
 void LoadBox(Session& session) {

@@ -1,7 +1,10 @@
 #include "cardform/boxselect.h"
 
+#include <utility>
+
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
+#include "cardbox/boxlock.h"
 #include "cardbox/boxnames.h"
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
@@ -27,16 +30,49 @@ void ResetScreen() {
   session::FillDesktop(2);
 }
 
+// A box chosen in the file picker: its base name and the directory it lies in when the
+// user walked into another one ("" for the current one, where the program stays).
+struct PickedName {
+  std::string name;  // "" when nothing was chosen
+  std::string directory;
+};
+
+PickedName PickBoxName() {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string before = fs.CurrentDirectory();
+  std::string picked;
+  {
+    tui::PushFooter(Cp("Dateiauswahl ║ F1 Hilfe │ TAB Boxenformat"));
+    picked = tui::PickFile("*.WLX");
+    tui::PopFooter();
+  }
+  const std::string after = fs.CurrentDirectory();
+  const bool moved = after != before;
+  if (moved) fs.ChangeDirectory(before);
+  if (picked.empty() || picked == tui::kPickCancelled) return {};
+  // A box on disk may have a longer name than a new one is given: the one picked opens.
+  return {cardbox::BoxBaseName(cardbox::RemoveExtension(picked)), moved ? after : ""};
+}
+
 // Closes the current box and opens the named one, which lies in directory (the current
 // one when empty): the old box is closed where it was opened, so its layout file stays
-// beside its other files. A box that cannot be opened (the damage was reported by
-// OpenBox) gives way to the box that was open before.
+// beside its other files. The new box's lock is taken first, so that a box open in another
+// program leaves the current one as it was; a box that cannot be opened (the damage was
+// reported by OpenBox) gives way to the box that was open before.
 void SwitchToBox(Session& session, const std::string& name, const std::string& directory,
                  const char* status, const char* notice) {
   platform::FileSystem& fs = platform::Fs();
+  cardbox::BoxLock next;
+  long holder = 0;
+  const std::string there = cardbox::BoxBaseName(directory.empty() ? name : directory + "/" + name);
+  if (cardbox::LockBox(there, next, holder) == cardbox::LockResult::kInUse) {
+    tui::ShowMessage(cardbox::BoxInUseLines(cardbox::BoxBaseName(name), holder));
+    return;
+  }
   const std::string previous = session.box.name;
   const std::string previousDirectory = fs.CurrentDirectory();
   cardbox::CloseBox(session.box);
+  session.box.lock = std::exchange(next, {});
   if (!directory.empty()) fs.ChangeDirectory(directory);
   if (status != nullptr) session::ShowStatus(session, Cp(status));
   session.box.name = name;
@@ -96,34 +132,43 @@ cardbox::BoxHooks CardFormHooks(Session& session) {
   return hooks;
 }
 
-bool OpenCurrentBox(Session& session) {
-  OfferRepair(cardbox::BoxBaseName(session.box.name));
+cardbox::OpenResult OpenCurrentBox(Session& session) {
+  cardbox::Box& box = session.box;
+  const std::string base = cardbox::BoxBaseName(box.name);
+  // Held while the repair is offered and done: nobody else opens the box meanwhile.
+  cardbox::OpenResult result;
+  if (!box.lock.Guards(base) &&
+      cardbox::LockBox(base, box.lock, result.holder) == cardbox::LockResult::kInUse) {
+    result.outcome = cardbox::OpenOutcome::kInUse;
+    return result;
+  }
+  OfferRepair(base);
   cardbox::OpenRequest request;
   request.lastCardWord = session.settings.cardKey;
   request.textImportPending = session.importAtStart;
-  return cardbox::OpenBox(session.box, session.card, request);
+  return cardbox::OpenBox(box, session.card, request);
+}
+
+bool ChooseAnotherBoxAtStart(Session& session, long holder) {
+  std::vector<std::string> lines =
+      cardbox::BoxInUseLines(cardbox::BoxBaseName(session.box.name), holder);
+  lines.push_back(Cp("Möchten Sie eine andere Kartei öffnen oder Wortlux beenden?"));
+  if (tui::AskChoice(lines, Cp("Andere Kartei öffnen/Wortlux beenden/")) != 1) return false;
+  const PickedName picked = PickBoxName();
+  if (picked.name.empty()) return true;
+  if (!picked.directory.empty()) platform::Fs().ChangeDirectory(picked.directory);
+  session.box.name = picked.name;
+  return true;
 }
 
 // The picker may change into another directory; the program then works there, as it
 // would after a change of directory, but only once a box there was chosen.
 void SelectBox(Session& session) {
   MenuHidden hidden;
-  platform::FileSystem& fs = platform::Fs();
-  const std::string before = fs.CurrentDirectory();
-  std::string picked;
-  {
-    tui::PushFooter(Cp("Dateiauswahl ║ F1 Hilfe │ TAB Boxenformat"));
-    picked = tui::PickFile("*.WLX");
-    tui::PopFooter();
-  }
-  const std::string after = fs.CurrentDirectory();
-  const bool moved = after != before;
-  if (moved) fs.ChangeDirectory(before);
-  if (picked.empty() || picked == tui::kPickCancelled) return;
-  // A box on disk may have a longer name than a new one is given: the one picked opens.
-  const std::string name = cardbox::BoxBaseName(cardbox::RemoveExtension(picked));
-  if (name.empty() || (!moved && UpperCase(name) == UpperCase(session.box.name))) return;
-  SwitchToBox(session, name, moved ? after : "", "Öffnen der Datei...", nullptr);
+  const PickedName picked = PickBoxName();
+  if (picked.name.empty()) return;
+  if (picked.directory.empty() && UpperCase(picked.name) == UpperCase(session.box.name)) return;
+  SwitchToBox(session, picked.name, picked.directory, "Öffnen der Datei...", nullptr);
 }
 
 void ShowDirectory(Session&) {

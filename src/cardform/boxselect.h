@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cardbox/boxfiles.h"
 #include "session/session.h"
 
 namespace cardform {
@@ -17,9 +18,16 @@ using session::Session;
 cardbox::BoxHooks CardFormHooks(Session& session);
 
 // Opens the box session.box.name as the current box, its first card or the profile's
-// last card current (cardbox::OpenBox); false when it is damaged. A box that the last
-// run left in the middle of a command is offered for repair first.
-bool OpenCurrentBox(Session& session);
+// last card current (cardbox::OpenBox); kDamaged when it is damaged, kInUse (nothing shown,
+// nothing written) when another program holds it. The box's lock is taken first: a box
+// that the last run left in the middle of a command is then offered for repair.
+cardbox::OpenResult OpenCurrentBox(Session& session);
+
+// At start-up, when the work file is open in another program (holder, its process number
+// or 0): says so and lets the user open another box or end. True when another box was
+// chosen (or the picker left): its name is session.box.name, and the program works in its
+// directory; false to end.
+bool ChooseAnotherBoxAtStart(Session& session, long holder);
 
 // "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.
 // Esc or the current box itself changes nothing.

@@ -45,6 +45,11 @@ int FaultFileSystem::CreateFresh(const std::string& path, FileHandle& out) {
   return OpenStruck(out) ? error_ : Inner().CreateFresh(path, out);
 }
 
+int FaultFileSystem::OpenLocked(const std::string& path, FileHandle& out, bool& made) {
+  made = false;
+  return OpenStruck(out) ? error_ : Inner().OpenLocked(path, out, made);
+}
+
 IoResult FaultFileSystem::Read(FileHandle h, void* buffer, std::size_t count) {
   if (Hit(FaultOp::kRead)) {
     const IoResult r = Faulted(count, false);

@@ -32,6 +32,9 @@ class ForwardingFileSystem : public FileSystem {
   int CreateFresh(const std::string& path, FileHandle& out) override {
     return inner_.CreateFresh(path, out);
   }
+  int OpenLocked(const std::string& path, FileHandle& out, bool& made) override {
+    return inner_.OpenLocked(path, out, made);
+  }
   int Close(FileHandle h) override { return inner_.Close(h); }
   int Seek(FileHandle h, std::int64_t offset) override { return inner_.Seek(h, offset); }
   IoResult Read(FileHandle h, void* buffer, std::size_t count) override {
@@ -101,8 +104,9 @@ class FaultFileSystem final : public ForwardingFileSystem {
   }
 
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override;
-  // Counted and struck as an open.
+  // Counted and struck as opens.
   int CreateFresh(const std::string& path, FileHandle& out) override;
+  int OpenLocked(const std::string& path, FileHandle& out, bool& made) override;
   IoResult Read(FileHandle h, void* buffer, std::size_t count) override;
   IoResult Write(FileHandle h, const void* buffer, std::size_t count) override;
   IoResult ReadAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t count) override;

@@ -20,7 +20,8 @@ enum DosError : int {
   kAccessDenied = 5,
   kInvalidHandle = 6,
   kGeneralFailure = 31,
-  kDiskFull = 101,  // what the run time reported for a failed write
+  kSharingViolation = 32,  // another program holds the file's lock
+  kDiskFull = 101,         // what the run time reported for a failed write
 };
 
 // Maps an errno value to the DOS error number closest in meaning.
@@ -63,6 +64,13 @@ class FileSystem {
   // followed; a renaming of it afterwards therefore replaces a link, never its target. A
   // directory, device or other special file of that name is left alone (kAccessDenied).
   virtual int CreateFresh(const std::string& path, FileHandle& out) = 0;
+  // Opens path for reading and writing, making it when there is none (made tells which;
+  // a link of that name is replaced by a new file, as CreateFresh does), and takes an
+  // exclusive lock on it. The lock lasts while the handle is open and the system drops it
+  // when the process ends, however it ends. Another handle on the same file, from this
+  // process or another, through this path or another one, cannot take it meanwhile:
+  // kSharingViolation.
+  virtual int OpenLocked(const std::string& path, FileHandle& out, bool& made) = 0;
   virtual int Close(FileHandle h) = 0;
   virtual int Seek(FileHandle h, std::int64_t offset) = 0;
   virtual IoResult Read(FileHandle h, void* buffer, std::size_t count) = 0;
@@ -141,6 +149,10 @@ void SetFs(FileSystem* fs);
 
 // The POSIX implementation.
 std::unique_ptr<FileSystem> MakePosixFileSystem();
+
+// The number of this process, which the holder of a lock writes into its file so that
+// whoever finds the file locked can name the program that holds it.
+long ProcessNumber();
 
 // Replaces the file at path by one holding bytes so that a crash or a power cut leaves
 // either the old file or the new one, never a part: the bytes go to path + ".TMP" first,

@@ -115,6 +115,83 @@ std::string TargetInSameFolder(const std::string& link) {
 // the old one and making the new one (someone else racing in the folder).
 constexpr int kCreateAttempts = 3;
 
+// The name under which an existing file is found: as given, else its last part in any
+// case ("" when there is none).
+std::string ResolveName(const std::string& path) {
+  const std::string name = NormalizeSeparators(path);
+  if (name.empty()) return {};
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0) return name;
+  std::string dir, base;
+  SplitPath(name, dir, base);
+  if (base.empty()) return {};
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (const dirent* e = ::readdir(d)) {
+    if (EqualsIgnoringCase(e->d_name, base)) {
+      if (name.find('/') == std::string::npos) {
+        found = e->d_name;
+      } else {
+        found = (dir == "/" ? std::string() : dir) + "/" + e->d_name;
+      }
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// OpenOrMake's answer for "the name changed under us, try again".
+constexpr int kRetry = -1000000;
+
+// Opens the regular file at path for reading and writing, or makes it (fresh tells which);
+// a link of that name is removed first, so that none is followed. name is the name used.
+// Returns the descriptor, kRetry, or minus a DOS error number.
+int OpenOrMake(const std::string& path, std::string& name, bool& fresh) {
+  const std::string existing = ResolveName(path);
+  name = existing.empty() ? NormalizeSeparators(path) : existing;
+  struct stat st;
+  if (!existing.empty() && ::lstat(name.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      if (::unlink(name.c_str()) != 0 && errno != ENOENT) return -DosErrorFromErrno(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      return -kAccessDenied;
+    } else {
+      const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0) return fd;
+      return errno == ENOENT || errno == ELOOP ? kRetry : -DosErrorFromErrno(errno);
+    }
+  }
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    fresh = true;
+    return fd;
+  }
+  return errno == EEXIST ? kRetry : -DosErrorFromErrno(errno);
+}
+
+// An exclusive lock on the whole file that belongs to this open of it: another open, even
+// in the same process, cannot take it, and closing another descriptor of the file keeps
+// it.
+bool LockWhole(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool LockingUnsupported(int err) {
+  return err == ENOLCK || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
+// Whether name still names the open file fd.
+bool StillNamedBy(int fd, const std::string& name) {
+  struct stat open, named;
+  return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, FileHandle& out) override {
@@ -158,6 +235,37 @@ class PosixFileSystem final : public FileSystem {
       if (errno != EEXIST) return error;
     }
     return error;
+  }
+
+  int OpenLocked(const std::string& path, FileHandle& out, bool& made) override {
+    out = kNoHandle;
+    made = false;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+      std::string name;
+      bool fresh = false;
+      const int fd = OpenOrMake(path, name, fresh);
+      if (fd == kRetry) continue;
+      if (fd < 0) return -fd;
+      if (!LockWhole(fd)) {
+        const bool held = errno == EAGAIN || errno == EACCES;
+        if (held || !LockingUnsupported(errno)) {
+          const int error = held ? kSharingViolation : DosErrorFromErrno(errno);
+          ::close(fd);
+          return error;
+        }
+        // A file system without locks (some network and FUSE mounts): the file is used
+        // without one, as a program without locks would.
+      }
+      // Removed or replaced while the lock was being taken: that lock guards nothing.
+      if (!StillNamedBy(fd, name)) {
+        ::close(fd);
+        continue;
+      }
+      out = fd;
+      made = fresh;
+      return kOk;
+    }
+    return kSharingViolation;
   }
 
   int Close(FileHandle h) override { return ::close(h) == 0 ? kOk : DosErrorFromErrno(errno); }
@@ -300,30 +408,7 @@ class PosixFileSystem final : public FileSystem {
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   }
 
-  std::string Resolve(const std::string& path) override {
-    const std::string name = NormalizeSeparators(path);
-    if (name.empty()) return {};
-    struct stat st;
-    if (::lstat(name.c_str(), &st) == 0) return name;
-    std::string dir, base;
-    SplitPath(name, dir, base);
-    if (base.empty()) return {};
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (const dirent* e = ::readdir(d)) {
-      if (EqualsIgnoringCase(e->d_name, base)) {
-        if (name.find('/') == std::string::npos) {
-          found = e->d_name;
-        } else {
-          found = (dir == "/" ? std::string() : dir) + "/" + e->d_name;
-        }
-        break;
-      }
-    }
-    ::closedir(d);
-    return found;
-  }
+  std::string Resolve(const std::string& path) override { return ResolveName(path); }
 
  private:
   template <typename Step>
@@ -377,6 +462,10 @@ int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_vie
     return error;
   }
   return fs.SyncDirectory(DirectoryOf(target));
+}
+
+long ProcessNumber() {
+  return static_cast<long>(::getpid());
 }
 
 std::unique_ptr<FileSystem> MakePosixFileSystem() {

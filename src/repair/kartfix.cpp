@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxlock.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
@@ -391,7 +392,25 @@ void Repair(Console& console, const std::string& base) {
   store::RecordFile data;
   IndexChunks(console, base, data, chunks, cards);
   CloseFiles(console, data, chunks, cards);
-  cardbox::RemoveOpenMarker(base);
+}
+
+// The box is locked while it is repaired; a box open in Wortlux is left alone. Until the
+// repair is done its NAME.OPN says that a change is under way, so that a repair cut short
+// is offered again at the next start.
+bool LockForRepair(Console& console, const std::string& base, cardbox::BoxLock& lock) {
+  long holder = 0;
+  if (cardbox::LockBox(base, lock, holder) == cardbox::LockResult::kInUse) {
+    const std::vector<std::string> lines = cardbox::BoxInUseLines(base, holder);
+    console.Line(Cp("FEHLER: ") + lines[0]);
+    console.Line(Cp("        ") + lines[1]);
+    console.Line(Cp("        Programm wird abgebrochen"));
+    console.Line();
+    return false;
+  }
+  if (!lock.Held()) return true;
+  cardbox::WriteBoxState(lock.handle, cardbox::kInCommand);
+  lock.made = false;  // the file says something now: it stays unless the repair succeeds
+  return true;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -476,15 +495,24 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
     case Start::kRefused:
       exitCode = kKartfixFailed;
       break;
-    case Start::kRepair:
+    case Start::kRepair: {
+      cardbox::BoxLock lock;
+      if (!LockForRepair(console, base, lock)) {
+        exitCode = kKartfixFailed;
+        break;
+      }
       Repair(console, base);
-      if (RebuiltIndexesSound(console, base)) {
+      const bool sound = RebuiltIndexesSound(console, base);
+      if (sound) {
         PrintClosing(console, base);
       } else {
         PrintBackupKept(console, base);
         exitCode = kKartfixFailed;
       }
+      // A sound box needs no NAME.OPN; a damaged rebuild keeps saying so.
+      cardbox::UnlockBox(lock, sound);
       break;
+    }
   }
   console.Flush();
   store::StoreFatalDisplay = previousDisplay;

@@ -23,7 +23,8 @@ constexpr int kKartfixFailed = 1;      // an error kept it from repairing the bo
 constexpr int kKartfixUsageError = 2;  // an option or argument it does not take
 
 // Runs the whole program: the warning, the question for the box name (one line read from
-// in), the repair and the closing text on out. terminal selects colours and the running
+// in), the repair under the box's lock (a box open in Wortlux is refused) and the closing
+// text on out. terminal selects colours and the running
 // counters. Returns the exit code; a file error half-way ends the process with
 // kKartfixFailed.
 int RunKartfix(std::istream& in, std::ostream& out, bool terminal);
@@ -35,7 +36,8 @@ int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ost
                 std::ostream& err, bool terminal);
 
 // The repair of the box base without the dialogue, for the program that finds a box left
-// in the middle of a command; the box must not be open. False, with the lines Kartfix
+// in the middle of a command; the box must not be open, and the caller holds its lock
+// (its NAME.OPN is the caller's to update). False, with the lines Kartfix
 // would have shown (CP437) in why, when it does not start (no data file, too little
 // space). Whatever is in the way later ends the program as in Kartfix.
 bool RepairBox(const std::string& base, std::vector<std::string>& why);

@@ -189,9 +189,19 @@ void ChooseWorkFile(Session& session) {
 }
 
 // Opens the work file as the current box; false when it is damaged (the user was told
-// and can run the repair program).
+// and can run the repair program), or open in another program and the user chose to end.
 bool OpenWorkFile(Session& session) {
-  if (!cardform::OpenCurrentBox(session)) return false;
+  for (;;) {
+    const cardbox::OpenResult opened = cardform::OpenCurrentBox(session);
+    if (opened) break;
+    // A box open in another program is left alone: another one, or the end.
+    if (opened.outcome != cardbox::OpenOutcome::kInUse ||
+        !cardform::ChooseAnotherBoxAtStart(session, opened.holder)) {
+      return false;
+    }
+    // The text to import was meant for the box of its name.
+    session.importAtStart = false;
+  }
   tui::DrawMenuBar(true);
   session::ShowDateOrClock();
   return true;

@@ -14,6 +14,7 @@
 #include "store/indexfile.h"
 #include "store/recordfile.h"
 #include "support/directory_files.h"
+#include "support/kill_child.h"
 #include "support/scratch_directory.h"
 
 namespace cardbox {
@@ -434,8 +435,8 @@ TEST_F(BoxTest, AMarkIndexThatDoesNotOpenKeepsItsMarksForTheNextRun) {
 
   platform::FaultFileSystem files(platform::Fs());
   platform::SetFs(&files);
-  // NAME.DAT, NAME.WLX, NAME.VO2, then NAME.TAG.
-  files.FailNth(platform::FaultOp::kOpen, 4, platform::FaultKind::kError);
+  // NAME.OPN (the lock), NAME.DAT, NAME.WLX, NAME.VO2, then NAME.TAG.
+  files.FailNth(platform::FaultOp::kOpen, 5, platform::FaultKind::kError);
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   platform::SetFs(nullptr);
   EXPECT_EQ(box_.files.cardCount, 3);
@@ -709,6 +710,83 @@ TEST_F(BoxTest, AWalkCheckpointsOnItsWayAndAtItsEnd) {
     EXPECT_TRUE(StoppedInCommand("TEST"));
   }
   EXPECT_FALSE(StoppedInCommand("TEST")) << "the walk's end";
+}
+
+// ---- One box, one program ----
+
+// A second open of a box, through the same name or another path to the same folder, finds
+// it locked: nothing is opened and no file changes. The lock goes with the close.
+TEST_F(BoxTest, ABoxOpenElsewhereIsRefusedWithItsHoldersNumberAndNothingWritten) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  WriteAll({"eins"});
+  Checkpoint(box_.files);
+  fs::create_directory_symlink(".", "again");
+  const auto before = DirectoryContents(dir_);
+  for (const char* name : {"TEST", "test", "./again/TEST"}) {
+    Box second;
+    second.name = name;
+    CardRecord current;
+    const OpenResult result = OpenBox(second, current, request_);
+    EXPECT_EQ(result.outcome, OpenOutcome::kInUse) << name;
+    EXPECT_EQ(result.holder, getpid()) << name;
+    EXPECT_FALSE(second.files.filesOpen) << name;
+    EXPECT_FALSE(second.lock.Held()) << name;
+    EXPECT_EQ(DirectoryContents(dir_), before) << name;
+  }
+  EXPECT_EQ(emptyBoxRuns_, 1) << "only the first open asked for a first card";
+  CloseBox(box_);
+  EXPECT_FALSE(fs::exists(dir_ / "TEST.OPN"));
+  Box second;
+  second.name = "./again/TEST";
+  CardRecord current;
+  EXPECT_TRUE(OpenBox(second, current, request_));
+  EXPECT_EQ(second.files.cardCount, 1);
+  CloseBox(second);
+}
+
+// The system drops the lock of a program that is killed: its box opens again at once,
+// and the marker it left tells that no command was under way.
+TEST_F(BoxTest, TheLockOfAKilledProgramIsGoneAtOnce) {
+  const int reported = testsupport::RunAndKill(
+      [](int reportFd) {
+        Box box;
+        box.name = "TEST";
+        CardRecord current;
+        OpenRequest request;
+        request.textImportPending = true;
+        const int opened = OpenBox(box, current, request) ? 1 : 2;
+        if (::write(reportFd, &opened, sizeof opened) < 0) ::_exit(3);
+        ::pause();
+      },
+      1, 0);
+  ASSERT_EQ(reported, 1);
+  EXPECT_TRUE(fs::exists(dir_ / "TEST.OPN"));
+  EXPECT_FALSE(StoppedInCommand("TEST"));
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_EQ(emptyBoxRuns_, 1);
+}
+
+// A link planted under the name of the lock's file is replaced, never followed; a marker
+// an earlier run left in the middle of a command keeps saying so while it is locked and
+// after the lock is given up without a close.
+TEST_F(BoxTest, TheLockReplacesALinkAndKeepsWhatAnEarlierRunLeft) {
+  std::ofstream("outside") << "the user's own";
+  fs::create_symlink("outside", "TEST.OPN");
+  BoxLock lock;
+  long holder = 0;
+  ASSERT_EQ(LockBox("TEST", lock, holder), LockResult::kTaken);
+  EXPECT_TRUE(lock.made);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("TEST.OPN")));
+  UnlockBox(lock, false);
+  EXPECT_FALSE(fs::exists("TEST.OPN")) << "made for the lock, so gone with it";
+  EXPECT_EQ(DirectoryContents(dir_).at("outside"), "the user's own");
+
+  std::ofstream("TEST.OPN") << "1";
+  ASSERT_EQ(LockBox("TEST", lock, holder), LockResult::kTaken);
+  EXPECT_FALSE(lock.made);
+  EXPECT_TRUE(StoppedInCommand("TEST"));
+  UnlockBox(lock, false);
+  EXPECT_TRUE(StoppedInCommand("TEST"));
 }
 
 TEST_F(BoxTest, StoreFailureReportsAndClosesTheBox) {

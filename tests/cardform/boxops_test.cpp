@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -271,8 +272,9 @@ TEST_F(BoxOpsTest, ARenameRefusedPartWayEndsTheProgramAndASecondRenameFinishesIt
   EXPECT_TRUE(Shown("Benennen Sie die Datei danach noch einmal in \"NEU\" um."));
   EXPECT_TRUE(Shown("Starten Sie Wortlux dazu mit einer anderen Datei."));
   EXPECT_FALSE(session_.box.files.filesOpen) << "closed before the rename";
+  // The box stays locked until the program has ended.
   EXPECT_EQ(FileNames(dir_), (Names{"ANDERE.DAT", "ANDERE.VO2", "ANDERE.WLX", "NEU.DAT", "NEU.VO2",
-                                    "TEST.INF", "TEST.TAG", "TEST.WLX"}));
+                                    "TEST.INF", "TEST.OPN", "TEST.TAG", "TEST.WLX"}));
 
   session_.box.name = "ANDERE";
   ASSERT_TRUE(OpenCurrentBox(session_));
@@ -290,7 +292,7 @@ TEST_F(BoxOpsTest, ARenameRefusedPartWayEndsTheProgramAndASecondRenameFinishesIt
 TEST_F(BoxOpsTest, KartfixMakesABoxRenamedUpToItsChunkIndexWholeAgain) {
   Fill({"Apfel"});
   MakeBox("ZWEI", {"Zebra", "Ziege"});
-  RefuseRename(3);  // ZWEI.DAT, ZWEI.VO2 moved; no marks, no layout
+  RefuseRename(4);  // ZWEI.DAT, ZWEI.VO2 and the lock's ZWEI.OPN moved; no marks, no layout
   Pick('z');
   TypeName("drei");
   Answer('j');
@@ -496,6 +498,56 @@ TEST_F(BoxOpsTest, MarkedCardsGoUnmarkedIntoANewBoxAndTheMarksHereStay) {
   EXPECT_EQ(session_.box.files.markedCount, 3);
   EXPECT_EQ(session_.box.files.cardCount, 4);
   EXPECT_EQ(WordOnForm(), PadTo("Birne", 60));
+}
+
+// ---- A second box open in another program ----
+
+// Every command that reads or writes a second box takes its lock first: a box open in
+// another program (here a lock the test holds) is refused with a message and left as it
+// was, and the current box too.
+TEST_F(BoxOpsTest, ABoxOpenInAnotherProgramIsNeitherLoadedNorWrittenRenamedOrDeleted) {
+  struct Case {
+    const char* command;
+    std::function<void()> keys;
+    void (*run)(Session&);
+  };
+  const auto pick = [this] { Pick('z'); };
+  const auto name = [this] { TypeName("zwei"); };
+  const Case cases[] = {
+      {"Hinzuladen", pick, LoadBox},
+      {"Karte in Datei schreiben", name, WriteCardToBox},
+      {"Markierte in Datei schreiben", name, WriteMarkedToBox},
+      {"Umbenennen", pick, RenameBox},
+      {"Löschen", pick, DeleteBox},
+  };
+  Fill({"Apfel"});
+  MarkCard(session_.box.files, "Apfel");
+  MakeBox("ZWEI", {"Zebra"});
+  cardbox::BoxLock held;
+  long holder = 0;
+  ASSERT_EQ(cardbox::LockBox("ZWEI", held, holder), cardbox::LockResult::kTaken);
+  const auto before = DirectoryContents(dir_);
+  const std::string message =
+      "Die Kartei \"ZWEI\" ist in einem anderen Wortlux geöffnet (Prozess " +
+      std::to_string(getpid()) + ").";
+  for (const Case& c : cases) {
+    dialog_test::Snapshots().clear();
+    c.keys();
+    Answer(key::kEnter);
+    c.run(session_);
+    ExpectAllKeysUsed();
+    EXPECT_TRUE(Shown(message)) << c.command;
+    EXPECT_EQ(DirectoryContents(dir_), before) << c.command;
+  }
+  EXPECT_EQ(Words(), (WordList{"Apfel"}));
+
+  cardbox::UnlockBox(held, false);
+  Pick('z');
+  Answer('j');
+  Answer(key::kEnter);
+  LoadBox(session_);
+  EXPECT_EQ(Words(), (WordList{"Apfel", "Zebra"})) << "loaded once the other program is gone";
+  EXPECT_FALSE(fs::exists("ZWEI.OPN"));
 }
 
 TEST_F(BoxOpsTest, MarkedCardsNeedMarksAndEscStopsAfterTheCardInProgress) {

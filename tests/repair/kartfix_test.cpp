@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ostream>
@@ -336,7 +337,8 @@ TEST_F(RepairTest, WriteErrorDuringTheRepairEndsWithTheReportAndLeavesTheBoxAsIt
   EXPECT_EXIT(
       {
         platform::FaultFileSystem fault(platform::Fs());
-        fault.FailNth(platform::FaultOp::kWrite, 2, platform::FaultKind::kShort);
+        // The lock's NAME.OPN takes the first two writes.
+        fault.FailNth(platform::FaultOp::kWrite, 4, platform::FaultKind::kShort);
         platform::SetFs(&fault);
         std::istringstream in("test\n");
         RunKartfix(in, std::cerr, false);
@@ -369,9 +371,32 @@ TEST_F(RepairTest, TheProgramRepairsQuietlyOrSaysWhyNot) {
   EXPECT_TRUE(RepairBox("TEST", why));
   EXPECT_TRUE(why.empty());
   EXPECT_TRUE(fs::exists(dir_ / "TEST.BAK"));
-  EXPECT_FALSE(fs::exists(dir_ / "TEST.OPN"));
+  EXPECT_EQ(DirectoryContents(dir_)["TEST.OPN"], "1") << "the caller's, who holds the lock";
   Open();
   EXPECT_EQ(box_.files.cardCount, 10);
+}
+
+// A box open in Wortlux is not repaired under it: Kartfix says so and changes nothing.
+TEST_F(RepairTest, ABoxOpenInWortluxIsRefusedAndLeftAsItWas) {
+  Open();
+  cardbox::WriteCard(box_.files, NumberedCard("Haus", 1, 1), "Haus", true);
+  cardbox::CloseBox(box_);
+  cardbox::BoxLock wortlux;
+  long holder = 0;
+  ASSERT_EQ(cardbox::LockBox("TEST", wortlux, holder), cardbox::LockResult::kTaken);
+  const auto before = DirectoryContents(dir_);
+  const std::string output = RunKartfixWith("test\n", false, kKartfixFailed);
+  EXPECT_EQ(output, std::string(kIntroduction) +
+                        "FEHLER: Die Kartei \"TEST\" ist in einem anderen Wortlux geöffnet "
+                        "(Prozess " +
+                        std::to_string(getpid()) +
+                        ").\n"
+                        "        Eine Kartei kann immer nur in einem Programm zugleich bearbeitet "
+                        "werden.\n"
+                        "        Programm wird abgebrochen\n\n");
+  EXPECT_EQ(DirectoryContents(dir_), before);
+  cardbox::UnlockBox(wortlux, false);
+  EXPECT_NE(RunKartfixWith("test\n").find(kRepairSteps), std::string::npos);
 }
 
 TEST_F(RepairTest, DataFileWithOnlyItsHeaderGivesAnEmptyBox) {

@@ -1,17 +1,21 @@
 // The box and the program's own files in a folder that others can write to: a link
 // planted under the name of any file the program makes is never written through.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxlock.h"
 #include "platform/audio.h"
 #include "repair/kartfix.h"
 #include "shell/shell.h"
+#include "shell_test_support.h"
 #include "support/box_layer.h"
 #include "support/scratch_directory.h"
 #include "tui/keys.h"
@@ -70,7 +74,7 @@ TEST_F(BoxSafety, ALinkPlantedUnderAnyNameTheProgramWritesIsReplacedNotFollowed)
   fs::create_directory("elsewhere");
   const std::vector<std::string> planted = {"BIG.ABF",     "WL2TEMP.$$$",     "BIG.TAG.TMP",
                                             "BIG.INF.TMP", "WORTLUX.PRO.TMP", "AUS.$$$",
-                                            "BIG.$$$",     "BIG.BAK"};
+                                            "BIG.$$$",     "BIG.BAK",         "BIG.OPN"};
   for (const std::string& name : planted) {
     std::ofstream("elsewhere/" + name, std::ios::binary) << "the user's own " << name;
     fs::create_symlink(fs::path("elsewhere") / name, name);
@@ -107,6 +111,53 @@ TEST_F(BoxSafety, ALinkPlantedUnderAnyNameTheProgramWritesIsReplacedNotFollowed)
   for (const char* name : {"BIG.DAT", "BIG.INF", "BIG.BAK", "WORTLUX.PRO"}) {
     EXPECT_TRUE(fs::is_regular_file(name)) << name;
   }
+}
+
+// A second program on a box that is open in another: the message names the holder, and
+// the user ends or opens another box; the box itself and the profile stay as they were.
+TEST_F(BoxSafety, ASecondProgramOnAnOpenBoxEndsOrOpensAnotherAndWritesNothing) {
+  MakeBox("BIG", {"Apfel"});
+  MakeBox("ZWEI", {"Zebra"});
+  std::ofstream("WORTLUX.PRO", std::ios::binary)
+      << "Wortlux 2.01 Profildatei\r\n\r\n.WORKFILE:BIG\r\n";
+  cardbox::BoxLock first;
+  long holder = 0;
+  ASSERT_EQ(cardbox::LockBox("BIG", first, holder), cardbox::LockResult::kTaken);
+  const auto before = [] {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+      if (entry.is_regular_file()) files[entry.path().filename()] = Content(entry.path());
+    }
+    return files;
+  };
+  const auto untouched = before();
+  const std::string message = "Die Kartei \"BIG\" ist in einem anderen Wortlux geöffnet (Prozess " +
+                              std::to_string(getpid()) + ").";
+  {
+    tui::testing::ScreenTest screen;
+    shelltest::CaptureWhileWaiting();
+    screen.Term().Key(key::kEnter).Wait(200).Key('W');  // the information window, the end
+    session::Session run;
+    EXPECT_EQ(shell::RunShell(run, {}), 0);
+    EXPECT_TRUE(screen.Term().ScriptEmpty());
+    const std::string asked = shelltest::CapturedScreenWith("Wortlux beenden");
+    EXPECT_NE(asked.find(message), std::string::npos) << shelltest::Captured();
+    EXPECT_NE(asked.find("Andere Kartei öffnen"), std::string::npos) << asked;
+    EXPECT_EQ(before(), untouched);
+  }
+  tui::testing::ScreenTest screen;
+  screen.Term().Key(key::kEnter).Wait(200).Key('A');
+  screen.Term().Wait(200).Type("z").Key(key::kEnter).Wait(200);  // ZWEI in the picker
+  screen.Term().Key(key::AltLetter('X'));
+  session::Session run;
+  EXPECT_EQ(shell::RunShell(run, {}), 0);
+  EXPECT_TRUE(screen.Term().ScriptEmpty());
+  EXPECT_EQ(run.box.name, "ZWEI");
+  EXPECT_NE(Content("WORTLUX.PRO").find(".WORKFILE:ZWEI\r\n"), std::string::npos);
+  for (const char* name : {"BIG.DAT", "BIG.WLX", "BIG.VO2", "BIG.OPN"}) {
+    EXPECT_EQ(Content(name), untouched.at(name)) << name;
+  }
+  cardbox::UnlockBox(first, false);
 }
 
 }  // namespace

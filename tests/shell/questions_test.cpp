@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/boxlock.h"
 #include "platform/audio.h"
 #include "platform/cp437.h"
 #include "shell_test_support.h"
@@ -163,6 +164,14 @@ void ImportFile() {
   Write("LISTE.TXT", "VOKABEL\tUEBERSETZUNG1\r\nFisch\tfish\r\nVogel\tbird\r\n");
 }
 
+// KASTEN open in another program. The lock stays taken until the next row's takes its place.
+void LockedByAnotherProgram() {
+  SecondBox();
+  static cardbox::BoxLock other;
+  long holder = 0;
+  cardbox::LockBox("KASTEN", other, holder);
+}
+
 void SampleFile() {
   WriteSample("HUND.VOC");
 }
@@ -235,6 +244,10 @@ const std::vector<Question>& Questions() {
       // The start of a box that was left in the middle of a command.
       {"RepairAtStart", "cardform/boxselect.cpp", "repariert werden?", Stop::kNein,
        [] { Write("KASTEN.OPN", "1"); }, None, Keys({key::kEnter}), None},
+      // The start on a box that another program has open (here this one, through a lock of
+      // its own): another box, or the end.
+      {"BoxInUseAtStart", "cardform/boxselect.cpp", "Andere Kartei öffnen", Stop::kNein,
+       LockedByAnotherProgram, None, Typed({}, "a", {key::kEnter}), None, 'A', 'W'},
   };
   return questions;
 }

@@ -30,7 +30,8 @@ class BoxFixture : public testing::Test {
   void TearDown() override { cardbox::CloseBox(box_); }
 
   bool OpenTheBox() {
-    return cardbox::OpenBox(box_, current_, {.lastCardWord = {}, .textImportPending = true});
+    return static_cast<bool>(
+        cardbox::OpenBox(box_, current_, {.lastCardWord = {}, .textImportPending = true}));
   }
 
   void AddCards(const std::vector<std::string>& words) {
