@@ -61,7 +61,7 @@ struct Settings {
   std::uint8_t listPrintWordLen = 30;
   std::uint8_t listPrintLineLen = 79;
   bool listPrintCondensed = false;
-  std::uint8_t randomPrinciple = 1;  // ZUFALLSG: 1 "ASCII", 2 "Satznr."
+  std::uint8_t randomPrinciple = 1;  // ZUFALLSG: 1 "ASCII", 2 "Satznr.", 3 "Plan"
   // The learning plan; keys the DOS program does not know and passes over.
   std::uint8_t planRetention = 90;      // PLANZIEL: desired retention in percent, 70..99
   std::uint16_t planNewPerDay = 20;     // PLANNEUE: new cards a day

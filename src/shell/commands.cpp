@@ -75,7 +75,7 @@ void AskAttempts(Session& session) {
 
 void ToggleRandomPrinciple(Session& session) {
   Settings& s = session.settings;
-  s.randomPrinciple = s.randomPrinciple == 1 ? 2 : 1;
+  s.randomPrinciple = s.randomPrinciple % 3 + 1;  // ASCII, Satznr., Plan
 }
 
 void AdjustSampleSpeed(Session& session) {

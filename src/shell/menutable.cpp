@@ -44,6 +44,7 @@ std::string AttemptsText(const Settings& s) {
 }
 
 std::string RandomPrincipleText(const Settings& s) {
+  if (s.randomPrinciple == 3) return "Zufalls|generator: Plan   ";
   return s.randomPrinciple == 2 ? "Zufalls|generator: Satznr." : "Zufalls|generator: ASCII  ";
 }
 

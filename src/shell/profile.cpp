@@ -166,7 +166,7 @@ void ParseLine(std::string_view original, Settings& s, tui::ColorSettings& color
   number(".LVOKALEN:", s.listPrintWordLen, 0, kByte);
   number(".LGESLEN :", s.listPrintLineLen, 0, kByte);
   if (ValueOf(line, ".LSCHMALS:", kKeyWidth, value)) s.listPrintCondensed = SwitchValue(value);
-  number(".ZUFALLSG:", s.randomPrinciple, 1, 2);
+  number(".ZUFALLSG:", s.randomPrinciple, 1, 3);
   number(".PLANZIEL:", s.planRetention, 70, 99);
   number(".PLANNEUE:", s.planNewPerDay, 0, 9999);
   number(".PLANWIED:", s.planReviewLimit, 0, 9999);

@@ -2,18 +2,24 @@
 // attempts, the score on the training screen, every attempt written into the card.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "cardbox/boxfiles.h"
+#include "cardbox/cardwords.h"
 #include "cardbox/dates.h"
 #include "cardform/cardform.h"
 #include "cardform/markedcards.h"
 #include "platform/cp437.h"
+#include "schedule/schedule.h"
 #include "session/progress.h"
 #include "session/statusline.h"
 #include "trainer/feedback.h"
 #include "trainer/grades.h"
+#include "trainer/missedlist.h"
+#include "trainer/planqueue.h"
+#include "trainer/planwindow.h"
 #include "trainer/pool.h"
 #include "trainer/trainer.h"
 #include "trainer/trainingscreen.h"
@@ -133,12 +139,19 @@ class TrainingRun {
         settings_(session.settings),
         random_(seed),
         pool_(session.box.files, random_),
+        queue_(session.box.files),
         switches_(SwitchesOf(session.settings)),
-        today_(cardbox::TodayAsDDMMYY(tui::Keys().Clock())) {}
+        today_(cardbox::TodayAsDDMMYY(tui::Keys().Clock())),
+        day_(schedule::DayOf(tui::Keys().Clock().Now())) {}
 
-  // Prepares the pool; false (after saying why) when nothing can be asked.
+  // Prepares the pool; false (after saying why, or after Esc in the plan window) when
+  // nothing is asked.
   bool Prepare();
+  // The same for a run of just these cards, in this order.
+  bool PrepareCards(const std::vector<std::string>& words);
   void AskCards();
+  // The cards answered wrong in this run, in the order they were missed.
+  const std::vector<std::string>& Missed() const { return missed_; }
 
  private:
   bool On(session::TrainingSwitch which) const { return settings_.Training(which); }
@@ -152,6 +165,33 @@ class TrainingRun {
   ShownParts Shown() const {
     return {On(session::kShowDescription), On(session::kShowHelp1), On(session::kShowHelp2)};
   }
+
+  // The box's learning plan for this run; a plan that cannot be used is reported and the
+  // run goes on without one.
+  void OpenPlan();
+  bool PreparePlanPool();
+  std::string PickCard() {
+    return planned_ ? queue_.PickCard(lastWrong_, card_) : pool_.PickCard(lastWrong_, card_);
+  }
+  void DropFromPool(const std::string& word) {
+    if (planned_) {
+      queue_.DropFromPool(word);
+    } else {
+      pool_.DropFromPool(word);
+    }
+  }
+  std::int32_t Remaining() const { return planned_ ? queue_.Remaining() : pool_.Remaining(); }
+  void ClosePool() {
+    if (!planned_) pool_.Close();
+  }
+  schedule::Parameters PlanParameters() const {
+    schedule::Parameters parameters;
+    parameters.desiredRetention = settings_.planRetention / 100.0;
+    return parameters;
+  }
+  // The card's answer into the plan: its rating moves the schedule when it is the card's
+  // first answer today; every answer goes into the log.
+  void PlanAnswer(bool right, int attempt, std::int64_t answerMs);
 
   // One card: its attempts, until right, the last one, or the end of the run.
   void AskCard();
@@ -170,8 +210,15 @@ class TrainingRun {
   Settings& settings_;
   RandomSource random_;
   TrainingPool pool_;
+  PlanQueue queue_;
+  bool planned_ = false;  // the cards come from queue_, not pool_
   ComparisonSwitches switches_;
   std::string today_;
+  std::int64_t day_;  // today as the plan counts days
+  schedule::LearnFile plan_;
+  schedule::Schedules schedules_;
+  std::vector<std::string> missed_;
+  bool acceptedAsRight_ = false;
   TrainingScreen screen_;
   RunFooter footer_;
   TrainingRecord record_;
@@ -188,6 +235,8 @@ class TrainingRun {
 bool TrainingRun::Prepare() {
   screen_.Open();
   session::ShowStatus(session_, Cp("Bereite Training vor. Moment..."));
+  OpenPlan();
+  if (settings_.randomPrinciple == 3) return PreparePlanPool();
   const auto mode = settings_.randomPrinciple == 2 ? RandomMode::kRecordNumber : RandomMode::kAscii;
   bool ready = pool_.Open(On(session::kOnlyMarked), mode);
   if (ready && mode == RandomMode::kRecordNumber) {
@@ -209,30 +258,122 @@ bool TrainingRun::Prepare() {
   return true;
 }
 
+bool TrainingRun::PrepareCards(const std::vector<std::string>& words) {
+  screen_.Open();
+  OpenPlan();
+  planned_ = true;
+  queue_.Fill(words);
+  total_ = queue_.Remaining();
+  return total_ > 0;
+}
+
+void TrainingRun::OpenPlan() {
+  std::vector<std::string> why;
+  if (!plan_.OpenToWrite(schedule::LearnFileName(session_.box.name), why)) {
+    tui::ShowMessage(why);
+    return;
+  }
+  if (!plan_.Load(schedules_)) {
+    schedules_.clear();
+    plan_.Close();
+    tui::ShowMessage(std::vector<std::string>{
+        Cp("Der Lernplan \"") + session_.box.name + Cp(".LRN\" kann nicht gelesen werden."),
+        Cp("Die Kartei wird in diesem Lauf ohne Lernplan trainiert.")});
+    return;
+  }
+  // Schedules of cards no longer in the box go.
+  const std::vector<std::string> words = cardbox::CardListWords(session_.box.files.cards);
+  const std::unordered_set<std::string> inBox(words.begin(), words.end());
+  std::vector<std::string> gone;
+  for (const auto& [word, card] : schedules_) {
+    if (inBox.count(word) == 0) gone.push_back(word);
+  }
+  if (gone.empty()) return;
+  plan_.Forget(gone);
+  for (const std::string& word : gone) schedules_.erase(word);
+}
+
+bool TrainingRun::PreparePlanPool() {
+  planned_ = true;
+  cardbox::BoxFiles& files = session_.box.files;
+  const bool onlyMarked = On(session::kOnlyMarked) && files.marksOpen;
+  const std::vector<std::string> words =
+      cardbox::CardListWords(onlyMarked ? files.marks : files.cards);
+  const auto dayPlan = [&] {
+    return schedule::PlanDay(words, schedules_, day_,
+                             {settings_.planNewPerDay, settings_.planReviewLimit});
+  };
+  int answers = 0;
+  int right = 0;
+  plan_.FirstAnswersSince(day_ - 29, answers, right);
+  const int retention = schedule::RetentionPercent(answers, right);
+  const PlanChoice choice = ShowPlanWindow(session_, [&] {
+    return PlanView{dayPlan(), day_, retention};
+  });
+  if (choice == PlanChoice::kBack) return false;
+  const schedule::DayPlan day = dayPlan();
+  queue_.Fill(schedule::PlanPool(PlanParameters(), words, schedules_, day_, day.room,
+                                 [this](std::uint32_t n) { return random_.Below(n); }));
+  total_ = queue_.Remaining();
+  if (total_ > 0) return true;
+  tui::ShowMessage(NothingDueLines(day));
+  return false;
+}
+
 void TrainingRun::AskCards() {
-  while (!ended_ && pool_.Remaining() > 0) {
+  while (!ended_ && Remaining() > 0) {
     ++question_;
     screen_.ShowQuestionNumber(question_, total_);
     AskCard();
   }
-  pool_.Close();
+  ClosePool();
   footer_.Show(Cp("Mit einer [Taste] bestätigen"));
   Message("Das Training ist beendet.");
 }
 
 void TrainingRun::AskCard() {
   bool right = false;
-  for (int attempt = 1; !Attempt(attempt, right); ++attempt) {
-  }
+  acceptedAsRight_ = false;
+  const std::int64_t shown = tui::Keys().Clock().NowMs();
+  int attempt = 1;
+  while (!Attempt(attempt, right)) ++attempt;
+  if (word_.empty()) return;
+  PlanAnswer(right, attempt, tui::Keys().Clock().NowMs() - shown);
   // A card answered wrong leaves the pool unless wrong cards come again.
-  if (!right && !ended_ && !On(session::kRepeatWrong)) pool_.DropFromPool(word_);
+  if (!right && !ended_ && !On(session::kRepeatWrong)) DropFromPool(word_);
+}
+
+void TrainingRun::PlanAnswer(bool right, int attempt, std::int64_t answerMs) {
+  if (!right && std::find(missed_.begin(), missed_.end(), word_) == missed_.end()) {
+    missed_.push_back(word_);
+  }
+  if (!plan_.IsOpen()) return;
+  const schedule::Rating rating = schedule::RateAnswer(
+      {.right = right, .attempt = attempt, .acceptedAsRight = acceptedAsRight_});
+  const auto found = schedules_.find(word_);
+  const std::optional<schedule::CardSchedule> next = schedule::NextSchedule(
+      PlanParameters(), found == schedules_.end() ? nullptr : &found->second, rating, day_);
+  const schedule::LoggedAnswer answer{.time = tui::Keys().Clock().Now(),
+                                      .word = word_,
+                                      .direction = askWord_ ? 1 : 2,
+                                      .attempts = attempt,
+                                      .rating = rating,
+                                      .answerMs = answerMs};
+  if (!plan_.RecordAnswer(answer, next)) {
+    plan_.Close();
+    tui::ShowMessage(std::vector<std::string>{
+        Cp("Der Lernplan \"") + session_.box.name + Cp(".LRN\" kann nicht geschrieben werden."),
+        Cp("Die Kartei wird in diesem Lauf ohne Lernplan trainiert.")});
+    return;
+  }
+  if (next) schedules_[word_] = *next;
 }
 
 bool TrainingRun::Attempt(int attempt, bool& right) {
   const int attempts = Attempts();
   footer_.Show(AttemptFooter(attempt, attempts, false));
   if (attempt == 1) {
-    word_ = pool_.PickCard(lastWrong_, card_);
+    word_ = PickCard();
     if (word_.empty()) {
       PlayWarningTone();
       Message("Lesen des ersten Datensatzes fehlgeschlagen!!!");
@@ -270,7 +411,7 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   if (!right || !On(session::kQuickTraining)) {
     const unsigned char k = platform::cp437::UpperLetter(WaitForKey());
     if (EndsTheRun(k)) ended_ = true;
-    if (!right && k == 'R' && AcceptAsRight()) right = true;
+    if (!right && k == 'R' && AcceptAsRight()) right = acceptedAsRight_ = true;
     if (k == 'E') EditOnTheSpot();
   }
   CountAttempt(card_, right, today_);
@@ -281,7 +422,7 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
 void TrainingRun::CountRight() {
   ++record_.right;
   if (On(session::kUnmarkWhenRight)) cardbox::UnmarkCard(session_.box.files, word_);
-  pool_.DropFromPool(word_);
+  DropFromPool(word_);
 }
 
 void TrainingRun::Regrade() {
@@ -400,9 +541,17 @@ void RunTraining(Session& session, std::uint64_t seed) {
   if (settings.Training(session::kOnlyMarked) && !cardform::RequireMarks(session)) return;
   const bool formWasOpen = cardform::CardFormOpen();
   cardform::CloseCardForm();
+  std::vector<std::string> missed;
   {
     TrainingRun run(session, seed);
     if (run.Prepare()) run.AskCards();
+    missed = run.Missed();
+  }
+  // W on the list of the cards missed asks just those, as often as the user likes.
+  while (ShowMissedList(session, missed) == MissedChoice::kRepeat) {
+    TrainingRun run(session, ++seed);
+    if (run.PrepareCards(missed)) run.AskCards();
+    missed = run.Missed();
   }
   ShowCurrentCardAgain(session, formWasOpen);
 }

@@ -75,7 +75,11 @@ escape
 wait_for 'Das Training ist beendet\.' || fail "no end message"
 wait_for '^Mit einer \[Taste\] bestätigen' || fail "end message hint"
 keys Enter
+# The card missed, with its right answer; Esc closes the list.
+wait_for '║ (Baum +│ tree|Hund +│ dog) +║' || fail "the card missed is not listed"
+escape
 wait_for '^  Datei  Karte  Suchen' || fail "the menu bar did not come back"
+[ -f "$box/WORTLUX.LRN" ] || fail "the run made no learning plan"
 wait_for 'Letzte Abfrage [0-9]{2}\.[0-9]{2}\.[0-9]{2} │ +1 Abf' || fail "the card form does not show the attempt"
 [ -f "$box/WORTLUX.ABF" ] && fail "the pool file is left after the run"
 [ -f "$box/WL2TEMP.\$\$\$" ] && fail "the number file is left after the run"

@@ -106,8 +106,10 @@ const std::vector<Command>& Commands() {
       {"mark the current card", [](Queue& q) { q.term.Key('+'); }, [](Cards&) {}},
       {"train",
        [](Queue& q) {
-         // The notice about the comparison words, one empty (wrong) answer, Esc, the end.
+         // The notice about the comparison words, one empty (wrong) answer, Esc, the end,
+         // the list of the card missed.
          q.term.Key(key::kF5).Key(key::kEnter).Key(key::kEnter).Key(key::kEsc).Key(key::kEnter);
+         q.term.Key(key::kEsc);
        },
        [](Cards&) {}},
       {"import",

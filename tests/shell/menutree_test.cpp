@@ -361,11 +361,14 @@ TEST(MenuCommands, CardSizeBelowTwentyBecomesTwenty) {
   EXPECT_EQ(test.session.settings.cardSize, 66);
 }
 
-TEST(MenuCommands, RandomPrincipleSwitchesBetweenBoth) {
+TEST(MenuCommands, RandomPrincipleCyclesThroughAsciiRecordNumberAndPlan) {
   shelltest::ShellScreenTest test;
   shell::DispatchCommand(test.session, EntryId::kRandomPrinciple);
   EXPECT_EQ(test.session.settings.randomPrinciple, 2);
   EXPECT_EQ(MenuEntryText(EntryId::kRandomPrinciple), "Zufalls|generator: Satznr.");
+  shell::DispatchCommand(test.session, EntryId::kRandomPrinciple);
+  EXPECT_EQ(test.session.settings.randomPrinciple, 3);
+  EXPECT_EQ(MenuEntryText(EntryId::kRandomPrinciple), "Zufalls|generator: Plan   ");
   shell::DispatchCommand(test.session, EntryId::kRandomPrinciple);
   EXPECT_EQ(MenuEntryText(EntryId::kRandomPrinciple), "Zufalls|generator: ASCII  ");
 }

@@ -37,6 +37,11 @@ class RunTest : public TrainingTest {
   }
   // The look at the end message ("Das Training ist beendet."), then the key that closes it.
   void Ending() { Look().Key(key::kEnter); }
+  // The same in a run with wrong answers: then the list of the cards missed closes too.
+  void EndingWithMissed() {
+    Ending();
+    Look().Key(key::kEsc);
+  }
 };
 
 TEST_F(RunTest, OneAttemptShowsTheSolutionAtOnce) {
@@ -45,7 +50,7 @@ TEST_F(RunTest, OneAttemptShowsTheSolutionAtOnce) {
   Look();
   Answer("Katze");
   Look().Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
 
@@ -107,7 +112,7 @@ TEST_F(RunTest, EmptyAnswerUsesUpTheAttempts) {
   Add("Hund", "dog");
   Term().Type("   ").Key(key::kEnter);
   Look().Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(Shows(Looks()[0].screen, "Vokabel.......Hund "));  // the solution at once
@@ -126,7 +131,7 @@ TEST_F(RunTest, FastTrainingWaitsOnlyAfterAWrongAnswer) {
   Answer("anders");
   Look().Key('x');  // wrong: a key is needed
   Answer("gleich");
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(Shows(Looks()[0].screen, "Übersetzungen.gleich "));
@@ -180,7 +185,7 @@ TEST_F(RunTest, RichtigShowsLongTranslationsOnAsManyLinesAsTheyNeed) {
   Answer("Katze");
   Term().Key('r');
   Look().Key('N');
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   const std::string question = Looks()[0].screen;
@@ -202,7 +207,7 @@ TEST_F(RunTest, RepeatingWrongCardsEndsOnlyWithEsc) {
   Look();
   Answer("Katze");
   Term().Key(key::kEsc);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(Shows(Looks()[0].screen, "      6. Abfrage von      1 "));
@@ -219,7 +224,7 @@ TEST_F(RunTest, EscEndsTheRunAndRemovesBothFiles) {
   Look();
   Answer("falsch");
   Term().Key(key::kEsc);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(Looks()[0].poolFile);
@@ -334,7 +339,7 @@ TEST_F(RunTest, HiddenErrorsCoverTheTypedAnswer) {
   Add("Hund", "dog");
   Answer("Katze");
   Look().Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(
       Shows(Looks()[0].screen, "Ihre Eingabe..wird versteckt, damit sich Fehler nicht einprägen"));
@@ -347,7 +352,7 @@ TEST_F(RunTest, EditOnTheSpotKeepsTheEditAndCountsTheAttempt) {
   Term().Key('e');
   Look();
   Term().Type("hound; ").Key(key::kEsc);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_TRUE(
@@ -375,7 +380,7 @@ TEST_F(RunTest, SampleAtTheFirstAttemptAndOnF9) {
   Look();
   Answer("Katze");
   Term().Key(key::kF9).Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_TRUE(Term().ScriptEmpty());
   EXPECT_EQ(played, (std::vector<std::string>{"Hund", "Hund"}));
@@ -462,7 +467,7 @@ TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {
   Term().Key(key::kEnter);
   Answer("anders");
   Term().Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   std::unique_ptr<platform::AudioDevice> wav =
       platform::MakeWavAudioDevice((scratch_.Path() / "sound").string(), Term().Clock());
   ASSERT_NE(wav, nullptr);
@@ -499,7 +504,7 @@ TEST_F(RunTest, TonesOnTheAudioDeviceOrTheBell) {
   Term().Key(key::kEnter);
   Answer("anders");
   Term().Key(key::kEnter);
-  Ending();
+  EndingWithMissed();
   Run();
   EXPECT_EQ(Term().Bells(), 2);
 }
@@ -513,7 +518,7 @@ TEST_F(RunTest, BothDirectionsAreAsked) {
     Answer("?");
     Term().Key(key::kEnter);
   }
-  Ending();
+  EndingWithMissed();
   Run();
   int askedWord = 0;
   int askedTranslation = 0;
