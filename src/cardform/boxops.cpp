@@ -50,13 +50,13 @@ struct PickedBox {
   std::string base;  // "" when nothing was picked
 };
 
-PickedBox PickBox(const char* what) {
+PickedBox PickBox(Session& session, const char* what) {
   platform::FileSystem& fs = platform::Fs();
   const std::string home = fs.CurrentDirectory();
   std::string file;
   {
     Footer footer(Cp(what) + Cp(kPickerFooterTail));
-    file = tui::PickFile("*.WLX");
+    file = tui::PickFile("*.WLX", session.settings.narrowFilePicker);
   }
   const std::string there = fs.CurrentDirectory();
   if (there != home) fs.ChangeDirectory(home);
@@ -362,7 +362,7 @@ int MarkedCopyKilobytes(std::int64_t marked) {
 
 }  // namespace
 
-bool AskTargetBox(const Session& session, std::string& name) {
+bool AskTargetBox(Session& session, std::string& name) {
   {
     Footer footer(Cp("Name der Zieldatei │ ◄┘ Dateiauswahl"));
     tui::FieldOptions options;
@@ -373,7 +373,7 @@ bool AskTargetBox(const Session& session, std::string& name) {
     }
   }
   name = UpperCase(Trimmed(name));
-  if (name.empty()) name = PickBox("Dateiauswahl").base;
+  if (name.empty()) name = PickBox(session, "Dateiauswahl").base;
   if (name.empty()) return false;
   if (SameBox(name, session.box.name)) {
     Message(Cp("Es kann nicht in die aktuelle Datei geschrieben werden!"));
@@ -384,7 +384,7 @@ bool AskTargetBox(const Session& session, std::string& name) {
 
 void DeleteBox(Session& session) {
   MenuHidden hidden;
-  const PickedBox picked = PickBox("Datei Löschen");
+  const PickedBox picked = PickBox(session, "Datei Löschen");
   if (picked.base.empty()) return;
   if (SameBox(picked.base, session.box.name)) {
     Message(Cp("Die geöffnete Datei kann nicht gelöscht werden!"));
@@ -405,7 +405,7 @@ void DeleteBox(Session& session) {
 
 void RenameBox(Session& session) {
   MenuHidden hidden;
-  const std::string picked = PickBox("Umbenennen").base;
+  const std::string picked = PickBox(session, "Umbenennen").base;
   if (picked.empty()) return;
   // The open box is renamed under the name it was opened by, and opened again so.
   const bool current = SameBox(picked, session.box.name);
@@ -444,7 +444,7 @@ void RenameBox(Session& session) {
 void LoadBox(Session& session) {
   if (!CheckDiskSpace(10)) return;
   MenuHidden hidden;
-  const std::string base = PickBox("Hinzuladen").base;
+  const std::string base = PickBox(session, "Hinzuladen").base;
   if (base.empty()) return;
   if (SameBox(base, session.box.name)) {
     Message(Cp("Sie können eine Datei nicht in sich selbst einladen!"));

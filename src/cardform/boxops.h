@@ -17,7 +17,7 @@ using session::Session;
 // in name (upper case; with its directory when the picker walked into another one). False
 // on Esc, an empty name, or the current box ("Es kann nicht in die aktuelle Datei
 // geschrieben werden!").
-bool AskTargetBox(const Session& session, std::string& name);
+bool AskTargetBox(Session& session, std::string& name);
 
 // "Löschen...": a box from the file picker, after the question and the TAB key in the red
 // window. The open box is refused.

@@ -37,13 +37,13 @@ struct PickedName {
   std::string directory;
 };
 
-PickedName PickBoxName() {
+PickedName PickBoxName(Session& session) {
   platform::FileSystem& fs = platform::Fs();
   const std::string before = fs.CurrentDirectory();
   std::string picked;
   {
     tui::PushFooter(Cp("Dateiauswahl ║ F1 Hilfe │ TAB Boxenformat"));
-    picked = tui::PickFile("*.WLX");
+    picked = tui::PickFile("*.WLX", session.settings.narrowFilePicker);
     tui::PopFooter();
   }
   const std::string after = fs.CurrentDirectory();
@@ -154,7 +154,7 @@ bool ChooseAnotherBoxAtStart(Session& session, long holder) {
       cardbox::BoxInUseLines(cardbox::BoxBaseName(session.box.name), holder);
   lines.push_back(Cp("Möchten Sie eine andere Kartei öffnen oder Wortlux beenden?"));
   if (tui::AskChoice(lines, Cp("Andere Kartei öffnen/Wortlux beenden/")) != 1) return false;
-  const PickedName picked = PickBoxName();
+  const PickedName picked = PickBoxName(session);
   if (picked.name.empty()) return true;
   if (!picked.directory.empty()) platform::Fs().ChangeDirectory(picked.directory);
   session.box.name = picked.name;
@@ -165,18 +165,18 @@ bool ChooseAnotherBoxAtStart(Session& session, long holder) {
 // would after a change of directory, but only once a box there was chosen.
 void SelectBox(Session& session) {
   MenuHidden hidden;
-  const PickedName picked = PickBoxName();
+  const PickedName picked = PickBoxName(session);
   if (picked.name.empty()) return;
   if (picked.directory.empty() && UpperCase(picked.name) == UpperCase(session.box.name)) return;
   SwitchToBox(session, picked.name, picked.directory, "Öffnen der Datei...", nullptr);
 }
 
-void ShowDirectory(Session&) {
+void ShowDirectory(Session& session) {
   MenuHidden hidden;
   platform::FileSystem& fs = platform::Fs();
   const std::string before = fs.CurrentDirectory();
   tui::PushFooter(Cp("DOS Verzeichnis ║ F1 Hilfe │ TAB Boxenformat"));
-  tui::PickFile("*.*");
+  tui::PickFile("*.*", session.settings.narrowFilePicker);
   tui::PopFooter();
   if (fs.CurrentDirectory() != before) fs.ChangeDirectory(before);
 }

@@ -110,13 +110,13 @@ void ShowKeptCard(Session& session, const cardbox::CardRecord& kept) {
 // The file the user picks from "*.TXT"; "" when none was chosen. The picker may walk
 // into another directory: the program stays in its own, so a file from there is named
 // with its directory.
-std::string PickImportFile() {
+std::string PickImportFile(bool& narrowPicker) {
   platform::FileSystem& fs = platform::Fs();
   const std::string home = fs.CurrentDirectory();
   std::string name;
   {
     FooterLine footer(Cp("Importieren │ F1 Hilfe │ TAB Boxenformat"));
-    name = tui::PickFile("*.TXT");
+    name = tui::PickFile("*.TXT", narrowPicker);
   }
   const std::string there = fs.CurrentDirectory();
   if (there != home) {
@@ -189,7 +189,7 @@ void ImportTextFile(Session& session) {
   cardform::MenuHidden hidden;
   if (!cardform::CheckDiskSpace(10)) return;
   if (!ChooseSeparator(session.textSeparator)) return;
-  const std::string name = PickImportFile();
+  const std::string name = PickImportFile(session.settings.narrowFilePicker);
   if (name.empty()) return;
   const cardbox::CardRecord kept = session.card;
   ImportText text;

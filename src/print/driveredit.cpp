@@ -331,7 +331,7 @@ void ChooseDriver(Session& session) {
   const std::string here = fs.CurrentDirectory();
   const bool shipped =
       !HasDriverFiles() && fs.ChangeDirectory(platform::ProgramDataDirectory()) == platform::kOk;
-  const std::string picked = tui::PickFile("*.PRN");
+  const std::string picked = tui::PickFile("*.PRN", session.settings.narrowFilePicker);
   const std::string path = fs.CurrentDirectory() + "/" + picked;
   if (shipped) fs.ChangeDirectory(here);
   tui::PopFooter();

@@ -138,7 +138,6 @@ void InitialiseModules(Session& session) {
 void SetDefaults(Session& session) {
   session.settings = Settings{};
   tui::Colors() = tui::ColorSettings{};
-  tui::SetFilePickerLayout(tui::PickerLayout::kWide);
 }
 
 void SetUpMenuEngine(const Settings& settings) {
@@ -257,7 +256,6 @@ void EndOrderly(Session& session) {
   settings.cardKey = session.card.Vokabel;
   cardbox::CloseBox(session.box);
   settings.workFile = session.box.name;
-  settings.narrowFilePicker = tui::FilePickerLayout() == tui::PickerLayout::kNarrow;
   tui::PushFooter(Cp("Erstelle Profildatei..."));
   tui::Keys().Present();
   WriteProfile(settings);
@@ -303,8 +301,6 @@ void ApplySettings(Settings& s) {
                       c.pullFore);
   tui::SetShadowsOn(s.shadows);
   tui::SetMenuShadow(s.shadows);
-  tui::SetFilePickerLayout(s.narrowFilePicker ? tui::PickerLayout::kNarrow
-                                              : tui::PickerLayout::kWide);
   store::SetStoreFlush(s.flush);
   tui::KeyReader& keys = tui::Keys();
   keys.SetScreenSaverAuto(s.screenSaverAuto);

@@ -192,12 +192,12 @@ void RecordCardSample(Session& session, cardbox::CardRecord& card) {
   RecordVocFile(card.Soundblaster, session.settings.recordRate);
 }
 
-void ListAllSamples(Session&) {
+void ListAllSamples(Session& session) {
   cardform::MenuHidden hidden;
   // A display only: the picker stays in the current directory.
   tui::PushFooter(Cp("Welche Sprachdateien?"));
-  tui::PickFile("*.VOC", false);
-  tui::PickFile("*.SPR", false);
+  tui::PickFile("*.VOC", session.settings.narrowFilePicker, false);
+  tui::PickFile("*.SPR", session.settings.narrowFilePicker, false);
   tui::PopFooter();
 }
 

@@ -16,16 +16,14 @@ using platform::cp437::UpperLetter;
 
 namespace {
 
-PickerLayout layout = PickerLayout::kWide;
-
 constexpr int kCellWidth = 14;
 
 struct LayoutGeometry {
   int left, top, right, bottom, columns, rows;
 };
 
-LayoutGeometry GeometryOf(PickerLayout which) {
-  if (which == PickerLayout::kNarrow) return {30, 3, 45, 23, 1, 19};
+LayoutGeometry GeometryOf(bool narrow) {
+  if (narrow) return {30, 3, 45, 23, 1, 19};
   return {10, 8, 68, 18, 4, 9};
 }
 
@@ -56,8 +54,12 @@ std::string ShortTitle(const std::string& directory, int room) {
 
 class FilePicker {
  public:
-  FilePicker(std::string_view mask, bool withDirectories, std::vector<PickerEntry> entries)
-      : mask_(mask), withDirectories_(withDirectories), entries_(std::move(entries)) {}
+  FilePicker(std::string_view mask, bool& narrow, bool withDirectories,
+             std::vector<PickerEntry> entries)
+      : mask_(mask),
+        narrow_(narrow),
+        withDirectories_(withDirectories),
+        entries_(std::move(entries)) {}
 
   std::string Run() {
     OpenWindow();
@@ -76,8 +78,7 @@ class FilePicker {
           if (Choose(chosen)) return chosen;
           break;
         case key::kTab:
-          SetFilePickerLayout(layout == PickerLayout::kWide ? PickerLayout::kNarrow
-                                                            : PickerLayout::kWide);
+          narrow_ = !narrow_;
           OpenWindow();
           break;
         case key::kF1:
@@ -95,7 +96,7 @@ class FilePicker {
   int Page() const { return geometry_.columns * geometry_.rows; }
 
   void OpenWindow() {
-    geometry_ = GeometryOf(layout);
+    geometry_ = GeometryOf(narrow_);
     const WindowSpec spec = PlacedWindow(
         geometry_.left, geometry_.top, geometry_.right, geometry_.bottom, FrameStyle::kSingle,
         Attr(Colors().msgwFore, Colors().msgwBack),
@@ -244,6 +245,7 @@ class FilePicker {
   }
 
   std::string mask_;
+  bool& narrow_;
   bool withDirectories_;
   std::vector<PickerEntry> entries_;
   LayoutGeometry geometry_{};
@@ -253,14 +255,6 @@ class FilePicker {
 };
 
 }  // namespace
-
-PickerLayout FilePickerLayout() {
-  return layout;
-}
-
-void SetFilePickerLayout(PickerLayout which) {
-  layout = which;
-}
 
 std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirectories) {
   platform::FileSystem& fs = platform::Fs();
@@ -281,13 +275,13 @@ std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirec
   return directories;
 }
 
-std::string PickFile(std::string_view mask, bool withDirectories) {
+std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories) {
   std::vector<PickerEntry> entries = ListPickerEntries(mask, withDirectories);
   if (entries.empty()) {
     ShowMessage(Cp("Keine passenden Dateien gefunden!"));
     return "";
   }
-  return FilePicker(mask, withDirectories, std::move(entries)).Run();
+  return FilePicker(mask, narrow, withDirectories, std::move(entries)).Run();
 }
 
 }  // namespace tui

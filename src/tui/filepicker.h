@@ -11,15 +11,6 @@ namespace tui {
 // What PickFile returns when the user cancels: a string of the single character Esc.
 inline const std::string kPickCancelled(1, '\x1b');
 
-// The two layouts, switched by TAB and kept between calls (the profile's GETFILET:
-// 1 = narrow, 0 = wide).
-enum class PickerLayout {
-  kWide,    // columns 10..68, rows 8..18: four columns of nine names
-  kNarrow,  // columns 30..45, rows 3..23: one column of 19 names
-};
-PickerLayout FilePickerLayout();
-void SetFilePickerLayout(PickerLayout layout);
-
 constexpr int kMaxPickerEntries = 3000;
 
 struct PickerEntry {
@@ -36,6 +27,10 @@ std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirec
 // Returns the file name as on disk (no directory part; the current directory is where
 // the user went), kPickCancelled on Esc, or "" when nothing matches (after the message
 // "Keine passenden Dateien gefunden!"). The caller pushes its own footer hint first.
-std::string PickFile(std::string_view mask, bool withDirectories = true);
+// The picker shows one of two layouts: four columns of nine names (columns 10..68, rows
+// 8..18), or with narrow one column of 19 names (columns 30..45, rows 3..23). TAB
+// switches between them, and narrow keeps the layout the user left it in (the setting
+// the profile keeps as GETFILET).
+std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories = true);
 
 }  // namespace tui

@@ -20,10 +20,7 @@ using dialog_test::LastSnapshot;
 
 class FilePickerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tui::SetFilePickerLayout(tui::PickerLayout::kWide);
-    dialog_test::RecordScreens();
-  }
+  void SetUp() override { dialog_test::RecordScreens(); }
   void MakeFile(const std::string& name) { std::ofstream(root_ + "/" + name) << "x"; }
   void MakeDirectory(const std::string& name) {
     std::filesystem::create_directory(root_ + "/" + name);
@@ -44,6 +41,7 @@ class FilePickerTest : public ::testing::Test {
 
   testsupport::ScratchDirectory scratch_{"wl_picker"};
   const std::string root_ = scratch_.Path().string();
+  bool narrow_ = false;  // the wide layout, as a run starts
   tui::testing::ScreenTest screen_;
   tui::testing::ScriptedTerminal& term_ = screen_.Term();
 };
@@ -64,58 +62,58 @@ TEST_F(FilePickerTest, MoreThan3000MatchesListOnly3000) {
   EXPECT_EQ(entries.back().name, "F12999.TXT");
   // End selects the last listed entry.
   term_.Keys({key::kEnd, key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.TXT", false), "F12999.TXT");
+  EXPECT_EQ(tui::PickFile("*.TXT", narrow_, false), "F12999.TXT");
 }
 
 TEST_F(FilePickerTest, ArrowsMoveByEntryAndByRow) {
   MakeSample();
   // Four columns: Down moves by four entries.
   term_.Keys({key::kDown, key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "b.wlx");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "b.wlx");
   // Into "beta" (empty but for ".."), back up, and PgDn/PgUp to the last and first entry.
   term_.Keys({key::kRight, key::kRight, key::kRight, key::kLeft, key::kEnter, key::kEnter});
   term_.Keys({key::kPgDn, key::kPgUp, key::kRight, key::kRight, key::kRight, key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "A.WLX");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "A.WLX");
   EXPECT_EQ(platform::Fs().CurrentDirectory(), std::filesystem::canonical(root_).string());
 }
 
 TEST_F(FilePickerTest, EnterOnADirectoryChangesIntoIt) {
   MakeSample();
   term_.Keys({key::kRight, key::kEnter}).Wait(kLook).Keys({key::kRight, key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "x.wlx");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "x.wlx");
   EXPECT_EQ(std::filesystem::path(platform::Fs().CurrentDirectory()).filename(), "Alpha");
   EXPECT_NE(LastSnapshot().find(" x.wlx"), std::string::npos) << LastSnapshot();
   // ".." leads back up.
   term_.Keys({key::kEnter, key::kEnd, key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "b.wlx");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "b.wlx");
 }
 
 TEST_F(FilePickerTest, LettersJumpToTheNextEntryWithThatInitial) {
   MakeSample();
   term_.Keys({'b', 'b', key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "b.wlx");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "b.wlx");
   term_.Keys({'a', 'a', key::kEnter});
-  EXPECT_EQ(tui::PickFile("*.WLX"), "A.WLX");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "A.WLX");
 }
 
 TEST_F(FilePickerTest, EscGivesTheCancelString) {
   MakeSample();
   term_.Key(key::kEsc);
-  EXPECT_EQ(tui::PickFile("*.WLX"), tui::kPickCancelled);
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), tui::kPickCancelled);
   EXPECT_EQ(tui::kPickCancelled, "\x1b");
 }
 
 TEST_F(FilePickerTest, NothingToListSaysSoAndGivesAnEmptyName) {
   term_.Wait(kLook).Key(key::kEnter);
-  EXPECT_EQ(tui::PickFile("*.WLX", false), "");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_, false), "");
   EXPECT_NE(LastSnapshot().find("Keine passenden Dateien gefunden!"), std::string::npos);
 }
 
 TEST_F(FilePickerTest, TabSwitchesTheLayoutAndItIsKept) {
   MakeSample();
   term_.Wait(kLook).Key(key::kTab).Wait(kLook).Key(key::kEsc);
-  tui::PickFile("*.WLX");
-  EXPECT_EQ(tui::FilePickerLayout(), tui::PickerLayout::kNarrow);
+  tui::PickFile("*.WLX", narrow_);
+  EXPECT_TRUE(narrow_) << "the narrow layout is kept";
   const auto& snaps = dialog_test::Snapshots();
   ASSERT_EQ(snaps.size(), 2u);
   // Wide: the frame from column 10, row 8 to column 68, row 18.
@@ -128,13 +126,12 @@ TEST_F(FilePickerTest, TabSwitchesTheLayoutAndItIsKept) {
   EXPECT_NE(narrow.find("23|" + std::string(29, ' ') + "└──────────────┘"), std::string::npos);
   // The long directory is cut to its first three characters, "..", and its tail.
   EXPECT_NE(narrow.find("┌─/tm.._"), std::string::npos) << narrow;
-  tui::SetFilePickerLayout(tui::PickerLayout::kWide);
 }
 
 TEST_F(FilePickerTest, HelpWindow) {
   MakeSample();
   term_.Key(key::kF1).Wait(kLook).Keys({key::kEnter, key::kEsc});
-  tui::PickFile("*.WLX");
+  tui::PickFile("*.WLX", narrow_);
   const std::string shown = LastSnapshot();
   EXPECT_NE(shown.find("Hilfe zur Dateiauswahlbox"), std::string::npos) << shown;
   EXPECT_NE(shown.find("↑↓→←...: Auswahlmarkierung bewegen"), std::string::npos) << shown;
@@ -149,14 +146,14 @@ TEST_F(FilePickerTest, ClickSelectsAndASecondClickTakes) {
   // fourth entry of the first row.
   term_.Mouse(11 + 3 * 14 + 2, 9, true).Mouse(11 + 3 * 14 + 2, 9);
   term_.Mouse(11 + 3 * 14 + 2, 9, true);
-  EXPECT_EQ(tui::PickFile("*.WLX"), "A.WLX");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), "A.WLX");
 }
 
 TEST_F(FilePickerTest, NamesOnDiskAreShownAndFoundInTheScreenCharacterSet) {
   MakeFile("Äpfel.WLX");
   MakeFile("Birnen.WLX");
   term_.Wait(kLook).Type("Ä").Key(key::kEnter);
-  EXPECT_EQ(tui::PickFile("*.WLX", false), "Äpfel.WLX");
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_, false), "Äpfel.WLX");
   EXPECT_NE(LastSnapshot().find(" Äpfel.WLX "), std::string::npos) << LastSnapshot();
 }
 
