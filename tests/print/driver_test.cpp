@@ -99,6 +99,26 @@ TEST_F(DriverFiles, OnlyFilesOfExactly1004BytesLoad) {
   EXPECT_EQ(printer_.ActiveDriver().name, "MINE");
 }
 
+// The system's printer is one more value of the same byte: the file stays 1004 bytes, and
+// a value this program does not know prints on port 1, as the DOS program does with 7.
+TEST_F(DriverFiles, OutputTargetsBeyondTheDosOnesKeepTheFormat) {
+  const struct {
+    int stored;
+    int target;
+  } cases[] = {{print::kSystem, print::kSystem},
+               {print::kSerial2, print::kSerial2},
+               {0, print::kPort1},
+               {8, print::kPort1},
+               {255, print::kPort1}};
+  for (const auto& c : cases) {
+    WriteDriver("MINE.PRN", "MINE", c.stored);
+    ASSERT_EQ(printtest::ReadFile("MINE.PRN").size(), 1004u);
+    ASSERT_EQ(printer_.LoadDriver("MINE"), DriverLoad::kLoaded) << c.stored;
+    EXPECT_EQ(printer_.ActiveDriver().target, c.stored);  // saved again as it was
+    EXPECT_EQ(printer_.OutputTarget(), c.target) << c.stored;
+  }
+}
+
 TEST_F(DriverFiles, NameIsCutToEightAndFoundInAnyCase) {
   WriteDriver("laserjet.prn", "LASERJET");
   EXPECT_EQ(printer_.LoadDriver("LASERJET4"), DriverLoad::kLoaded);
