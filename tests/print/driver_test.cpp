@@ -205,6 +205,10 @@ TEST(ShippedDrivers, AreInTheDataDirectoryWithTheirCodes) {
   const Driver text = load("AUSDRUCK.PRN");
   EXPECT_EQ(text.name, "AUSDRUCK");
   EXPECT_EQ(text.target, print::kTextFile);
+
+  const Driver system = load("CUPS.PRN");
+  EXPECT_EQ(system.name, "CUPS");
+  EXPECT_EQ(system.target, print::kSystem);
 }
 
 }  // namespace
