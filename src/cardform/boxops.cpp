@@ -16,6 +16,7 @@
 #include "cardform/markedcards.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
+#include "schedule/learnfile.h"
 #include "session/progress.h"
 #include "session/statusline.h"
 #include "tui/colors.h"
@@ -270,8 +271,14 @@ void RenameFiles(const Session& session, const std::string& base, const std::str
   std::vector<std::string> moved;
   std::string failed;
   const int error = cardbox::RenameBoxFiles(base, newBase, moved, failed);
-  if (error != platform::kOk)
+  if (error != platform::kOk) {
     RenameRefused(session, error, failed, moved, NamePart(newBase), wasOpen);
+    return;
+  }
+  // The learning plan goes with its box.
+  if (!schedule::RenameLearnFile(base, newBase)) {
+    Message(Quoted(schedule::LearnFileName(NamePart(base))) + Cp(" kann nicht umbenannt werden!"));
+  }
 }
 
 // The current box under its new name, on the card it showed before.
@@ -302,6 +309,7 @@ struct LoadCounts {
   std::int64_t read = 0;
   std::int64_t added = 0;
   std::int64_t skipped = 0;
+  std::vector<std::string> words;  // of the cards added
 };
 
 LoadCounts LoadCards(Session& session, cardbox::BoxFiles& source, const std::string& name) {
@@ -317,6 +325,7 @@ LoadCounts LoadCards(Session& session, cardbox::BoxFiles& source, const std::str
   while (cardbox::NextCard(source, card, word)) {
     if (cardbox::WriteCard(box, card, word, true)) {
       ++counts.added;
+      counts.words.push_back(word);
       // The disk space check before the load made room for the marks too.
       if (card.Markierung == "*") cardbox::AddMark(box, word);
     } else {
@@ -400,6 +409,11 @@ void DeleteBox(Session& session) {
     Message(Quoted(failed) + Cp(" kann nicht gelöscht werden!"));
     return;
   }
+  // The learning plan goes with its box.
+  if (!schedule::RemoveLearnFile(picked.base)) {
+    Message(Quoted(schedule::LearnFileName(NamePart(picked.base))) +
+            Cp(" kann nicht gelöscht werden!"));
+  }
   Message(Quoted(picked.base) + Cp(" wurde gelöscht!"));
 }
 
@@ -464,6 +478,9 @@ void LoadBox(Session& session) {
     }
     counts = LoadCards(session, source.files, name);
   }
+  // The cards added bring their learning plan with them.
+  std::vector<std::string> why;
+  if (!schedule::CarrySchedules(base, session.box.name, counts.words, why)) tui::ShowMessage(why);
   Message(Cp("Von ") + std::to_string(counts.read) + Cp(" Vokabeln wurden ") +
           std::to_string(counts.added) + Cp(" hinzugeladen und ") + std::to_string(counts.skipped) +
           Cp(" ausgelassen."));

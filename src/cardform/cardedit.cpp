@@ -5,6 +5,7 @@
 #include "cardbox/boxfiles.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
+#include "schedule/learnfile.h"
 #include "tui/dialogs.h"
 #include "tui/keyreader.h"
 
@@ -209,6 +210,9 @@ void ChangeWord(Session& session) {
     cardbox::WriteCard(session.box.files, session.card, newWord, true);
     cardbox::DeleteCardRecords(session.box.files, oldWord, true);
     if (marked) cardbox::MarkCard(session.box.files, newWord);
+    // The learning plan of the card goes with its word.
+    std::vector<std::string> why;
+    if (!schedule::CarryWord(session.box.name, oldWord, newWord, why)) tui::ShowMessage(why);
   }
   ReadCurrentCardAgain(session);
   RedrawCurrentCard(session);

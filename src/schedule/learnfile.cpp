@@ -288,6 +288,50 @@ bool LearnFile::FirstAnswersSince(std::int64_t from, int& answers, int& right) {
   return true;
 }
 
+namespace {
+
+std::vector<std::string> NotWritten(const std::string& base) {
+  return {Cp("Der Lernplan \"") + DisplayName(LearnFileName(base)) +
+          Cp("\" kann nicht geschrieben werden.")};
+}
+
+}  // namespace
+
+bool CarryWord(const std::string& base, const std::string& from, const std::string& to,
+               std::vector<std::string>& why) {
+  if (platform::Fs().Resolve(LearnFileName(base)).empty()) return true;
+  LearnFile file;
+  if (!file.OpenToWrite(LearnFileName(base), why)) return false;
+  if (file.RenameWord(from, to)) return true;
+  why = NotWritten(base);
+  return false;
+}
+
+bool CarrySchedules(const std::string& from, const std::string& to,
+                    const std::vector<std::string>& words, std::vector<std::string>& why) {
+  Schedules source;
+  {
+    LearnFile file;
+    if (!file.OpenToRead(LearnFileName(from), why)) return false;
+    if (!file.Load(source)) {
+      why = {Cp("Der Lernplan \"") + DisplayName(LearnFileName(from)) +
+             Cp("\" kann nicht gelesen werden.")};
+      return false;
+    }
+  }
+  Schedules carried;
+  for (const std::string& word : words) {
+    const auto found = source.find(word);
+    if (found != source.end()) carried.insert(*found);
+  }
+  if (carried.empty()) return true;
+  LearnFile target;
+  if (!target.OpenToWrite(LearnFileName(to), why)) return false;
+  if (target.Store(carried)) return true;
+  why = NotWritten(to);
+  return false;
+}
+
 bool RemoveLearnFile(const std::string& base) {
   bool ok = true;
   const std::string file = LearnFileName(base);

@@ -86,6 +86,16 @@ bool ParseDay(const std::string& text, std::int64_t& day);
 // The day number of a local date.
 std::int64_t DayOf(const platform::LocalTime& time);
 
+// The plan of the box base follows a card whose word changed. A box without a plan has
+// nothing to carry. False, with the German lines to show in why, when the plan cannot be
+// changed.
+bool CarryWord(const std::string& base, const std::string& from, const std::string& to,
+               std::vector<std::string>& why);
+// The schedules of these words (cards copied from the box from into the box to) go into
+// the plan of to, made when it does not exist yet; words without a schedule stay new.
+bool CarrySchedules(const std::string& from, const std::string& to,
+                    const std::vector<std::string>& words, std::vector<std::string>& why);
+
 // Removes the plan of base with its WAL files; renames it with them. Nothing to do is no
 // error. False when the system refuses.
 bool RemoveLearnFile(const std::string& base);

@@ -1,6 +1,7 @@
 #include "shell/planreport.h"
 
 #include "cardbox/cardwords.h"
+#include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
 #include "platform/textlines.h"
@@ -40,7 +41,9 @@ std::string BoxName(const std::string& workFile) {
 
 int AnswerPlanReport(const StartArgument& argument, platform::Clock& clock, std::FILE* out,
                      std::FILE* err) {
+  // The store as a run starts it: the card list's keys decode into words.
   store::StoreInit();
+  cardbox::InstallSortKeyHooks();
   std::vector<std::string> words;
   std::vector<std::string> why;
   if (!cardbox::ReadBoxWords(argument.workFile, words, why)) return Refuse(why, err);

@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/fault_filesystem.h"
 #include "repair/kartfix.h"
+#include "schedule/schedule.h"
 #include "support/directory_files.h"
 #include "tui/dialog_snapshots.h"
 #include "tui/keys.h"
@@ -334,6 +335,77 @@ TEST_F(BoxOpsTest, LoadingAddsTheNewWordsWithTheirMarksAndLeavesTheSourceAsItWas
       EXPECT_EQ(bytes, source.at(name)) << name;
     }
   }
+}
+
+// ---- The learning plan beside the box ----
+
+schedule::CardSchedule Learned(double stability) {
+  schedule::CardSchedule card;
+  card.due = 20100;
+  card.lastReview = 20090;
+  card.memory = {stability, 5};
+  card.reviews = 2;
+  return card;
+}
+
+void WritePlan(const std::string& base, const schedule::Schedules& schedules) {
+  schedule::LearnFile file;
+  std::vector<std::string> why;
+  ASSERT_TRUE(file.OpenToWrite(schedule::LearnFileName(base), why));
+  ASSERT_TRUE(file.Store(schedules));
+}
+
+// Word and stability of every schedule of the box's plan.
+std::map<std::string, double> PlanOf(const std::string& base) {
+  schedule::LearnFile file;
+  std::vector<std::string> why;
+  schedule::Schedules schedules;
+  EXPECT_TRUE(file.OpenToRead(schedule::LearnFileName(base), why));
+  EXPECT_TRUE(file.Load(schedules));
+  std::map<std::string, double> plan;
+  for (const auto& [word, card] : schedules) plan[word] = card.memory.stability;
+  return plan;
+}
+
+TEST_F(BoxOpsTest, TheLearningPlanFollowsItsBoxThroughLoadChangedWordRenameAndDelete) {
+  Fill({"Apfel", "Birne"});
+  Show("Birne");
+  WritePlan("TEST", {{"Apfel", Learned(1)}, {"Birne", Learned(2)}});
+  MakeBox("ZWEI", {"Apfel", "Kiwi", "Zebra"});
+  WritePlan("ZWEI", {{"Apfel", Learned(7)}, {"Kiwi", Learned(5)}});
+  // Hinzuladen: Kiwi brings its schedule, Apfel is left out and keeps the one here.
+  Pick('z');
+  Answer('j');
+  Answer(key::kEnter);
+  LoadBox(session_);
+  ExpectAllKeysUsed();
+  EXPECT_EQ(PlanOf("TEST"),
+            (std::map<std::string, double>{{"Apfel", 1}, {"Birne", 2}, {"Kiwi", 5}}));
+
+  // A changed word takes its schedule along.
+  Term().Key(key::kCtrlY).Type("Pflaume").Key(key::kEnter);
+  ChangeWord(session_);
+  EXPECT_EQ(PlanOf("TEST"),
+            (std::map<std::string, double>{{"Apfel", 1}, {"Kiwi", 5}, {"Pflaume", 2}}));
+
+  Pick('z');
+  TypeName("drei");
+  Answer('j');
+  RenameBox(session_);
+  ExpectAllKeysUsed();
+  EXPECT_FALSE(std::filesystem::exists("ZWEI.LRN"));
+  EXPECT_EQ(PlanOf("DREI"), (std::map<std::string, double>{{"Apfel", 7}, {"Kiwi", 5}}));
+
+  Pick('d');
+  Answer('j');
+  Answer(key::kTab);
+  Answer(key::kEnter);  // "DREI" wurde gelöscht!
+  DeleteBox(session_);
+  ExpectAllKeysUsed();
+  for (const char* name : {"DREI.LRN", "DREI.LRN-wal", "DREI.LRN-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists("TEST.LRN"));
 }
 
 TEST_F(BoxOpsTest, LoadingABoxWhoseWordsAllExistLeavesEveryCardOut) {

@@ -53,7 +53,12 @@ class PlanReportTest : public testing::Test {
   int Run(const std::vector<std::string>& args) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
+    // The report runs in a process of its own, where nothing has installed the box
+    // layer's key hooks yet.
+    store::KeyEncodeHook = nullptr;
+    store::KeyDecodeHook = nullptr;
     const int code = AnswerPlanReport(ParseStartArguments(args), clock_, out, err);
+    cardbox::InstallSortKeyHooks();
     out_ = Contents(out);
     err_ = Contents(err);
     return code;

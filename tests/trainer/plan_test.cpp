@@ -107,6 +107,17 @@ TEST_F(PlanRunTest, EveryRunRatesItsAnswersAndOnlyTheFirstOfADayMovesTheSchedule
             "Hund|1|1|3|1\nHund|1|3|1|0\nHund|1|2|2|1\n");
 }
 
+TEST_F(PlanRunTest, ASchedulesWhoseCardIsGoneIsDroppedAtTheNextRun) {
+  Add("Hund", "dog");
+  Plan({{"Hund", DueOn(Today() + 2, 3)}, {"weg", DueOn(Today(), 3)}});
+  Answer("hund");
+  Term().Key(key::kEnter);
+  Ending();
+  Run();
+  ASSERT_TRUE(Term().ScriptEmpty());
+  EXPECT_EQ(Query("SELECT word, reviews FROM schedule"), "Hund|3\n");
+}
+
 TEST_F(PlanRunTest, AnAnswerAcceptedWithRCountsAsHard) {
   Add("Hund", "dog");
   Answer("wauwau");
