@@ -76,6 +76,9 @@ class Terminal {
   // Colours 0..15 are shown with these values where the terminal can set colours; false
   // where it cannot (it then keeps showing its own colours).
   virtual bool SetPalette(const std::array<Rgb, 16>& palette) = 0;
+  // How many background colours the terminal can tell apart: 16, or 8 where the bright
+  // backgrounds 8..15 show as their dark colours.
+  virtual int BackgroundColours() const { return 16; }
   // Frame corners shown rounded (the cells keep their codes).
   virtual void SetRoundedCorners(bool on) = 0;
   // Shows a picture in place of the text screen until the next Present; false when the

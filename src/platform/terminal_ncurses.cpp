@@ -269,6 +269,7 @@ class NcursesTerminal final : public Terminal {
   bool SetPalette(const std::array<Rgb, 16>& palette) override;
   void SetRoundedCorners(bool on) override;
   bool ShowPicture(const Picture& picture) override;
+  int BackgroundColours() const override { return trueColour_ || colours_ >= 16 ? 16 : 8; }
 
  private:
   // Switches the terminal into the program's modes (at start and after a stop).

@@ -214,7 +214,8 @@ std::optional<int> RunChoiceBar(ChoiceBar& bar, int col, int row) {
 // the line that accepts, each with its hot letter; the colours as a row of cells.
 class ColourChooser {
  public:
-  ColourChooser(int& fore, int& back) : fore_(fore), back_(back) {}
+  ColourChooser(int& fore, int& back, int backgrounds)
+      : fore_(fore), back_(back), backgrounds_(backgrounds) {}
 
   bool Run() {
     const int initialFore = fore_, initialBack = back_;
@@ -272,7 +273,7 @@ class ColourChooser {
 
   void Change(int step) {
     if (line_ == 0) fore_ = (fore_ + step + 16) % 16;
-    if (line_ == 1) back_ = (back_ + step + 8) % 8;
+    if (line_ == 1) back_ = (back_ % backgrounds_ + step + backgrounds_) % backgrounds_;
   }
 
   void DrawLabel(const Window& window, int line, const std::string& label) const {
@@ -299,12 +300,13 @@ class ColourChooser {
     DrawLabel(window, 1, Cp("Hintergrund "));
     DrawLabel(window, kEndLine, Cp("Ende & Farben übernehmen    "));
     DrawCells(window, 0, 16, fore_);
-    DrawCells(window, 1, 8, back_);
+    DrawCells(window, 1, backgrounds_, back_);
     window.Write(2, 5, Cp(" Beispieltext in diesen Farben "), Attr(fore_, back_));
   }
 
   int& fore_;
   int& back_;
+  int backgrounds_;  // as many as the terminal tells apart
   int line_ = 0;
 };
 
@@ -439,8 +441,8 @@ Notice::~Notice() {
 
 bool ChooseColours(int& fore, int& back) {
   fore = std::clamp(fore, 0, 15);
-  back = std::clamp(back, 0, 7);
-  return ColourChooser(fore, back).Run();
+  back = std::clamp(back, 0, 15);
+  return ColourChooser(fore, back, Keys().Terminal().BackgroundColours()).Run();
 }
 
 FieldExit ReadWordField(int col, int row, std::uint16_t& value, std::string_view mask,

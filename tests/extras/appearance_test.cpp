@@ -131,7 +131,7 @@ TEST_F(ListTest, AnElementsColoursComeFromTheChooserAndEscChangesNothing) {
   term_.Key(key::kEsc);
   tui::RunScreenColourList(Changed);
   EXPECT_EQ(tui::Colors().fussFore, 1);
-  EXPECT_EQ(tui::Colors().fussBack, 0);  // 7 + 1 wraps among the eight backgrounds
+  EXPECT_EQ(tui::Colors().fussBack, 8);  // after 7 come the bright backgrounds
   EXPECT_EQ(tui::Colors().pullChar, 4);
   EXPECT_EQ(changes_, 1);
   const std::array<std::pair<int, int tui::ColorSettings::*>, 9> firsts = {{

@@ -230,6 +230,21 @@ TEST_F(DialogTest, ColourChooserChangesAndAccepts) {
   EXPECT_EQ(back, 3);
 }
 
+// A palette may use the bright backgrounds 8..15: the chooser offers them, and accepting
+// without a change keeps the colour.
+TEST_F(DialogTest, ColourChooserKeepsAndOffersBrightBackgrounds) {
+  int fore = 0, back = 12;
+  term_.Key('e');
+  EXPECT_TRUE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(back, 12);
+  term_.Keys({key::kDown, key::kRight, key::kRight, key::kRight}).Wait(kLook).Key('e');
+  EXPECT_TRUE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(back, 15);
+  term_.Keys({key::kDown, key::kRight}).Key('e');
+  EXPECT_TRUE(tui::ChooseColours(fore, back));
+  EXPECT_EQ(back, 0);  // after 15 comes 0 again
+}
+
 TEST_F(DialogTest, ColourChooserEscGivesTheColoursBack) {
   int fore = 4, back = 6;
   term_.Keys({key::kRight, key::kDown, key::kRight, key::kEsc});
