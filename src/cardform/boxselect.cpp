@@ -96,6 +96,7 @@ void WriteEmptyBoxTitle(const std::string& title) {
 // A box left in the middle of a command may be damaged: the user decides whether it is
 // rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is.
 void OfferRepair(const std::string& base) {
+  const tui::HelpScope help(tui::kHelpRepairOffer);
   if (!cardbox::StoppedInCommand(base)) return;
   const tui::Answer answer = tui::AskYesNo({
       Cp("Die Kartei \"") + base + Cp("\" wurde beim letzten Programmlauf mitten in einer"),

@@ -411,7 +411,7 @@ class CardListWindow {
         RunOnCursorCard(EntryId::kRecordSample);
         break;
       case key::kF1:
-        ShowHelp();
+        tui::ShowHelp(tui::kHelpList);
         break;
       default:
         if (k == key::AltLetter('X')) return Leave::kCancel;
@@ -598,41 +598,6 @@ class CardListWindow {
     session::RunMenuEntryOnCard(session_, entry, card);
     Refill();
     DrawFrame();  // a command may have drawn over the window
-  }
-
-  void ShowHelp() {
-    std::vector<std::string> lines = {
-        "- Listenfunktionen -",
-        "",
-        "Buchstaben : Schnellsuche",
-        "Pfeil↑↓ : Balken nach unten und oben bewegen",
-        "Pfeil←→ : Übersetzungen nach links und rechts",
-        "Bild↑↓  : eine Seite nach oben und unten blättern",
-        "Pos1       : An den Anfang der Liste springen",
-        "Ende       : An das Ende der Liste springen",
-        "Entf, F8   : Karte  löschen",
-        "Alt-F8     : Sample löschen",
-        "F9         : Sample anhören",
-        "Alt-F9     : Sample aufnehmen",
-        "◄┘ (Enter) : Karte auswählen",
-        "ESC        : Liste abbrechen",
-        "-          : Kartenmarkierung aufheben",
-    };
-    if (!marked_) {
-      lines.insert(lines.end(),
-                   {"+          : Karte markieren", "Strg Bild↑ : vorherige markierte Karte",
-                    "Strg Bild↓ : nächste markierte Karte"});
-    }
-    for (std::string& line : lines) {
-      line = Cp(line);
-      line.resize(54, ' ');
-    }
-    tui::WindowSpec spec = tui::CentredBox(54, static_cast<int>(lines.size()));
-    spec.frameAttr = spec.textAttr = tui::Attr(tui::Colors().helpFore, tui::Colors().helpBack);
-    tui::Window help;
-    help.Open(spec);
-    for (std::size_t i = 0; i < lines.size(); ++i) help.Write(1, static_cast<int>(i) + 1, lines[i]);
-    tui::WaitKey();
   }
 
   // ---- Quick search ----

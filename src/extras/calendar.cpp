@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/help.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 
@@ -61,6 +62,10 @@ class Calendar {
       Draw();
       const unsigned char k = tui::Keys().ReadKey();
       if (k == key::kEsc || k == key::kMouseRightButton) break;
+      if (k == key::kF1) {
+        tui::ShowHelp(tui::CurrentHelp());
+        continue;
+      }
       Page(k);
     }
     window_.Close();

@@ -87,17 +87,29 @@ void FinishCommand(Session& session, EntryId id) {
   if (effects & kCardAndFooter) RedrawCardAndFooter(session);
 }
 
+// F1 in the command's dialogs explains the entry that runs it.
+tui::HelpScope HelpOfEntry(EntryId id) {
+  const MenuPlace place = PlaceOf(id);
+  return tui::HelpScope({place.menu, place.entry});
+}
+
 }  // namespace
 
 void DispatchCommand(Session& session, EntryId id) {
-  RecordOf(id).run(session);
+  {
+    const tui::HelpScope help = HelpOfEntry(id);
+    RecordOf(id).run(session);
+  }
   FinishCommand(session, id);
 }
 
 void DispatchCommandOnCard(Session& session, EntryId id, cardbox::CardRecord& card) {
   const CardCommand run = RecordOf(id).runOnCard;
   if (!run) return;
-  run(session, card);
+  {
+    const tui::HelpScope help = HelpOfEntry(id);
+    run(session, card);
+  }
   FinishCommand(session, id);
 }
 

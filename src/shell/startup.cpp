@@ -320,7 +320,12 @@ bool ShowColourSet(const Settings& settings) {
 void InstallGlobalKeys() {
   tui::InstallPickers();
   tui::InstallScreenSaver();
-  tui::Keys().SetCalendar(extras::ShowCalendar);
+  // Ctrl-F6 opens the calendar anywhere; its F1 explains it as the menu entry does.
+  tui::Keys().SetCalendar([] {
+    const MenuPlace place = PlaceOf(EntryId::kCalendar);
+    const tui::HelpScope help({place.menu, place.entry});
+    extras::ShowCalendar();
+  });
 }
 
 int RunShell(Session& session, const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "tui/colors.h"
+#include "tui/help.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -183,6 +184,9 @@ std::optional<int> RunChoiceBar(ChoiceBar& bar, int col, int row) {
       continue;
     }
     switch (k) {
+      case key::kF1:
+        ShowHelp(CurrentHelp());
+        continue;
       case key::kTab:
       case key::kRight:
         bar.Next(true);
@@ -229,6 +233,10 @@ class ColourChooser {
         fore_ = initialFore;
         back_ = initialBack;
         return false;
+      }
+      if (!fromMouse && k == key::kF1) {
+        ShowHelp(CurrentHelp());
+        continue;
       }
       if (fromMouse ? k == key::kMouseLeftButton && line_ == kEndLine : Handle(k)) return true;
     }

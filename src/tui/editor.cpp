@@ -83,12 +83,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-int WidestOf(const std::vector<std::string>& lines) {
-  std::size_t widest = 0;
-  for (const auto& line : lines) widest = std::max(widest, line.size());
-  return static_cast<int>(widest);
-}
-
 std::string Padded(std::string text, int width) {
   text.resize(width, ' ');
   return text;
@@ -378,11 +372,7 @@ class Editor {
         Line() = std::string(spec_.width, static_cast<char>(kLineChar));
         return true;
       case key::kF1:
-        if (HasTopic(spec_.help)) {
-          ShowHelp(spec_.help);
-        } else {
-          ShowCommandList();
-        }
+        ShowHelp(HasTopic(spec_.help) ? spec_.help : kHelpEditor);
         return true;
       default:
         return k < ' ';  // other control codes are no characters
@@ -562,47 +552,6 @@ class Editor {
       return;
     }
     OverwriteAtCursor(rows);
-  }
-
-  static void ShowCommandList() {
-    static const char* const left[] = {"→←↓↑...: Cursor bewegen",
-                                       "Bild ↑.: Cursor in 1. Zeile",
-                                       "Bild ↓.: Cursor in unterste Zeile",
-                                       "Tab....: Cursor auf nächste 10er Pos.",
-                                       "Einfg..: Einfüge-/Überschreibemodus umsch.",
-                                       "Entf...: Zeichen unter dem Cursor löschen",
-                                       "← (BS).: Zeichen links vom Cursor löschen",
-                                       "Ende...: Cursor an das Zeilenende",
-                                       "Pos 1..: Cursor an den Zeilenanfang",
-                                       "Strg ←.: Ein Wort nach links",
-                                       "Strg →.: Ein Wort nach rechts",
-                                       "Strg-N.: Zeile einfügen",
-                                       "Strg-Y.: Zeile löschen",
-                                       "Strg-T.: Wort löschen",
-                                       "ESC, F10: Editor verlassen"};
-    static const char* const right[] = {
-        "Strg-A..: ASCII Tabelle",       "Strg-S..: Sonderzeichen",
-        "Alt-D...: Datum einfügen",      "Alt-T...: Zeit einfügen",
-        "Alt-C...: Zeile zentrieren",    "Alt-F...: Zeile formatieren",
-        "Alt-R...: Zeile reformatieren", "Alt-B...: Blockbeginn markieren",
-        "Alt-E...: Blockende markieren", "Alt-H...: Block aufheben",
-        "Alt-S...: Block speichern",     "Alt-L...: Block lesen/laden",
-        "Alt-U...: Block umrahmen",      "Alt-Y...: Block löschen",
-        "Alt-V...: Block verschieben",   "Alt-K...: Block kopieren"};
-    std::vector<std::string> leftLines, rightLines;
-    for (const char* text : left) leftLines.push_back(Cp(text));
-    for (const char* text : right) rightLines.push_back(Cp(text));
-    leftLines.resize(std::max(leftLines.size(), rightLines.size()));
-    const int leftWidth = WidestOf(leftLines), rightWidth = WidestOf(rightLines);
-    const int rows = static_cast<int>(leftLines.size());
-    Window window;
-    window.Open(CentredBox(leftWidth + rightWidth + 5, rows, Cp("- Editorbefehle -")));
-    for (int row = 0; row < rows; ++row) {
-      const std::string rightText =
-          row < static_cast<int>(rightLines.size()) ? rightLines[row] : "";
-      window.Write(2, row + 1, Padded(leftLines[row], leftWidth) + " " + Cp("│") + " " + rightText);
-    }
-    Keys().ReadKey();
   }
 
   std::vector<std::string>& lines_;

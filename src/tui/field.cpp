@@ -77,8 +77,8 @@ class PictureField {
       }
       // Typed text is never a key, even where the codes agree ("╚" 200 and Up).
       const bool text = Keys().LastKeyTyped() && k >= ' ' && !(options_.commaEnds && k == ',');
-      if (!text && k == key::kF1 && HasTopic(options_.help)) {
-        ShowHelp(options_.help);
+      if (!text && k == key::kF1) {
+        ShowHelpOr(options_.help);
         continue;
       }
       if (!text && HandleExit(k, exit)) return exit;

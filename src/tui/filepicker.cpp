@@ -6,6 +6,7 @@
 #include "platform/filesystem.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/help.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -82,7 +83,7 @@ class FilePicker {
           OpenWindow();
           break;
         case key::kF1:
-          ShowHelp();
+          ShowHelp(kHelpFilePicker);
           break;
         default:
           Move(k);
@@ -231,17 +232,6 @@ class FilePicker {
                     index == selected_ ? highlight : normal);
       }
     }
-  }
-
-  static void ShowHelp() {
-    ShowMessage(
-        {Cp("↑↓→←...: Auswahlmarkierung bewegen"), Cp("Bild↑..: Eine Seite nach oben blättern"),
-         Cp("Bild↓..: Eine Seite nach unten blättern"), Cp("Pos1...: An den Anfang springen"),
-         Cp("Ende...: An das Ende springen"), Cp("Enter..: Markierten Dateinamen auswählen"),
-         Cp("ESC....: Anzeige der Auswahlbox beenden"),
-         Cp("Strg+Lw: Anderes Quelllaufwerk auswählen"), Cp("A-Z,0-9: Schnellsuche"),
-         Cp("TAB....: Anzeigeformat umschalten")},
-        Cp("Hilfe zur Dateiauswahlbox"));
   }
 
   std::string mask_;

@@ -167,6 +167,13 @@ class HelpViewer {
   int first_ = 0;
 };
 
+// The scopes in force, innermost last: the program runs in one terminal, and a dialog
+// asks this without being handed the command it serves.
+std::vector<HelpContext>& Scopes() {
+  static std::vector<HelpContext> scopes;
+  return scopes;
+}
+
 }  // namespace
 
 void ShowHelp(int first, int second) {
@@ -186,6 +193,22 @@ void ShowHelp(int first, int second) {
       ShowMessage(Cp("Es ist kein Hilfetext definiert!"));
     }
   }
+}
+
+HelpScope::HelpScope(HelpContext context) {
+  Scopes().push_back(context);
+}
+
+HelpScope::~HelpScope() {
+  Scopes().pop_back();
+}
+
+HelpContext CurrentHelp() {
+  return Scopes().empty() ? HelpContext{} : Scopes().back();
+}
+
+void ShowHelpOr(HelpContext own) {
+  ShowHelp(HasTopic(own) ? own : CurrentHelp());
 }
 
 }  // namespace tui

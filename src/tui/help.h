@@ -27,10 +27,27 @@ inline constexpr HelpContext kHelpTrainingRun{9, 4};
 inline constexpr HelpContext kHelpList{9, 5};
 inline constexpr HelpContext kHelpEditor{9, 6};
 inline constexpr HelpContext kHelpPrinterDriverEditor{9, 7};
+inline constexpr HelpContext kHelpRepairOffer{9, 8};
 inline constexpr HelpContext kDialogHelpContexts[] = {
     kHelpFilePicker, kHelpImportAssignment, kHelpTermSearch,          kHelpTrainingRun,
-    kHelpList,       kHelpEditor,           kHelpPrinterDriverEditor,
+    kHelpList,       kHelpEditor,           kHelpPrinterDriverEditor, kHelpRepairOffer,
 };
+
+// The topic of what is running: while a scope lives, F1 in a dialog without a topic of
+// its own (a question, an input box, a line list, the colour chooser) shows its topic.
+// A menu command runs in the scope of its entry, so every question it asks explains
+// itself with the entry's text. Scopes nest; the innermost one counts.
+class HelpScope {
+ public:
+  explicit HelpScope(HelpContext context);
+  ~HelpScope();
+  HelpScope(const HelpScope&) = delete;
+  HelpScope& operator=(const HelpScope&) = delete;
+};
+// The innermost scope's topic; (0, 0) outside every scope.
+HelpContext CurrentHelp();
+// F1 in a dialog: its own topic where it has one, else the current scope's.
+void ShowHelpOr(HelpContext own);
 
 // Shows the topic in a window of 10 lines of 50 characters, titled "M/ " + title + " ",
 // with "┤F1├" on its bottom frame and marks at column 62 when lines lie above or below

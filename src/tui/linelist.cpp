@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/help.h"
 #include "tui/hotletter.h"
 #include "tui/keyreader.h"
 #include "tui/keys.h"
@@ -39,6 +40,10 @@ class LineList {
       const unsigned char k = Keys().ReadKey();
       if (k == key::kEsc || k == key::kMouseRightButton) return 0;
       if (k == key::kEnter) return selected_;
+      if (k == key::kF1 && !Keys().LastKeyFromMouse()) {
+        ShowHelp(CurrentHelp());
+        continue;
+      }
       if (k == key::kMouseLeftButton) {
         if (Keys().LastKeyFromMouse() && !SelectUnderMouse()) continue;
         return selected_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -390,13 +391,15 @@ TEST_F(ListTest, AltXLeavesLikeEscAndTildeIsACharacterInBothLists) {
   EXPECT_NE(dump_.find(" Liste der markierten Karten "), std::string::npos);
 }
 
-TEST_F(ListTest, HelpWindowListsTheKeys) {
+// F1 shows the list's topic of the help file, which lists its keys.
+TEST_F(ListTest, F1ShowsTheListsHelpTopic) {
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << "* 9 5\r\n.Vokabel-Liste\r\nBuchstaben: Schnellsuche\r\n";
   Fill({"eins"});
   Term().Key(key::kF1);
   const std::string screen = ListWhereItWaits();
-  EXPECT_NE(screen.find("- Listenfunktionen -"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Buchstaben : Schnellsuche"), std::string::npos);
-  EXPECT_NE(screen.find("Strg Bild↓ : nächste markierte Karte"), std::string::npos);
+  EXPECT_NE(screen.find("M/ Vokabel-Liste "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Buchstaben: Schnellsuche"), std::string::npos) << screen;
 }
 
 }  // namespace

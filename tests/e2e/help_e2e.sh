@@ -2,7 +2,8 @@
 # End-to-end run of the help in a detached 80 x 25 tmux pane, started in an empty
 # directory, so the help file must come from the program's data directory: F1 on a menu
 # entry shows its topic with the F1 mark and the down mark, PgDn pages to the up mark,
-# F1 shows the help on help, Esc closes, F1 on the bare desktop shows the menu's topic.
+# F1 shows the help on help, Esc closes; F1 on a question shows the help of its command
+# and the file picker its own topic; F1 on the bare desktop shows the menu's topic.
 # Usage: help_e2e.sh BINARY [desktop]. With "desktop" only the last check runs (the
 # installation test uses it on the installed program). Exit 77 when tmux is missing.
 set -u
@@ -55,6 +56,31 @@ if [ "$only" != desktop ]; then
   wait_for '│►Training starten\.\.\.    F5  ◄│' || fail "menu gone after the help"
   keys Escape
   sleep 0.3
+
+  # F1 on a question explains the command that asks it, and answers nothing.
+  keys F8
+  wait_for 'Karte löschen \?' || fail "no question on F8"
+  keys F1
+  wait_for 'M/ Karte löschen ' || fail "F1 on the question did not show the command's help"
+  keys Escape
+  sleep 0.3
+  screen | grep -q 'Karte löschen \?' || fail "Esc on the help closed the question too"
+  keys Escape
+  sleep 0.3
+  # F1 in the file picker: its topic, which names no drives.
+  keys F3
+  wait_for 'Dateiauswahl' || fail "F3 did not open the picker"
+  keys F1
+  wait_for 'M/ Dateiauswahl ' || fail "F1 in the picker did not show its topic"
+  screen | grep -q 'Laufwerk' && fail "the picker's help mentions drives"
+  keys Escape
+  sleep 0.3
+  keys Escape  # the picker; the Datei menu stays open on "Auswählen..."
+  sleep 0.3
+  wait_for '│►Auswählen\.\.\. +F3◄│' || fail "the Datei menu after the picker"
+  keys Escape
+  sleep 0.3
+  wait_for '│ WORTLUX +1/0' || fail "the card is gone after the questions"
 fi
 
 # F1 with no menu pulled down: the topic of the current menu.

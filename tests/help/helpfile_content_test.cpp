@@ -3,9 +3,11 @@
 // line, 99 lines) so that nothing of it is cut off.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +103,33 @@ TEST(ShippedHelpFileTest, EveryContextPassedToF1HasATopicAndNoTopicIsStray) {
   for (const std::string& key : keys) {
     EXPECT_TRUE(contexts.count(key)) << "topic \"" << key << "\" belongs to nothing";
   }
+}
+
+// A dialog's topic is reachable only where the program passes its context: every named
+// dialog context is used somewhere in the program besides its definition.
+TEST(ShippedHelpFileTest, EveryDialogContextIsPassedSomewhere) {
+  const std::filesystem::path source = WORTLUX_SOURCE_DIR "/src";
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string header = read(source / "tui/help.h");
+  const std::regex definition(R"(inline constexpr HelpContext (kHelp\w+)\{)");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), definition);
+       it != std::sregex_iterator(); ++it) {
+    names.insert((*it)[1]);
+  }
+  EXPECT_EQ(names.size(), std::size(tui::kDialogHelpContexts));
+  std::set<std::string> used;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    if (!entry.is_regular_file() || entry.path() == source / "tui/help.h") continue;
+    const std::string text = read(entry.path());
+    for (const std::string& name : names) {
+      if (text.find(name) != std::string::npos) used.insert(name);
+    }
+  }
+  EXPECT_EQ(used, names);
 }
 
 }  // namespace

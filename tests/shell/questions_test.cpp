@@ -23,6 +23,7 @@
 #include "cardbox/boxlock.h"
 #include "platform/audio.h"
 #include "platform/cp437.h"
+#include "shell/menutable.h"
 #include "shell_test_support.h"
 #include "speech/vocfile.h"
 #include "support/box_layer.h"
@@ -254,7 +255,7 @@ const std::vector<Question>& Questions() {
 
 // ---- One run ----
 
-enum class Way { kJa, kNein, kEsc, kRightButton, kUpThenEsc, kUntouched };
+enum class Way { kJa, kNein, kEsc, kRightButton, kUpThenEsc, kHelp, kUntouched };
 
 const char* WayName(Way way) {
   switch (way) {
@@ -268,6 +269,8 @@ const char* WayName(Way way) {
       return "the right button";
     case Way::kUpThenEsc:
       return "Up, then Esc";
+    case Way::kHelp:
+      return "F1, then Esc";
     case Way::kUntouched:
       return "no command";
   }
@@ -352,6 +355,9 @@ Outcome RunTo(const Question& q, Way way) {
         case Way::kUpThenEsc:
           t.Keys({key::kUp, key::kEsc});
           break;
+        case Way::kHelp:
+          t.Key(key::kF1).Wait(200).Key(key::kEsc);
+          break;
         case Way::kUntouched:
           break;
       }
@@ -418,6 +424,18 @@ TEST_P(EveryQuestion, JaGoesAheadAndNeinStops) {
   }
 }
 
+// F1 on a question explains the command that asks it (the help of its menu entry) and
+// answers nothing.
+TEST_P(EveryQuestion, F1ExplainsTheCommandAndAnswersNothing) {
+  const Question& q = GetParam();
+  const Outcome left = RunTo(q, Way::kEsc);
+  const Outcome helped = RunTo(q, Way::kHelp);
+  ASSERT_FALSE(helped.keysRanOut) << helped.screens;
+  EXPECT_NE(helped.screens.find("M/ "), std::string::npos) << "no help window\n" << helped.screens;
+  EXPECT_EQ(helped.screens.find("Es ist kein Hilfetext definiert!"), std::string::npos);
+  EXPECT_TRUE(helped.files == left.files) << "F1 changed:" << Differences(helped.files, left.files);
+}
+
 INSTANTIATE_TEST_SUITE_P(Questions, EveryQuestion, ::testing::ValuesIn(Questions()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -438,5 +456,72 @@ TEST(EveryQuestionTable, HasARowForEveryQuestionInTheSource) {
   for (const Question& q : Questions()) ++rows[q.source];
   EXPECT_EQ(rows, calls);
 }
+
+// ---- F1 in the other dialogs ----
+
+// The keys that run a menu entry: the menu bar from Datei, Right to its menu, Down to
+// the entry (the bar passes over separators), Enter.
+Script ToEntry(session::EntryId id) {
+  const shell::MenuPlace place = shell::PlaceOf(id);
+  return [place](ScriptedTerminal& t) {
+    t.Key(kAltD);
+    for (int m = 1; m < place.menu; ++m) t.Key(key::kRight);
+    for (int e = 1; e < place.entry; ++e) {
+      if (shell::RecordAt(place.menu, e)->kind != shell::SlotKind::kSeparator) t.Key(key::kDown);
+    }
+    t.Key(key::kEnter);
+  };
+}
+
+Script Then(Script first, std::vector<unsigned char> keys) {
+  return [first, keys](ScriptedTerminal& t) {
+    first(t);
+    t.Wait(200);
+    for (unsigned char k : keys) t.Key(k);
+  };
+}
+
+struct Dialog {
+  const char* name;
+  Script reach;
+  const char* title;  // the help window's title (UTF-8)
+};
+
+void PrintTo(const Dialog& d, std::ostream* os) {
+  *os << d.name;
+}
+
+using session::EntryId;
+
+const std::vector<Dialog>& Dialogs() {
+  static const std::vector<Dialog> dialogs = {
+      {"NewBoxName", ToEntry(EntryId::kNewBox), "M/ Neuen Karteikasten anlegen "},
+      {"CardStatistics", Keys({key::AltLetter('F')}), "M/ Statistik der Karte ändern "},
+      {"ComparisonOptions", ToEntry(EntryId::kComparisonOptions), "M/ Vergleichsoptionen "},
+      {"GradeTable", ToEntry(EntryId::kGradeTable), "M/ Notenmaßstab anpassen "},
+      {"Palettes", ToEntry(EntryId::kPalettes), "M/ Farbpaletten "},
+      {"ScreenColours", ToEntry(EntryId::kScreenColours), "M/ Farben setzen "},
+      {"ColourChooser", Then(ToEntry(EntryId::kScreenColours), {key::kEnter}), "M/ Farben setzen "},
+      {"CalendarByMenu", ToEntry(EntryId::kCalendar), "M/ Kalender "},
+      {"CalendarByKey", Keys({key::kCtrlF6}), "M/ Kalender "},
+      {"FilePicker", Keys({key::kF3}), "M/ Dateiauswahl "},
+      {"List", Keys({key::kF10}), "M/ Vokabel-Liste "},
+      {"Editor", Keys({key::kF2}), "M/ Texteditor "},
+  };
+  return dialogs;
+}
+
+class EveryDialog : public ::testing::TestWithParam<Dialog> {};
+
+TEST_P(EveryDialog, F1ShowsItsHelp) {
+  const Dialog& d = GetParam();
+  const Question q{d.name, "", "", Stop::kNein, Nothing, d.reach, None, None};
+  const Outcome helped = RunTo(q, Way::kHelp);
+  ASSERT_FALSE(helped.keysRanOut) << helped.screens;
+  EXPECT_NE(helped.screens.find(d.title), std::string::npos) << helped.screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(Dialogs()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -306,15 +306,17 @@ TEST_F(EditorTest, BlockIsDrawnInWhiteOnTheTextBackground) {
   EXPECT_EQ(textAttr, tui::Attr(0, 3));
 }
 
-TEST_F(EditorTest, CommandListWindow) {
-  term_.Keys({key::kF1}).Wait(kLook).Keys({'x', key::kEsc});
+// F1 shows the editor's topic of the help file, which lists its commands; the key that
+// closes it is no text.
+TEST_F(EditorTest, F1ShowsTheEditorsHelpTopic) {
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << "* 9 6\r\n.Texteditor\r\nESC, F10: Editor verlassen\r\n";
+  term_.Keys({key::kF1}).Wait(kLook).Keys({key::kEsc, key::kEsc});
   Edit(10);
   const std::string shown = LastSnapshot();
-  EXPECT_NE(shown.find("- Editorbefehle -"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("→←↓↑...: Cursor bewegen"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("│ Alt-K...: Block kopieren"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("ESC, F10: Editor verlassen"), std::string::npos);
-  EXPECT_NE(shown.find("│ Alt-B...: Blockbeginn markieren ║"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("M/ Texteditor "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ESC, F10: Editor verlassen"), std::string::npos) << shown;
+  EXPECT_EQ(Line(0), std::string(10, ' '));
 }
 
 TEST_F(EditorTest, LeftClickPutsTheCursorWhereItPoints) {

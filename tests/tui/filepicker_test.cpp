@@ -130,14 +130,13 @@ TEST_F(FilePickerTest, TabSwitchesTheLayoutAndItIsKept) {
 
 TEST_F(FilePickerTest, HelpWindow) {
   MakeSample();
+  std::ofstream("WORTLUX.HLP", std::ios::binary)
+      << "* 9 1\r\n.Dateiauswahl\r\nTAB.....: vier Spalten / eine lange Spalte\r\n";
   term_.Key(key::kF1).Wait(kLook).Keys({key::kEnter, key::kEsc});
   tui::PickFile("*.WLX", narrow_);
   const std::string shown = LastSnapshot();
-  EXPECT_NE(shown.find("Hilfe zur Dateiauswahlbox"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("↑↓→←...: Auswahlmarkierung bewegen"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Bild↑..: Eine Seite nach oben blättern"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Bild↓..: Eine Seite nach unten blättern"), std::string::npos);
-  EXPECT_NE(shown.find("TAB....: Anzeigeformat umschalten"), std::string::npos);
+  EXPECT_NE(shown.find("M/ Dateiauswahl "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("TAB.....: vier Spalten / eine lange Spalte"), std::string::npos) << shown;
 }
 
 TEST_F(FilePickerTest, ClickSelectsAndASecondClickTakes) {
