@@ -96,7 +96,7 @@ void WriteEmptyBoxTitle(const std::string& title) {
 // A box left in the middle of a command may be damaged: the user decides whether it is
 // rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is.
 void OfferRepair(const std::string& base) {
-  const tui::HelpScope help(tui::kHelpRepairOffer);
+  const tui::HelpScope help(tui::kHelpOpeningBox);
   if (!cardbox::StoppedInCommand(base)) return;
   const tui::Answer answer = tui::AskYesNo({
       Cp("Die Kartei \"") + base + Cp("\" wurde beim letzten Programmlauf mitten in einer"),
@@ -151,6 +151,7 @@ cardbox::OpenResult OpenCurrentBox(Session& session) {
 }
 
 bool ChooseAnotherBoxAtStart(Session& session, long holder) {
+  const tui::HelpScope help(tui::kHelpOpeningBox);
   std::vector<std::string> lines =
       cardbox::BoxInUseLines(cardbox::BoxBaseName(session.box.name), holder);
   lines.push_back(Cp("Möchten Sie eine andere Kartei öffnen oder Wortlux beenden?"));

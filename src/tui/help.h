@@ -27,10 +27,10 @@ inline constexpr HelpContext kHelpTrainingRun{9, 4};
 inline constexpr HelpContext kHelpList{9, 5};
 inline constexpr HelpContext kHelpEditor{9, 6};
 inline constexpr HelpContext kHelpPrinterDriverEditor{9, 7};
-inline constexpr HelpContext kHelpRepairOffer{9, 8};
+inline constexpr HelpContext kHelpOpeningBox{9, 8};
 inline constexpr HelpContext kDialogHelpContexts[] = {
     kHelpFilePicker, kHelpImportAssignment, kHelpTermSearch,          kHelpTrainingRun,
-    kHelpList,       kHelpEditor,           kHelpPrinterDriverEditor, kHelpRepairOffer,
+    kHelpList,       kHelpEditor,           kHelpPrinterDriverEditor, kHelpOpeningBox,
 };
 
 // The topic of what is running: while a scope lives, F1 in a dialog without a topic of
