@@ -433,7 +433,14 @@ TEST_P(EveryQuestion, F1ExplainsTheCommandAndAnswersNothing) {
   ASSERT_FALSE(helped.keysRanOut) << helped.screens;
   EXPECT_NE(helped.screens.find("M/ "), std::string::npos) << "no help window\n" << helped.screens;
   EXPECT_EQ(helped.screens.find("Es ist kein Hilfetext definiert!"), std::string::npos);
-  EXPECT_TRUE(helped.files == left.files) << "F1 changed:" << Differences(helped.files, left.files);
+  // The learning plan notes when each answer was given, which the time spent reading
+  // the help moves; everything else is as after Esc.
+  const auto withoutPlan = [](Leftovers files) {
+    std::erase_if(files, [](const auto& file) { return file.first.ends_with(".LRN"); });
+    return files;
+  };
+  EXPECT_TRUE(withoutPlan(helped.files) == withoutPlan(left.files))
+      << "F1 changed:" << Differences(helped.files, left.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, EveryQuestion, ::testing::ValuesIn(Questions()),
