@@ -8,6 +8,7 @@
 #include "cardbox/cardloader.h"
 #include "cardbox/changenote.h"
 #include "cardbox/chunks.h"
+#include "cardbox/pool.h"
 #include "cardbox/sortkey.h"
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -390,6 +391,8 @@ OpenResult OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   box.name = BoxBaseName(box.name);
   OpenResult result;
   if (!LockForOpening(box, result)) return result;
+  // What a training run killed on this box left is no use to the next.
+  if (box.lock.Held()) RemoveLeftPool(box.name);
   BoxFiles& files = box.files;
   files.hooks = &box.hooks;
   if (!OpenOrCreateCardFiles(files, box.name)) {

@@ -124,4 +124,13 @@ void PoolIndex::Close() {
   platform::Fs().Remove(name_);
 }
 
+void RemoveLeftPool(const std::string& base) {
+  platform::FileSystem& fs = platform::Fs();
+  const std::string pool = BoxFile(base, kPoolExtension);
+  if (!fs.Exists(pool)) return;
+  fs.Remove(pool);
+  // Only a run of this box leaves its pool: the number file was that run's too.
+  if (fs.Exists(kNumberFileName)) fs.Remove(kNumberFileName);
+}
+
 }  // namespace cardbox

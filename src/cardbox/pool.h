@@ -10,6 +10,15 @@
 
 namespace cardbox {
 
+// The files of a training run while it lasts: the pool NAME.ABF and, in random mode 2,
+// the number file in the current directory.
+constexpr const char* kPoolExtension = ".ABF";
+constexpr const char* kNumberFileName = "WL2TEMP.$$$";
+
+// Removes the pool, and the number file beside it, that a run on the box base left when
+// the program was killed during it. The caller holds the box's lock.
+void RemoveLeftPool(const std::string& base);
+
 class PoolIndex {
  public:
   PoolIndex() = default;

@@ -88,6 +88,8 @@ void RunImport(Session& session, ImportText& text, const ImportPlan& plan) {
     const std::string today = cardbox::TodayAsDDMMYY(tui::Keys().Clock());
     counts = ImportLines(session.box.files, text, plan, today, progress.Hooks());
   }
+  // The cards are on the disk before the summary waits for its key.
+  cardbox::Checkpoint(session.box.files);
   tui::ShowMessage(SummaryLines(counts));
 }
 

@@ -23,8 +23,8 @@ enum class RandomMode : std::uint8_t {
   kRecordNumber = 2,  // a random record of the number file
 };
 
-constexpr const char* kPoolExtension = ".ABF";
-constexpr const char* kNumberFileName = "WL2TEMP.$$$";
+using cardbox::kNumberFileName;
+using cardbox::kPoolExtension;
 constexpr std::size_t kNumberRecordSize = 69;
 
 // How the number file was prepared.

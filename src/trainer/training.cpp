@@ -408,6 +408,8 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   record_.answer = answer;
   Judged(right);
 
+  // Every wait of the run finds the box as the answers so far left it on the disk.
+  cardbox::Checkpoint(session_.box.files);
   if (!right || !On(session::kQuickTraining)) {
     const unsigned char k = platform::cp437::UpperLetter(WaitForKey());
     if (EndsTheRun(k)) ended_ = true;
@@ -416,6 +418,7 @@ bool TrainingRun::Attempt(int attempt, bool& right) {
   }
   CountAttempt(card_, right, today_);
   cardbox::ReplaceCard(session_.box.files, card_, word_);
+  cardbox::Checkpoint(session_.box.files);
   return right || last || ended_;
 }
 

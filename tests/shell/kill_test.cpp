@@ -1,12 +1,15 @@
 // The program killed (SIGKILL) at seeded random moments while a user enters and deletes
 // cards: afterwards the box opens, holds every card whose command had finished, asks for
 // a repair only when the kill came inside a command, and its free chain hands out no
-// record that a card still uses.
+// record that a card still uses. Killed while the summary of an import or a training run
+// waits for the user, the box needs no repair and holds all that was done.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -259,6 +262,130 @@ TEST_F(KillTest, EveryFinishedCommandSurvivesAKillAndNothingIsHandedOutTwice) {
   std::printf("%d kills, %d of them inside a command\n", kKills, repairsOffered);
   EXPECT_GT(repairsOffered, 0) << "no kill came inside a command";
   EXPECT_LT(repairsOffered, kKills) << "no kill came between two commands";
+}
+
+// ---- Killed while the program waits for the user ----
+
+// The wait at which the child stops until it is killed (set before the fork).
+int gStopAtWait = 0;
+
+// The whole program on the box KILL with the user's keys; at the wait gStopAtWait (0 the
+// first) it reports and stays there, waiting for its key, until it is killed.
+void RunUntilWait(int reportFd, void (*script)(tui::testing::ScriptedTerminal&),
+                  const std::vector<std::string>& args) {
+  platform::FaultFileSystem files(platform::Fs());
+  files.AllowMapping(true);
+  files.SkipSyncs(true);
+  platform::SetFs(&files);
+  tui::testing::ScreenTest screen;
+  tui::testing::ScriptedTerminal& term = screen.Term();
+  const auto sound = platform::MakeWavAudioDevice("audio", term.Clock());
+  platform::SetAudio(sound.get());
+  int passed = -1;
+  term.OnWaitPassed([&] {
+    if (++passed < gStopAtWait) return;
+    if (::write(reportFd, &passed, sizeof passed) != sizeof passed) ::_exit(4);
+    ::pause();
+  });
+  script(term);
+  try {
+    session::Session run;
+    shell::RunShell(run, args);
+  } catch (const tui::testing::ScriptExhausted&) {
+  }
+  ::_exit(0);
+}
+
+// The box KILL as the next start finds it: no repair asked for, opened with its lock.
+struct Reopened {
+  cardbox::Box box;
+  cardbox::CardRecord current;
+
+  Reopened() {
+    testsupport::FreshBoxLayer();
+    EXPECT_FALSE(cardbox::StoppedInCommand("KILL")) << "a repair would be asked for";
+    box.name = "KILL";
+    cardbox::OpenRequest request;
+    request.textImportPending = true;
+    EXPECT_TRUE(cardbox::OpenBox(box, current, request));
+  }
+  ~Reopened() { cardbox::CloseBox(box); }
+};
+
+TEST_F(KillTest, AKillWhileTheImportSummaryWaitsLeavesEveryCardAndAsksNothing) {
+  {
+    std::ofstream text("kill.txt", std::ios::binary);
+    text << "VOKABEL\tUEBERSETZUNG1\r\n";
+    for (int n = 0; n < 3000; ++n) text << "Wort" << n << "\tword " << n << "\r\n";
+  }
+  gStopAtWait = 1;  // the information window, then the summary
+  const int reported = testsupport::RunAndKill(
+      [](int fd) {
+        RunUntilWait(fd,
+                     [](tui::testing::ScriptedTerminal& t) { t.Wait(1).Key(key::kEnter).Wait(1); },
+                     {"kill.txt"});
+      },
+      1, 0);
+  ASSERT_EQ(reported, 1);
+  Reopened next;
+  EXPECT_EQ(next.box.files.cardCount, 3000);
+  EXPECT_EQ(Words(next.box.files).size(), 3000u);
+  for (store::IndexFile* index : {&next.box.files.chunks.Index, &next.box.files.cards}) {
+    EXPECT_EQ(store::CheckIndexFile(*index).Errors, 0);
+  }
+}
+
+// A training run of empty answers (each one wrong, with "TASTE Weiter" after it), killed
+// at every wait between its answers: each answer whose key was pressed is in the card's
+// statistics, the marks are all there, and the pool and number file the run left go at
+// the next start of the box.
+TEST_F(KillTest, AKillBetweenTwoAnswersKeepsTheirStatisticsAndTheMarks) {
+  constexpr int kAnswers = 3;
+  // Waits: the desktop, the first answer field, then per answer its judgement and the
+  // next field.
+  for (int stop = 1; stop <= 1 + 2 * kAnswers; ++stop) {
+    SCOPED_TRACE("stopped at wait " + std::to_string(stop));
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    MakeEarlierBox();
+    {
+      Reopened marking;
+      for (int n = 1; n < 6; ++n) cardbox::MarkCard(marking.box.files, EarlierWord(n));
+    }
+    // Random mode 2, which keeps the number file beside the pool.
+    std::ofstream("WORTLUX.PRO", std::ios::binary)
+        << "Wortlux 2.01 Profildatei\r\n\r\n.ZUFALLSG:2\r\n";
+    gStopAtWait = stop;
+    const int reported = testsupport::RunAndKill(
+        [](int fd) {
+          RunUntilWait(fd,
+                       [](tui::testing::ScriptedTerminal& t) {
+                         t.Key(key::kEnter).Wait(1);                // the information window
+                         t.Key(key::kF5).Key(key::kEnter).Wait(1);  // the notice: the first card
+                         for (int n = 0; n < kAnswers; ++n) {
+                           t.Key(key::kEnter).Wait(1).Key(' ').Wait(1);  // an empty answer, a key
+                         }
+                       },
+                       {"kill"});
+        },
+        1, 0);
+    ASSERT_EQ(reported, stop);
+    EXPECT_TRUE(std::filesystem::exists("KILL.ABF"));
+    EXPECT_TRUE(std::filesystem::exists("WL2TEMP.$$$"));
+    Reopened next;
+    EXPECT_FALSE(std::filesystem::exists("KILL.ABF"));
+    EXPECT_FALSE(std::filesystem::exists("WL2TEMP.$$$"));
+    EXPECT_EQ(next.box.files.markedCount, 5);
+    int wrong = 0;
+    cardbox::CardRecord card;
+    std::string word;
+    for (cardbox::NextCard(next.box.files, card, word); store::StoreOK;
+         cardbox::NextCard(next.box.files, card, word)) {
+      wrong += card.Falsch;
+    }
+    EXPECT_EQ(wrong, (stop - 1) / 2) << "the answers done before the kill";
+  }
 }
 
 }  // namespace
