@@ -163,7 +163,8 @@ int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_vie
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 
-// True when name matches the DOS mask, compared case-insensitively.
+// True when name matches the DOS mask, compared case-insensitively; a mask may list
+// several, separated by ";" ("*.TXT;*.CSV").
 bool MatchesDosMask(const std::string& name, const std::string& mask);
 
 // "\" becomes "/".

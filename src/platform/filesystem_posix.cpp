@@ -433,7 +433,14 @@ FileSystem* installed = nullptr;
 }  // namespace
 
 bool MatchesDosMask(const std::string& name, const std::string& mask) {
-  return MatchFrom(name.c_str(), mask.c_str());
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = mask.find(';', start);
+    const std::string one = mask.substr(start, end == std::string::npos ? end : end - start);
+    if (MatchFrom(name.c_str(), one.c_str())) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
 }
 
 std::string DirectoryOf(const std::string& path) {

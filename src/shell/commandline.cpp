@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "Vokabel-Karteikasten und Vokabeltrainer für das Textterminal.\n"
     "\n"
     "  KARTEI          öffnet die Kartei KARTEI im aktuellen Verzeichnis oder legt sie an\n"
-    "  TEXTDATEI.TXT   importiert die Textdatei in die Kartei gleichen Namens\n"
+    "  TEXTDATEI.TXT   importiert die Textdatei in die Kartei gleichen Namens;\n"
+    "                  auch .csv und .tsv, in jeder Schreibweise\n"
     "  /NOSTAT         prüft vor dem Drucken nicht, ob der Paralleldrucker bereit ist\n"
     "  --due KARTEI    zeigt, wie viele Karten der Kartei heute fällig und neu sind\n"
     "  --schedule KARTEI\n"
@@ -36,6 +37,15 @@ bool TakesABox(StartRequest request) {
   return request == StartRequest::kDue || request == StartRequest::kSchedule;
 }
 
+// A text file to import: its name holds one of the extensions of text files.
+bool NamesTextFile(const std::string& base) {
+  const std::string upper = platform::cp437::UpperLetters(base);
+  for (const char* extension : {".TXT", ".CSV", ".TSV"}) {
+    if (upper.find(extension) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void TakeBoxName(const std::string& arg, StartArgument& result) {
   // The directory part names a real folder and stays as the system spells it; the
   // box name becomes code page 437 like every name typed in the program.
@@ -44,7 +54,8 @@ void TakeBoxName(const std::string& arg, StartArgument& result) {
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   const std::string base = Cp(path.substr(start));
   result.given = true;
-  result.importText = platform::cp437::UpperLetters(base).find(".TXT") != std::string::npos;
+  result.importText = NamesTextFile(base);
+  if (result.importText) result.importFile = path;
   result.workFile = path.substr(0, start) + WorkFileName(base);
   const std::string refusal = WorkFileRefusal(result.workFile);
   if (!refusal.empty() && (result.request == StartRequest::kRun || TakesABox(result.request))) {

@@ -24,7 +24,8 @@ struct StartArgument {
   std::string error;        // kUsageError: what is wrong (UTF-8, for the console)
   bool given = false;       // a box or text file was named
   std::string workFile;     // CP437, see WorkFileName
-  bool importText = false;  // the name contained ".TXT"
+  bool importText = false;  // the name contained ".TXT", ".CSV" or ".TSV"
+  std::string importFile;   // then that file, as named (the system's spelling)
   bool noStatus = false;    // "/NOSTAT" was given
 };
 

@@ -170,7 +170,7 @@ void ApplyStartArgument(Session& session, const StartArgument& argument) {
   if (!argument.given) return;
   session.settings.workFile = argument.workFile;
   session.importAtStart = argument.importText;
-  if (argument.importText) session.importFile = argument.workFile + ".TXT";
+  if (argument.importText) session.importFile = argument.importFile;
 }
 
 // The box the run works on is known from here on, so the information window and the

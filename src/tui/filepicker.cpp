@@ -1,6 +1,7 @@
 #include "tui/filepicker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/filesystem.h"
@@ -47,6 +48,18 @@ std::string Displayed(const std::string& name) {
   return platform::cp437::FromUtf8(name);
 }
 
+// Room for a typed name, with its directory.
+constexpr int kTypedNameLength = 70;
+
+// A typed name (CP437) as the file system spells it; "~/" at its start is the home
+// directory.
+std::string TypedFileName(const std::string& typed) {
+  std::string name = platform::cp437::ToUtf8(typed);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && (name == "~" || name.starts_with("~/"))) name = home + name.substr(1);
+  return name;
+}
+
 // The directory as a frame title: "/hom..ler/boxen" when it does not fit.
 std::string ShortTitle(const std::string& directory, int room) {
   if (static_cast<int>(directory.size()) <= room || room < 6) return directory;
@@ -55,11 +68,12 @@ std::string ShortTitle(const std::string& directory, int room) {
 
 class FilePicker {
  public:
-  FilePicker(std::string_view mask, bool& narrow, bool withDirectories,
+  FilePicker(std::string_view mask, bool& narrow, bool withDirectories, bool nameMayBeTyped,
              std::vector<PickerEntry> entries)
       : mask_(mask),
         narrow_(narrow),
         withDirectories_(withDirectories),
+        nameMayBeTyped_(nameMayBeTyped),
         entries_(std::move(entries)) {}
 
   std::string Run() {
@@ -84,6 +98,9 @@ class FilePicker {
           break;
         case key::kF1:
           ShowHelp(kHelpFilePicker);
+          break;
+        case key::kF2:
+          if (nameMayBeTyped_ && AskName(chosen)) return chosen;
           break;
         default:
           Move(k);
@@ -126,6 +143,18 @@ class FilePicker {
     }
     OpenWindow();
     return false;
+  }
+
+  // A name the user types instead of choosing one; false when none was given.
+  static bool AskName(std::string& chosen) {
+    std::string typed;
+    if (AskField(Cp("Name der Datei (auch mit Verzeichnis):"), typed,
+                 std::string(kTypedNameLength, 'X')) == FieldExit::kEscape ||
+        typed.empty()) {
+      return false;
+    }
+    chosen = TypedFileName(typed);
+    return true;
   }
 
   // A mouse action; true when it ends the picker with chosen.
@@ -237,6 +266,7 @@ class FilePicker {
   std::string mask_;
   bool& narrow_;
   bool withDirectories_;
+  bool nameMayBeTyped_;
   std::vector<PickerEntry> entries_;
   LayoutGeometry geometry_{};
   Window window_;
@@ -265,13 +295,14 @@ std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirec
   return directories;
 }
 
-std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories) {
+std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories,
+                     bool nameMayBeTyped) {
   std::vector<PickerEntry> entries = ListPickerEntries(mask, withDirectories);
   if (entries.empty()) {
     ShowMessage(Cp("Keine passenden Dateien gefunden!"));
     return "";
   }
-  return FilePicker(mask, narrow, withDirectories, std::move(entries)).Run();
+  return FilePicker(mask, narrow, withDirectories, nameMayBeTyped, std::move(entries)).Run();
 }
 
 }  // namespace tui

@@ -31,6 +31,10 @@ std::vector<PickerEntry> ListPickerEntries(std::string_view mask, bool withDirec
 // 8..18), or with narrow one column of 19 names (columns 30..45, rows 3..23). TAB
 // switches between them, and narrow keeps the layout the user left it in (the setting
 // the profile keeps as GETFILET).
-std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories = true);
+// mask may list several masks, separated by ";". When a name may be typed, F2 asks for
+// one: any name, with a directory if need be ("~/" is the home directory), returned as
+// the file system spells it, relative to where the picker stands.
+std::string PickFile(std::string_view mask, bool& narrow, bool withDirectories = true,
+                     bool nameMayBeTyped = false);
 
 }  // namespace tui

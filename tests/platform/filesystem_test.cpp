@@ -28,10 +28,18 @@ TEST(DosMask, Matching) {
     const char* name;
     const char* mask;
     bool match;
-  } cases[] = {{"TEST.WLX", "*.WLX", true},   {"test.wlx", "*.WLX", true},
-               {"TEST.WLXX", "*.WLX", false}, {"TEST.DAT", "*.WLX", false},
-               {"README", "*.*", true},       {"A.B", "?.B", true},
-               {"AB.B", "?.B", false},        {"Haus.txt", "*", true}};
+  } cases[] = {{"TEST.WLX", "*.WLX", true},
+               {"test.wlx", "*.WLX", true},
+               {"TEST.WLXX", "*.WLX", false},
+               {"TEST.DAT", "*.WLX", false},
+               {"README", "*.*", true},
+               {"A.B", "?.B", true},
+               {"AB.B", "?.B", false},
+               {"Haus.txt", "*", true},
+               {"karten.csv", "*.TXT;*.CSV;*.TSV", true},
+               {"LISTE.Tsv", "*.TXT;*.CSV;*.TSV", true},
+               {"liste.csv.bak", "*.TXT;*.CSV;*.TSV", false},
+               {"a.txt", "*.CSV;", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(platform::MatchesDosMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
   }

@@ -25,6 +25,9 @@ TEST(StartArgument, NamesTheWorkFile) {
       {"Übung", Cp("ÜBUNG"), false},
       {"grün.wlx", Cp("GRÜN"), false},
       {"liste.txt.bak", "LISTE", true},
+      {"karten.csv", "KARTEN", true},
+      {"Wörter.TSV", Cp("WÖRTER"), true},
+      {"export.Csv", "EXPORT", true},
       {"~/Vokabeln/englisch", "~/Vokabeln/ENGLISCH", false},
       {"/home/Ute/Wörter/verben.Txt", "/home/Ute/Wörter/VERBEN", true},
       {"my.dir/karten", "my.dir/KARTEN", false},
@@ -36,6 +39,12 @@ TEST(StartArgument, NamesTheWorkFile) {
     EXPECT_EQ(a.importText, c.import) << c.arg;
     EXPECT_FALSE(a.noStatus) << c.arg;
   }
+}
+
+// The text file is imported under the name it was given, not the box's upper-case one.
+TEST(StartArgument, ATextFileIsImportedAsNamed) {
+  EXPECT_EQ(ParseStartArguments({"/tmp/Wörter/karten.csv"}).importFile, "/tmp/Wörter/karten.csv");
+  EXPECT_EQ(ParseStartArguments({"englisch"}).importFile, "");
 }
 
 TEST(StartArgument, NoStatIsAnOptionNotABox) {

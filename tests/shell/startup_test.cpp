@@ -221,8 +221,8 @@ TEST_F(InEmptyDirectory, TheProfileAndArgumentShapeTheRun) {
   test.Term().Key(key::kEnter).Key(key::kEnter).Keys({key::AltLetter('X')});
   session::Session run;
   EXPECT_EQ(shell::RunShell(run, {"verben.txt"}), 0);
-  EXPECT_FALSE(run.importAtStart);  // the import is done
-  EXPECT_EQ(run.importFile, "VERBEN.TXT");
+  EXPECT_FALSE(run.importAtStart);          // the import is done
+  EXPECT_EQ(run.importFile, "verben.txt");  // the file as named
   EXPECT_TRUE(std::filesystem::exists("VERBEN.DAT"));
   EXPECT_EQ(run.box.files.cardCount, 1);
   EXPECT_EQ(run.card.Vokabel, "gehen");

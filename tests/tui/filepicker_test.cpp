@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +155,32 @@ TEST_F(FilePickerTest, NamesOnDiskAreShownAndFoundInTheScreenCharacterSet) {
   term_.Wait(kLook).Type("Ä").Key(key::kEnter);
   EXPECT_EQ(tui::PickFile("*.WLX", narrow_, false), "Äpfel.WLX");
   EXPECT_NE(LastSnapshot().find(" Äpfel.WLX "), std::string::npos) << LastSnapshot();
+}
+
+TEST_F(FilePickerTest, SeveralMasksListEveryMatchingFile) {
+  for (const char* name : {"a.txt", "B.CSV", "c.Tsv", "d.wlx", "e.csv.bak"}) MakeFile(name);
+  EXPECT_EQ(Names(tui::ListPickerEntries("*.TXT;*.CSV;*.TSV", false)),
+            (std::vector<std::string>{"B.CSV", "a.txt", "c.Tsv"}));
+}
+
+// F2 takes a typed name where the caller allows it: any name, "~/" the home directory;
+// Esc in the name field goes back to the list.
+TEST_F(FilePickerTest, ANameMayBeTypedWhereTheCallerAllowsIt) {
+  MakeSample();
+  term_.Key(key::kF2).Wait(kLook).Type("Wörter.liste").Key(key::kEnter);
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_, true, true), "Wörter.liste");
+  EXPECT_NE(LastSnapshot().find("Name der Datei (auch mit Verzeichnis):"), std::string::npos)
+      << LastSnapshot();
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  term_.Key(key::kF2).Type("~/k.csv").Key(key::kEnter);
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_, true, true), std::string(home) + "/k.csv");
+  term_.Key(key::kF2).Type("x").Key(key::kEsc).Key(key::kEnd).Key(key::kEnter);
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_, true, true), "b.wlx");
+  // Without the caller's leave F2 does nothing.
+  term_.Key(key::kF2).Key('b').Key(key::kEsc);
+  EXPECT_EQ(tui::PickFile("*.WLX", narrow_), tui::kPickCancelled);
+  EXPECT_TRUE(term_.ScriptEmpty());
 }
 
 }  // namespace
