@@ -1,5 +1,7 @@
 #include "exchange/assignment.h"
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace {
@@ -27,11 +29,26 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-ColumnAssignment DefaultAssignment(const ColumnRecord& firstLine) {
+std::array<int, kImportFields> ColumnByColumn(std::span<const int> otherColumns) {
+  std::array<int, kImportFields> columns{};
+  std::size_t field = 0;
+  for (int column = 1; column <= kImportColumns; ++column) {
+    if (std::find(otherColumns.begin(), otherColumns.end(), column) == otherColumns.end()) {
+      columns[field++] = column;
+    }
+  }
+  return columns;
+}
+
+ColumnAssignment DefaultAssignment(const ColumnRecord& firstLine,
+                                   std::span<const int> otherColumns) {
   ColumnAssignment assignment;
   for (int column = 1; column <= kImportColumns; ++column) {
-    assignment.names[column - 1] = std::string(firstLine.slots[column].substr(0, kColumnNameWidth));
-    if (!assignment.names[column - 1].empty()) assignment.columns[column - 1] = column;
+    assignment.names[column - 1] = firstLine.slots[column].substr(0, kColumnNameWidth);
+  }
+  assignment.columns = ColumnByColumn(otherColumns);
+  for (int& column : assignment.columns) {
+    if (column > 0 && assignment.names[column - 1].empty()) column = 0;
   }
   return assignment;
 }
@@ -42,14 +59,24 @@ std::string_view AssignedText(const ColumnRecord& record, const ColumnAssignment
   return column >= 1 && column <= kImportColumns ? record.slots[column] : std::string_view();
 }
 
+std::span<const Replacement> AssignedReplacements(const ColumnRecord& record,
+                                                  const ColumnAssignment& assignment, int field) {
+  const int column = assignment.columns[field - 1];
+  if (column < 1 || column > kImportColumns) return {};
+  return record.replaced[column];
+}
+
 bool IsSafeSampleName(std::string_view name) {
   return name.find_first_of("/\\") == std::string_view::npos &&
          name.find("..") == std::string_view::npos;
 }
 
 void BuildImportedCard(const ColumnRecord& record, const ColumnAssignment& assignment,
-                       std::string_view today, cardbox::CardRecord& card, CardBuildCounts& counts) {
+                       std::string_view today, cardbox::CardRecord& card, CardBuildCounts& counts,
+                       CardReplacements& replacements) {
   cardbox::ClearFields(card);
+  replacements.inCard = 0;
+  replacements.inWord.clear();
   for (int field = 1; field <= kImportFields; ++field) {
     std::string_view text = AssignedText(record, assignment, field);
     if (field >= kFirstSampleField) {
@@ -61,7 +88,13 @@ void BuildImportedCard(const ColumnRecord& record, const ColumnAssignment& assig
     } else {
       text = text.substr(0, kImportTextWidth);
     }
-    card.*kFields[field - 1] = field == 1 ? WithoutTrailingBlanks(text) : text;
+    if (field == 1) text = WithoutTrailingBlanks(text);
+    card.*kFields[field - 1] = text;
+    for (const Replacement& replaced : AssignedReplacements(record, assignment, field)) {
+      if (replaced.index >= text.size()) break;
+      ++replacements.inCard;
+      if (field == 1) replacements.inWord.push_back(replaced);
+    }
   }
   card.LetzteAbfrage = today;
 }

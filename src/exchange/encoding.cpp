@@ -10,6 +10,7 @@ namespace exchange {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t kBrokenSequence = 0xFFFD;
 
 bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
@@ -49,6 +50,129 @@ std::size_t FirstNonAscii(std::string_view text) {
   return static_cast<std::size_t>(it - text.begin());
 }
 
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined read as broken.
+constexpr std::array<char32_t, 32> kWindowsPunctuation = {U'€',
+                                                          kBrokenSequence,
+                                                          U'‚',
+                                                          U'ƒ',
+                                                          U'„',
+                                                          U'…',
+                                                          U'†',
+                                                          U'‡',
+                                                          U'ˆ',
+                                                          U'‰',
+                                                          U'Š',
+                                                          U'‹',
+                                                          U'Œ',
+                                                          kBrokenSequence,
+                                                          U'Ž',
+                                                          kBrokenSequence,
+                                                          kBrokenSequence,
+                                                          U'‘',
+                                                          U'’',
+                                                          U'“',
+                                                          U'”',
+                                                          U'•',
+                                                          U'–',
+                                                          U'—',
+                                                          U'˜',
+                                                          U'™',
+                                                          U'š',
+                                                          U'›',
+                                                          U'œ',
+                                                          kBrokenSequence,
+                                                          U'ž',
+                                                          U'Ÿ'};
+
+char32_t Windows1252(unsigned char b) {
+  if (b < 0x80 || b >= 0xA0) return b;  // from 0xA0 on it is Latin-1
+  return kWindowsPunctuation[b - 0x80];
+}
+
+// Typographic marks of today's text programs, read as the plain ones CP437 has.
+int PlainLookAlike(char32_t c) {
+  switch (c) {
+    case U'‘':
+    case U'’':
+    case U'‚':
+    case U'′':
+      return '\'';
+    case U'“':
+    case U'”':
+    case U'„':
+    case U'″':
+      return '"';
+    case U'–':
+    case U'—':
+    case U'−':
+      return '-';
+    default:
+      return -1;
+  }
+}
+
+// Appends the CP437 form of a character beyond ASCII and marks it as the file's text.
+void AppendDecoded(char32_t c, DecodedText& out) {
+  int code = c == kBrokenSequence ? -1 : platform::cp437::FromCodePoint(c);
+  const bool exact = code >= 0 && platform::cp437::Glyph(static_cast<unsigned char>(code)) == c;
+  if (code < 0) code = PlainLookAlike(c);
+  if (code < 0) code = '?';
+  if (!exact || code < 32) out.marks.push_back({out.text.size(), c, !exact});
+  out.text.push_back(static_cast<char>(code));
+}
+
+// ---- Telling Windows-1252 from CP437 ----
+
+// ä ö ü ß Ä Ö Ü in either code page.
+constexpr std::string_view kGermanDos = "\x84\x94\x81\xE1\x8E\x99\x9A";
+constexpr std::string_view kGermanWindows = "\xE4\xF6\xFC\xDF\xC4\xD6\xDC";
+// In Windows "„" and "”" sit where DOS has ä and ö: those two count for DOS only inside
+// a word.
+constexpr std::string_view kDosQuoteLike = "\x84\x94";
+// A German letter weighs more than any other letter.
+constexpr int kGermanWeight = 4;
+
+bool IsAsciiLetter(unsigned char b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+bool In(std::string_view set, unsigned char b) {
+  return set.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+// Other letters in words: Windows has them from 0xC0 on (but × and ÷), DOS from 0x80 to
+// 0xA5 (but æ and Æ, which stand where Windows has its apostrophes ‘ and ’).
+bool IsOtherWindowsLetter(unsigned char b) {
+  return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+}
+bool IsOtherDosLetter(unsigned char b) {
+  return b >= 0x80 && b <= 0xA5 && b != 0x91 && b != 0x92;
+}
+
+struct LetterScore {
+  long dos = 0;
+  long windows = 0;
+};
+
+// Scores the byte at i by the ASCII letters around it: a German letter of one code page
+// next to one counts there, another letter only between two.
+void ScoreByte(std::string_view text, std::size_t i, LetterScore& score) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  const bool before = i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]));
+  const bool after = i + 1 < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i + 1]));
+  if (!before && !after) return;
+  const bool inside = before && after;
+  if (In(kGermanDos, b) && (inside || !In(kDosQuoteLike, b))) {
+    score.dos += kGermanWeight;
+  } else if (In(kGermanWindows, b)) {
+    score.windows += kGermanWeight;
+  } else if (inside && IsOtherDosLetter(b)) {
+    ++score.dos;
+  } else if (inside && IsOtherWindowsLetter(b)) {
+    ++score.windows;
+  }
+}
+
 }  // namespace
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
@@ -67,45 +191,64 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-FileEncoding DetectEncoding(std::string_view text) {
-  const bool hasNonAscii = FirstNonAscii(text) < text.size();
-  return hasNonAscii && IsValidUtf8(text) ? FileEncoding::kUtf8 : FileEncoding::kCp437;
+bool IsAscii(std::string_view text) {
+  return FirstNonAscii(text) == text.size();
 }
 
-void Utf8ToCp437(std::string_view utf8, std::string& out, long long& unmappable) {
-  out.clear();
+FileEncoding GuessEncoding(std::string_view text) {
+  if (IsAscii(text)) return FileEncoding::kCp437;
+  if (IsValidUtf8(text)) return FileEncoding::kUtf8;
+  LetterScore score;
+  for (std::size_t i = FirstNonAscii(text); i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) ScoreByte(text, i, score);
+  }
+  return score.windows > score.dos ? FileEncoding::kWindows1252 : FileEncoding::kCp437;
+}
+
+void DecodeText(std::string_view text, FileEncoding encoding, DecodedText& out) {
+  out.text.clear();
+  out.marks.clear();
+  if (encoding == FileEncoding::kCp437) {
+    out.text = text;
+    return;
+  }
+  out.text.reserve(text.size());
   std::size_t i = 0;
-  while (i < utf8.size()) {
-    char32_t c = 0;
-    const int length = DecodeUtf8(utf8, i, c);
-    i += std::max(length, 1);
-    if (length == 0) {
-      ++unmappable;
-      out.push_back('?');
-    } else if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      const int code = platform::cp437::FromCodePoint(c);
-      if (code < 0) ++unmappable;
-      out.push_back(code < 0 ? '?' : static_cast<char>(code));
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out.text.push_back(static_cast<char>(b));
+      ++i;
+      continue;
     }
+    char32_t c = kBrokenSequence;
+    if (encoding == FileEncoding::kWindows1252) {
+      c = Windows1252(b);
+      ++i;
+    } else {
+      const int length = DecodeUtf8(text, i, c);
+      if (length == 0) c = kBrokenSequence;
+      i += std::max(length, 1);
+    }
+    AppendDecoded(c, out);
   }
 }
 
-void AppendCp437AsUtf8(std::string_view text, std::string& out) {
-  static const std::array<std::string, 128> upperHalf = [] {
-    std::array<std::string, 128> table;
-    for (int b = 0x80; b < 0x100; ++b) {
-      table[b - 0x80] = platform::cp437::EncodeUtf8(platform::cp437::Glyph(b));
+void AppendCp437AsUtf8(std::string_view text, ControlCodes controls, std::string& out) {
+  static const std::array<std::string, 256> glyphs = [] {
+    std::array<std::string, 256> table;
+    for (int b = 0; b < 256; ++b) {
+      table[b] = platform::cp437::EncodeUtf8(platform::cp437::Glyph(static_cast<unsigned char>(b)));
     }
     return table;
   }();
   for (const char ch : text) {
     const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
+    const bool control = b < 32 || b == 127;
+    if ((b < 0x80 && !control) || (control && controls == ControlCodes::kAsBytes)) {
       out.push_back(ch);
     } else {
-      out += upperHalf[b - 0x80];
+      out += glyphs[b];
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "cardbox/dates.h"
 #include "cardform/cardedit.h"
 #include "exchange/assignform.h"
+#include "exchange/importdialogs.h"
 #include "exchange/separator.h"
 #include "exchange/transfer.h"
 #include "platform/cp437.h"
@@ -23,6 +24,7 @@ using session::Session;
 
 // Where the counters' fields begin: the blank before the five columns of each.
 constexpr int kImportedCol = 13, kPresentCol = 39;
+constexpr const char* kImportMask = "*.TXT;*.CSV;*.TSV";
 
 class FooterLine {
  public:
@@ -65,22 +67,9 @@ class ImportProgress {
   session::StopWatch stop_;
 };
 
-std::vector<std::string> SummaryLines(const ImportCounts& counts) {
-  std::vector<std::string> lines = {std::to_string(counts.added) + Cp(" Datensätze importiert!")};
-  if (counts.unmappable > 0) {
-    lines.push_back(std::to_string(counts.unmappable) +
-                    Cp(" Zeichen ohne Gegenstück im DOS-Zeichensatz durch \"?\" ersetzt!"));
-  }
-  if (counts.built.droppedSampleNames > 0) {
-    lines.push_back(std::to_string(counts.built.droppedSampleNames) +
-                    Cp(" Sample-Namen mit Pfadangabe nicht übernommen!"));
-  }
-  return lines;
-}
-
-// Adds the lines from where text stands, with the notice, the counters and at the end
+// Adds the records from where text stands, with the notice, the counters and at the end
 // the summary.
-void RunImport(Session& session, ImportText& text, const ImportPlan& plan) {
+void RunImport(Session& session, ImportText& text, const ImportPlan& plan, bool atStart) {
   ImportCounts counts;
   {
     tui::Notice notice(Cp("Moment..."));
@@ -90,11 +79,12 @@ void RunImport(Session& session, ImportText& text, const ImportPlan& plan) {
   }
   // The cards are on the disk before the summary waits for its key.
   cardbox::Checkpoint(session.box.files);
-  tui::ShowMessage(SummaryLines(counts));
+  tui::ShowMessage(ImportSummary(counts, atStart && plan.firstRecordNamesColumns));
 }
 
+// name as the file system spells it.
 void ReportUnreadable(const std::string& name) {
-  tui::ShowMessage(Cp("Die Datei ") + name + Cp(" kann nicht gelesen werden!"));
+  tui::ShowMessage(Cp("Die Datei ") + Cp(name) + Cp(" kann nicht gelesen werden!"));
 }
 
 // The kept card current again, as the box has it now; the first card when it is gone
@@ -109,31 +99,37 @@ void ShowKeptCard(Session& session, const cardbox::CardRecord& kept) {
   if (!session.card.Vokabel.empty()) cardform::RedrawCurrentCard(session);
 }
 
-// The file the user picks from "*.TXT"; "" when none was chosen. The picker may walk
-// into another directory: the program stays in its own, so a file from there is named
-// with its directory.
+// The file the user picks from the text files or types; "" when none was chosen (a typed
+// name that names no file says so). The picker may walk into another directory: the
+// program stays in its own, so a file from there is named with its directory.
 std::string PickImportFile(bool& narrowPicker) {
   platform::FileSystem& fs = platform::Fs();
   const std::string home = fs.CurrentDirectory();
   std::string name;
   {
-    FooterLine footer(Cp("Importieren │ F1 Hilfe │ TAB Boxenformat"));
-    name = tui::PickFile("*.TXT", narrowPicker);
+    FooterLine footer(Cp("Importieren │ F1 Hilfe │ TAB Boxenformat │ F2 Name eintippen"));
+    name = tui::PickFile(kImportMask, narrowPicker, true, true);
   }
+  if (name == tui::kPickCancelled || name.empty()) name.clear();
   const std::string there = fs.CurrentDirectory();
   if (there != home) {
     fs.ChangeDirectory(home);
-    if (!name.empty() && name != tui::kPickCancelled) name = there + "/" + name;
+    if (!name.empty() && !name.starts_with('/')) name = there + "/" + name;
   }
-  if (name == tui::kPickCancelled || name.empty() || !fs.Exists(name)) return "";
+  if (!name.empty() && !fs.Exists(name)) {
+    ReportUnreadable(name);
+    return "";
+  }
   return name;
 }
 
 // The assignment form and the first-record question; false when the user left one with
-// Esc. Rewinds text when the first line is to be imported as well.
+// Esc. Rewinds text when the first line is to be imported as well. When the file's header
+// lines named the columns, its first record is a card without asking.
 bool AskHowToImport(ImportText& text, ImportPlan& plan) {
   FooterLine footer(Cp("Weisen Sie die Felder zu."));
   if (!RunAssignmentForm(plan.assignment)) return false;
+  if (plan.namesFromSettings) return true;
   const tui::Answer answer = tui::AskYesNo(Cp("Soll der erste Datensatz auch importiert werden?"));
   if (answer == tui::Answer::kZurueck) return false;
   if (answer == tui::Answer::kJa) text.Rewind();
@@ -163,19 +159,19 @@ std::string AskExportName() {
 }
 
 // The quote and character set questions; false on Esc.
-bool AskExportOptions(ExportOptions& options) {
+bool AskExportOptions(ExportFormat& format) {
   {
     FooterLine footer(Cp("Mit: \"Wert1\";\"Wert2\" │ Ohne: Wert1;Wert2"));
     const tui::Answer answer =
         tui::AskYesNo(Cp("Doppletes Anführungszeichen als Feldbegrenzung benutzen?"));
     if (answer == tui::Answer::kZurueck) return false;
-    options.format.quoted = answer == tui::Answer::kJa;
+    format.quoted = answer == tui::Answer::kJa;
   }
   FooterLine footer(Cp("Ja: UTF-8 │ Nein: DOS-Zeichensatz wie bisher"));
   const tui::Answer answer =
       tui::AskYesNo(Cp("Exportdatei als UTF-8 für Linux-Programme schreiben?"));
   if (answer == tui::Answer::kZurueck) return false;
-  options.utf8 = answer == tui::Answer::kJa;
+  format.utf8 = answer == tui::Answer::kJa;
   return true;
 }
 
@@ -199,15 +195,16 @@ void ImportTextFile(Session& session) {
     ReportUnreadable(name);
     return;
   }
+  if (text.EncodingIsAGuess() && !AskFileEncoding(text)) return;
   ImportPlan plan = PlanImport(text, session.textSeparator, ReportFieldTooLong);
-  if (AskHowToImport(text, plan)) RunImport(session, text, plan);
+  if (AskHowToImport(text, plan)) RunImport(session, text, plan, false);
   ShowKeptCard(session, kept);
 }
 
 void ImportTextFileAtStart(Session& session, const std::string& textFile) {
   ImportText text;
   if (text.Load(textFile)) {
-    RunImport(session, text, PlanImport(text, kTab, ReportFieldTooLong));
+    RunImport(session, text, PlanImportAtStart(text, textFile), true);
   } else {
     ReportUnreadable(textFile);
   }
@@ -224,19 +221,19 @@ void ImportTextFileAtStart(Session& session, const std::string& textFile) {
 void ExportTextFile(Session& session) {
   cardform::MenuHidden hidden;
   if (!cardform::CheckDiskSpace(ExportSpaceKb(session))) return;
-  ExportOptions options;
+  ExportFormat format;
   if (!ChooseSeparator(session.textSeparator)) return;
-  options.format.separator = session.textSeparator;
+  format.separator = session.textSeparator;
   const cardbox::CardRecord kept = session.card;
   const std::string name = AskExportName();
-  if (name.empty() || !AskExportOptions(options)) return;
+  if (name.empty() || !AskExportOptions(format)) return;
   bool written = false;
   {
     tui::Notice notice(Cp("Erzeugen der Exportdatei \"") + name + "\"");
     session::WalkProgress progress(session.box.files.cardCount);
     ExportHooks hooks{[&] { progress.Step(); }, [&] { return progress.StopRequested(); }};
     long long lines = 0;
-    written = ExportCards(session.box.files, name, options, hooks, lines);
+    written = ExportCards(session.box.files, name, format, hooks, lines);
   }
   if (!written)
     tui::ShowMessage(Cp("Die Exportdatei ") + name + Cp(" konnte nicht geschrieben werden!"));

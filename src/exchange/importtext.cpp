@@ -1,6 +1,5 @@
 #include "exchange/importtext.h"
 
-#include "exchange/textformat.h"
 #include "platform/textlines.h"
 
 namespace exchange {
@@ -20,15 +19,50 @@ void ImportText::SetBytes(std::string bytes) {
   text_ = bytes_;
   text_ = text_.substr(0, text_.find(kEndOfFileMark));
   text_ = WithoutByteOrderMark(text_);
-  encoding_ = DetectEncoding(text_);
-  pos_ = 0;
+  encoding_ = GuessEncoding(text_);
+  Decode();
 }
 
-std::string_view ImportText::NextLine(long long& unmappable) {
-  const std::string_view line = platform::NextTextLine(text_, pos_, platform::LoneCr::kEndsLine);
-  if (encoding_ == FileEncoding::kCp437) return line;
-  Utf8ToCp437(line, converted_, unmappable);
-  return converted_;
+bool ImportText::EncodingIsAGuess() const {
+  return encoding_ != FileEncoding::kUtf8 && !IsAscii(text_);
+}
+
+void ImportText::SetEncoding(FileEncoding encoding) {
+  encoding_ = encoding;
+  Decode();
+}
+
+void ImportText::Decode() {
+  DecodeText(text_, encoding_, decoded_);
+  recordStart_ = where_ = TextPosition{};
+}
+
+std::string_view ImportText::FirstLineBeyondAscii() const {
+  std::size_t pos = 0;
+  while (pos < text_.size()) {
+    const std::string_view line = platform::NextTextLine(text_, pos, platform::LoneCr::kEndsLine);
+    if (!IsAscii(line)) return line;
+  }
+  return {};
+}
+
+void ImportText::ReadSettingLines(FileSettings& settings) {
+  where_ = TextPosition{};
+  while (!AtEnd()) {
+    TextPosition next = where_;
+    if (!ReadSettingLine(ReadTextLine(decoded_.text, decoded_.marks, next), settings)) break;
+    where_ = next;
+  }
+  recordStart_ = where_;
+}
+
+std::string_view ImportText::FirstRecordLine() const {
+  TextPosition at = recordStart_;
+  return ReadTextLine(decoded_.text, decoded_.marks, at);
+}
+
+void ImportText::ReadRecord(const RecordFormat& format, ColumnRecord& record) {
+  ReadImportRecord(decoded_.text, decoded_.marks, where_, format, record);
 }
 
 }  // namespace exchange

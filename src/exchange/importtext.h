@@ -1,11 +1,12 @@
-// An import file, read whole and handed out line by line in CP437.
+// An import file, read whole, decoded into CP437 and handed out record by record.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "exchange/encoding.h"
+#include "exchange/filesettings.h"
+#include "exchange/textformat.h"
 
 namespace exchange {
 
@@ -15,24 +16,40 @@ class ImportText {
   bool Load(const std::string& name);
   // Takes the file's bytes: zero bytes are dropped, everything from a Ctrl-Z on is cut
   // off (DOS marks the end of a text file so), a UTF-8 byte-order mark is skipped and the
-  // encoding decided.
+  // encoding guessed. Then it stands at the start.
   void SetBytes(std::string bytes);
 
   FileEncoding Encoding() const { return encoding_; }
-  // Whether every line has been read.
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  // The next line without its end (LF, CR LF or a lone CR) in CP437; characters that
-  // CP437 lacks became "?" and are added to unmappable. The view holds until the next call.
-  std::string_view NextLine(long long& unmappable);
-  // Back to the first line.
-  void Rewind() { pos_ = 0; }
+  // Whether the file reads differently in Windows-1252 and in CP437: it is no UTF-8 and
+  // holds bytes beyond ASCII.
+  bool EncodingIsAGuess() const;
+  // Reads the file anew in another encoding; then it stands at the start.
+  void SetEncoding(FileEncoding encoding);
+  // The first line of the file that holds a byte beyond ASCII, as the file has it.
+  std::string_view FirstLineBeyondAscii() const;
+
+  // Reads the header lines of a flash-card program at the start of the file into
+  // settings; the records begin after them from now on.
+  void ReadSettingLines(FileSettings& settings);
+  // The first line of the records, without reading it.
+  std::string_view FirstRecordLine() const;
+
+  // Whether every record has been read.
+  bool AtEnd() const { return where_.pos >= decoded_.text.size(); }
+  // The next record: one line, or more when a quoted field holds line ends.
+  void ReadRecord(const RecordFormat& format, ColumnRecord& record);
+  // Back to the first record.
+  void Rewind() { where_ = recordStart_; }
 
  private:
+  void Decode();
+
   std::string bytes_;
   std::string_view text_;
-  std::size_t pos_ = 0;
   FileEncoding encoding_ = FileEncoding::kCp437;
-  std::string converted_;
+  DecodedText decoded_;
+  TextPosition recordStart_;
+  TextPosition where_;
 };
 
 }  // namespace exchange

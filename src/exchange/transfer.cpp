@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "cardbox/cardloader.h"
 #include "cardbox/cardwalk.h"
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 
 namespace exchange {
@@ -22,22 +24,16 @@ void ReportTooLong(const ColumnRecord& record, const std::function<void()>& fiel
 // Writes the export file in large pieces; remembers the first failure.
 class ExportWriter {
  public:
-  ExportWriter(const std::string& name, bool utf8) : utf8_(utf8) {
+  explicit ExportWriter(const std::string& name) {
     ok_ = platform::Fs().CreateFresh(name, handle_) == platform::kOk;
   }
   ExportWriter(const ExportWriter&) = delete;
   ExportWriter& operator=(const ExportWriter&) = delete;
 
   bool Ok() const { return ok_; }
-  // Where the next line goes (CP437); Commit takes it into the file.
-  std::string& Line() { return line_; }
+  // Where the next lines go; Commit takes them into the file.
+  std::string& Buffer() { return buffer_; }
   void Commit() {
-    if (utf8_) {
-      AppendCp437AsUtf8(line_, buffer_);
-    } else {
-      buffer_ += line_;
-    }
-    line_.clear();
     if (buffer_.size() >= kFlushSize) Flush();
   }
 
@@ -63,10 +59,8 @@ class ExportWriter {
     buffer_.clear();
   }
 
-  bool utf8_;
   bool ok_ = false;
   platform::FileHandle handle_ = platform::kNoHandle;
-  std::string line_;
   std::string buffer_;
 };
 
@@ -80,18 +74,108 @@ bool ReplaceWith(const std::string& temp, const std::string& name) {
   return fs.Rename(temp, existing.empty() ? name : existing) == platform::kOk;
 }
 
+std::string_view Extension(std::string_view name) {
+  const std::size_t dot = name.find_last_of('.');
+  const std::size_t slash = name.find_last_of('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return name.substr(dot);
+}
+
+bool HasExtension(std::string_view name, std::string_view upper) {
+  return platform::cp437::UpperLetters(Extension(name)) == upper;
+}
+
+// The separator that the first records of a ".CSV" file use: of ";", "," and TAB the one
+// that splits each of them into the same number of fields, most fields first; else the
+// one that splits the first record most; else ",".
+char GuessCsvSeparator(ImportText& text) {
+  constexpr char kCandidates[] = {';', ',', kTab};
+  constexpr int kSampleRecords = 10;
+  FileSettings ignored;
+  char best = ',';
+  int bestFields = 1;
+  bool bestSteady = false;
+  for (const char candidate : kCandidates) {
+    text.ReadSettingLines(ignored);
+    ColumnRecord record;
+    int firstFields = 0;
+    bool steady = true;
+    for (int n = 0; n < kSampleRecords && !text.AtEnd(); ++n) {
+      text.ReadRecord(RecordFormat{candidate, true}, record);
+      if (n == 0) firstFields = record.fields;
+      steady = steady && record.fields == firstFields;
+    }
+    if (firstFields < 2) continue;
+    if ((steady && !bestSteady) || (steady == bestSteady && firstFields > bestFields)) {
+      best = candidate, bestFields = firstFields, bestSteady = steady;
+    }
+  }
+  return best;
+}
+
+bool HasText(const ColumnRecord& record) {
+  for (int column = 1; column <= kImportColumns; ++column) {
+    if (!record.slots[column].empty()) return true;
+  }
+  return false;
+}
+
+// A word as the file spelled it, as a key: the box's word and what stood for its
+// replaced characters.
+std::string Spelling(const std::string& word, const std::vector<Replacement>& replaced) {
+  std::string spelling = word;
+  for (const Replacement& r : replaced) {
+    spelling += '\0' + std::to_string(r.index) + ':' + std::to_string(r.original);
+  }
+  return spelling;
+}
+
+// Counts a card whose word was there and tells whether only replaced characters made it
+// equal: a word of this import under another spelling, or any replaced word.
+class PresentWords {
+ public:
+  void Added(const std::string& word, const std::vector<Replacement>& replaced) {
+    if (!replaced.empty()) spellings_.emplace(word, Spelling(word, replaced));
+  }
+  bool OnlyReplacementMadeEqual(const std::string& word, const std::vector<Replacement>& replaced) {
+    const auto it = spellings_.find(word);
+    if (it == spellings_.end()) return !replaced.empty();
+    return it->second != Spelling(word, replaced);
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> spellings_;
+};
+
 }  // namespace
 
 ImportPlan PlanImport(ImportText& text, char separator, const std::function<void()>& fieldTooLong) {
   ImportPlan plan;
-  plan.separator = separator;
-  long long ignored = 0;
-  text.Rewind();
-  const std::string_view firstLine = text.NextLine(ignored);
-  plan.quoted = IsQuotedFile(firstLine, separator);
-  const ColumnRecord record = ReadImportLine(firstLine, separator, plan.quoted);
-  ReportTooLong(record, fieldTooLong);
-  plan.assignment = DefaultAssignment(record);
+  FileSettings settings;
+  text.ReadSettingLines(settings);
+  plan.format.separator = settings.separator.value_or(separator);
+  plan.format.quotes = !IsUnquotedExportHeader(text.FirstRecordLine(), plan.format.separator);
+  ColumnRecord names;
+  if (settings.columnNames) {
+    names = ReadImportLine(*settings.columnNames, plan.format.separator);
+    plan.namesFromSettings = true;
+  } else {
+    text.ReadRecord(plan.format, names);
+    ReportTooLong(names, fieldTooLong);
+    plan.firstRecordNamesColumns = NamesExportColumns(names);
+  }
+  plan.otherColumns = settings.otherColumns;
+  plan.assignment = DefaultAssignment(names, plan.otherColumns);
+  return plan;
+}
+
+ImportPlan PlanImportAtStart(ImportText& text, std::string_view name) {
+  const char separator = HasExtension(name, ".CSV") ? GuessCsvSeparator(text) : kTab;
+  ImportPlan plan = PlanImport(text, separator, nullptr);
+  if (!plan.firstRecordNamesColumns && !plan.namesFromSettings) {
+    text.Rewind();
+    plan.assignment.columns = ColumnByColumn(plan.otherColumns);
+  }
   return plan;
 }
 
@@ -102,14 +186,30 @@ template <typename Add>
 ImportCounts AddLines(ImportText& text, const ImportPlan& plan, std::string_view today,
                       const ImportHooks& hooks, const Add& add) {
   ImportCounts counts;
+  ColumnRecord record;
   cardbox::CardRecord card;
+  CardReplacements replacements;
+  PresentWords presentWords;
   while (!text.AtEnd()) {
-    const std::string_view line = text.NextLine(counts.unmappable);
-    const ColumnRecord record = ReadImportLine(line, plan.separator, plan.quoted);
+    text.ReadRecord(plan.format, record);
     ReportTooLong(record, hooks.fieldTooLong);
-    BuildImportedCard(record, plan.assignment, today, card, counts.built);
-    if (!card.Vokabel.empty()) {
-      ++(add(card) ? counts.added : counts.present);
+    BuildImportedCard(record, plan.assignment, today, card, counts.built, replacements);
+    if (card.Vokabel.empty()) {
+      if (HasText(record)) ++counts.withoutWord;
+    } else {
+      if (add(card)) {
+        ++counts.added;
+        counts.replaced += replacements.inCard;
+        presentWords.Added(card.Vokabel, replacements.inWord);
+      } else {
+        ++counts.present;
+        if (presentWords.OnlyReplacementMadeEqual(card.Vokabel, replacements.inWord)) {
+          if (counts.sameWords.size() < kNamedSameWords) {
+            counts.sameWords.push_back({record.line, card.Vokabel});
+          }
+          ++counts.sameAfterReplacement;
+        }
+      }
       if (hooks.counted) hooks.counted(counts);
     }
     if (hooks.stopRequested && hooks.stopRequested()) break;
@@ -140,7 +240,7 @@ bool ImportTextAtStart(cardbox::BoxFiles& box, const std::string& name, std::str
                        const ImportHooks& hooks, ImportCounts& counts) {
   ImportText text;
   if (!text.Load(name)) return false;
-  const ImportPlan plan = PlanImport(text, kTab, hooks.fieldTooLong);
+  const ImportPlan plan = PlanImportAtStart(text, name);
   counts = ImportLines(box, text, plan, today, hooks);
   return true;
 }
@@ -152,15 +252,14 @@ std::string ExportTempName(const std::string& name) {
   return (hasExtension ? name.substr(0, dot) : name) + ".$$$";
 }
 
-bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportOptions& options,
+bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportFormat& format,
                  const ExportHooks& hooks, long long& written) {
   written = 0;
   const std::string temp = ExportTempName(name);
   bool ok = false;
   {
-    ExportWriter writer(temp, options.utf8);
-    writer.Line() = ExportHeaderLine(options.format);
-    writer.Commit();
+    ExportWriter writer(temp);
+    writer.Buffer() = ExportHeaderLine(format);
     cardbox::CardWalk walk(box);
     cardbox::CardRecord card;
     std::string word;
@@ -168,7 +267,7 @@ bool ExportCards(cardbox::BoxFiles& box, const std::string& name, const ExportOp
       const bool next = walk.Next(card, word);
       Call(hooks.step);
       if (!next) break;
-      AppendExportLine(card, options.format, writer.Line());
+      AppendExportLine(card, format, writer.Buffer());
       writer.Commit();
       ++written;
       if (hooks.stopRequested && hooks.stopRequested()) break;

@@ -25,6 +25,18 @@ TEST(DefaultAssignmentTest, AssignsEachNamedColumnToItsField) {
   for (int field = 5; field <= kImportFields; ++field) EXPECT_EQ(assignment.columns[field - 1], 0);
 }
 
+// A flash-card program's tags or deck column holds no card text: the columns after it
+// move up to the next fields.
+TEST(DefaultAssignmentTest, LeavesOutColumnsThatHoldNoCardText) {
+  const std::vector<int> otherColumns = {1, 3};
+  const ColumnAssignment assignment =
+      DefaultAssignment(Record("guid;Front;tags;Back"), otherColumns);
+  EXPECT_EQ(assignment.names[0], "guid");
+  EXPECT_EQ(assignment.columns[0], 2);
+  EXPECT_EQ(assignment.columns[1], 4);
+  for (int field = 3; field <= kImportFields; ++field) EXPECT_EQ(assignment.columns[field - 1], 0);
+}
+
 TEST(AssignedTextTest, OnlyColumnsOneToEighteenAreRead) {
   std::string line = "w";
   for (int column = 2; column <= kImportColumns; ++column) line += ";c" + std::to_string(column);
@@ -61,7 +73,8 @@ TEST(BuildImportedCardTest, TakesTheAssignedColumnsCutToTheirFields) {
   card.Zusatz1 = "old";
   card.Richtig = 4;
   CardBuildCounts counts;
-  BuildImportedCard(record, assignment, "010203", card, counts);
+  CardReplacements replacements;
+  BuildImportedCard(record, assignment, "010203", card, counts, replacements);
   cardbox::CardRecord expected;
   expected.Vokabel = "Haus";  // trailing blanks go, as the card form keeps words
   expected.Uebersetzung1 = "house";
@@ -84,14 +97,38 @@ TEST(BuildImportedCardTest, DropsSampleNamesWithAPathAndCountsThem) {
   assignment.columns[17] = 3;
   cardbox::CardRecord card;
   CardBuildCounts counts;
-  BuildImportedCard(record, assignment, "010203", card, counts);
+  CardReplacements replacements;
+  BuildImportedCard(record, assignment, "010203", card, counts, replacements);
   EXPECT_EQ(card.Soundblaster, "");
   EXPECT_EQ(card.Voicemaker, "");
   EXPECT_EQ(counts.droppedSampleNames, 2);
   // Checked on the whole column: a path beyond the eighth character is refused too.
-  BuildImportedCard(Record(longer), assignment, "010203", card, counts);
+  BuildImportedCard(Record(longer), assignment, "010203", card, counts, replacements);
   EXPECT_EQ(card.Soundblaster, "");
   EXPECT_EQ(counts.droppedSampleNames, 3);
+}
+
+// Replaced characters count where the card holds them: not beyond a field's width, not in
+// a column that fills no field; the word's are kept with what the file had.
+TEST(BuildImportedCardTest, CountsTheReplacedCharactersTheCardHolds) {
+  ColumnRecord record;
+  record.slots[1] = "by?  ";
+  record.replaced[1] = {{2, U'ć'}};
+  record.slots[2] = std::string(59, 'x') + "??";
+  record.replaced[2] = {{59, U'€'}, {60, U'€'}};
+  record.slots[3] = "?";
+  record.replaced[3] = {{0, U'€'}};
+  ColumnAssignment assignment;
+  assignment.columns[0] = 1;
+  assignment.columns[1] = 2;
+  cardbox::CardRecord card;
+  CardBuildCounts counts;
+  CardReplacements replacements;
+  BuildImportedCard(record, assignment, "010203", card, counts, replacements);
+  EXPECT_EQ(card.Vokabel, "by?");
+  EXPECT_EQ(replacements.inCard, 2);
+  ASSERT_EQ(replacements.inWord.size(), 1u);
+  EXPECT_EQ(replacements.inWord[0].original, U'ć');
 }
 
 }  // namespace

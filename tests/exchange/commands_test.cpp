@@ -139,7 +139,8 @@ TEST_F(CommandTest, TheSummaryTellsOfReplacedCharactersAndDroppedSampleNames) {
   Term().Key('N').Wait(kLook).Wait(kLook).Key(key::kEnter);
   ImportTextFile(session_);
   EXPECT_TRUE(SnapshotsShow("1 Datensätze importiert!"));
-  EXPECT_TRUE(SnapshotsShow("1 Zeichen ohne Gegenstück im DOS-Zeichensatz durch \"?\" ersetzt!"));
+  EXPECT_TRUE(
+      SnapshotsShow("1 Zeichen ohne Gegenstück im DOS-Zeichensatz ersetzt (durch \"?\" o. ä.)!"));
   EXPECT_TRUE(SnapshotsShow("1 Sample-Namen mit Pfadangabe nicht übernommen!"));
   EXPECT_EQ(Stored("Preis").Uebersetzung1, "5 ?");
   EXPECT_EQ(Stored("Preis").Voicemaker, "");
@@ -242,8 +243,11 @@ TEST_F(CommandTest, ExportThenImportIntoAnEmptyBoxGivesTheCardsBack) {
   session_.box.name = "LEER";
   session_.importAtStart = true;
   ASSERT_TRUE(cardform::OpenCurrentBox(session_));
-  Term().Key('T').Key('a').Key(key::kEnter).Key(key::kF10).Key('N').Key(key::kEnter);
+  // The export is in the DOS character set, as the guess says.
+  Term().Key('T').Key('a').Key(key::kEnter).Wait(kLook).Key(key::kEnter);
+  Term().Key(key::kF10).Key('N').Key(key::kEnter);
   ImportTextFile(session_);
+  EXPECT_TRUE(SnapshotsShow("Vermutet: DOS (CP 437)"));
   ASSERT_EQ(Words().size(), exported.size());
   for (const cardbox::CardRecord& card : exported) {
     cardbox::CardRecord expected = card;

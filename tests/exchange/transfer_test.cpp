@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -49,6 +51,14 @@ class TransferTest : public testing::Test {
       cards.push_back(card);
     }
   }
+  // The card of word in box_ (an empty card when there is none).
+  cardbox::CardRecord CardOf(const std::string& word) {
+    for (const cardbox::CardRecord& card : Cards(box_)) {
+      if (card.Vokabel == word) return card;
+    }
+    ADD_FAILURE() << "no card " << word;
+    return {};
+  }
   std::vector<std::string> Words(cardbox::BoxFiles& box) {
     std::vector<std::string> words;
     for (const auto& card : Cards(box)) words.push_back(card.Vokabel);
@@ -77,6 +87,7 @@ cardbox::CardRecord RichCard(const std::string& word) {
   card.Hilfe1 = "h1";
   card.Hilfe2 = "h2";
   card.Hilfe3 = "h3";
+  card.Hilfe4 = "\"Ja\"-Sager \"\"";
   card.Hilfe5 = "h5";
   card.Soundblaster = "SB" + word.substr(0, 6);
   card.Voicemaker = "VM";
@@ -112,14 +123,17 @@ class RoundTripTest : public TransferTest, public testing::WithParamInterface<Ro
 
 TEST_P(RoundTripTest, ExportThenImportIntoAnEmptyBoxGivesTheCardsBack) {
   const RoundTrip& c = GetParam();
-  const std::vector<std::string> words = {"Haus", Cp("Äpfel"), "a b c", Cp("Straße"), "zebra"};
+  std::vector<std::string> words = {"Haus", Cp("Äpfel"), "a b c", Cp("Straße"), "zebra"};
+  // Between quotes a value keeps every separator.
+  if (c.quoted) words.push_back("x;y,z\t\"w\"");
   for (const std::string& word : words) Add(RichCard(word));
   long long written = 0;
   int steps = 0;
-  ExportOptions options{ExportFormat{c.separator, c.quoted}, c.utf8};
-  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", options, {[&] { ++steps; }, nullptr}, written));
-  EXPECT_EQ(written, 5);
-  EXPECT_EQ(steps, 6);  // one more than cards: the last one finds none
+  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", ExportFormat{c.separator, c.quoted, c.utf8},
+                          {[&] { ++steps; }, nullptr}, written));
+  const long long cards = static_cast<long long>(words.size());
+  EXPECT_EQ(written, cards);
+  EXPECT_EQ(steps, cards + 1);  // one more than cards: the last one finds none
   EXPECT_FALSE(std::filesystem::exists("OUT.$$$"));
 
   cardbox::BoxFiles other;
@@ -128,13 +142,14 @@ TEST_P(RoundTripTest, ExportThenImportIntoAnEmptyBoxGivesTheCardsBack) {
   ASSERT_TRUE(text.Load("OUT.TXT"));
   EXPECT_EQ(text.Encoding(), c.utf8 ? FileEncoding::kUtf8 : FileEncoding::kCp437);
   const ImportPlan plan = PlanImport(text, c.separator, nullptr);
-  EXPECT_EQ(plan.quoted, c.quoted);
+  EXPECT_EQ(plan.format.quotes, c.quoted);  // an unquoted export keeps every quote as text
+  EXPECT_TRUE(plan.firstRecordNamesColumns);
   EXPECT_EQ(plan.assignment.names[1], Cp("ÜBERSETZUNG1"));
   const ImportCounts counts = ImportLines(other, text, plan, kToday, {});
-  EXPECT_EQ(counts.added, 5);
+  EXPECT_EQ(counts.added, cards);
   EXPECT_EQ(counts.present, 0);
-  EXPECT_EQ(counts.unmappable, 0);
-  EXPECT_EQ(other.cardCount, 5);
+  EXPECT_EQ(counts.replaced, 0);
+  EXPECT_EQ(other.cardCount, cards);
   const std::vector<cardbox::CardRecord> original = Cards(box_), imported = Cards(other);
   ASSERT_EQ(imported.size(), original.size());
   for (std::size_t i = 0; i < original.size(); ++i) EXPECT_EQ(imported[i], AsImported(original[i]));
@@ -145,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                          testing::Values(RoundTrip{"TabPlain", '\t', false, false},
                                          RoundTrip{"SemicolonQuoted", ';', true, false},
                                          RoundTrip{"CommaPlain", ',', false, false},
-                                         RoundTrip{"TabQuotedUtf8", '\t', true, true}),
+                                         RoundTrip{"TabQuotedUtf8", '\t', true, true},
+                                         RoundTrip{"CommaQuotedUtf8", ',', true, true},
+                                         RoundTrip{"SemicolonPlainUtf8", ';', false, true}),
                          [](const testing::TestParamInfo<RoundTrip>& info) {
                            return std::string(info.param.name);
                          });
@@ -175,13 +192,13 @@ TEST_F(TransferTest, ExportWritesTheHeaderAndACardLineInCp437OrUtf8) {
   card.Richtig = 12;
   Add(card);
   long long written = 0;
-  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {{';', false}, false}, {}, written));
+  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {';', false, false}, {}, written));
   const std::string cp437 = ReadFileBytes("OUT.TXT");
   EXPECT_TRUE(cp437.starts_with("VOKABEL;" + Cp("ÜBERSETZUNG1") + ";")) << cp437;
   EXPECT_TRUE(
       cp437.ends_with("\r\n" + Cp("Bär") + ";bear, brown;;;;;;;;;;;;;;;;;;;;;31.12.99;12;0\r\n"))
       << cp437;
-  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {{';', false}, true}, {}, written));
+  ASSERT_TRUE(ExportCards(box_, "OUT.TXT", {';', false, true}, {}, written));
   const std::string utf8 = ReadFileBytes("OUT.TXT");
   EXPECT_EQ(utf8, platform::cp437::ToUtf8(cp437.substr(0, cp437.find('\r'))) + "\r\n" +
                       "Bär;bear, brown;;;;;;;;;;;;;;;;;;;;;31.12.99;12;0\r\n");
@@ -196,24 +213,18 @@ TEST_F(TransferTest, ExportIsTheTextOfTheCardsThatNextCardWalks) {
     cardbox::WriteCard(box_, card, card.Vokabel, true);
   }
   ASSERT_GT(box_.chunks.Data.FreeCount, 0);
-  const ExportOptions formats[] = {
-      {{kTab, false}, false}, {{';', true}, false}, {{',', false}, true}};
-  for (const ExportOptions& options : formats) {
-    std::string expected = ExportHeaderLine(options.format);
+  const ExportFormat formats[] = {{kTab, false, false}, {';', true, false}, {',', false, true}};
+  for (const ExportFormat& format : formats) {
+    std::string expected = ExportHeaderLine(format);
     long long lines = 0;
     for (const cardbox::CardRecord& card : Cards(box_)) {
-      AppendExportLine(card, options.format, expected);
+      AppendExportLine(card, format, expected);
       ++lines;
     }
-    if (options.utf8) {
-      std::string utf8;
-      AppendCp437AsUtf8(expected, utf8);
-      expected = utf8;
-    }
     long long written = 0;
-    ASSERT_TRUE(ExportCards(box_, "OUT.TXT", options, {}, written));
+    ASSERT_TRUE(ExportCards(box_, "OUT.TXT", format, {}, written));
     EXPECT_EQ(written, lines);
-    EXPECT_TRUE(ReadFileBytes("OUT.TXT") == expected) << options.format.separator;
+    EXPECT_TRUE(ReadFileBytes("OUT.TXT") == expected) << format.separator;
   }
 }
 
@@ -254,13 +265,34 @@ TEST_F(TransferTest, AFailedExportLeavesTheOlderFileAsItWas) {
   EXPECT_FALSE(std::filesystem::exists("OUT.TXT"));
 }
 
-TEST_F(TransferTest, StartUpImportReadsTheFirstLineAsNamesOnly) {
-  const ImportCounts counts = ImportAtStart("VOKABEL\tUE\r\nHaus\thouse\r\nBaum\ttree\r\n");
-  EXPECT_EQ(counts.added, 2);
-  EXPECT_EQ(Words(box_), (std::vector<std::string>{"Baum", "Haus"}));
-  EXPECT_EQ(box_.cardCount, 2);
-  EXPECT_EQ(Cards(box_)[1].Uebersetzung1, "house");
-  EXPECT_EQ(Cards(box_)[1].LetzteAbfrage, kToday);
+// The start-up import takes the first line as the column names only when it names them as
+// an export does; any other first line is a card, and its columns fill their fields.
+TEST_F(TransferTest, StartUpImportTakesOnlyTheExportsColumnNamesAsAHeader) {
+  struct Case {
+    std::string firstLine;
+    std::vector<std::string> words;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"VOKABEL\tUEBERSETZUNG1", {"Baum", "Haus"}},
+           {Cp("Vokabel\tÜbersetzung1\tÜbersetzung2"), {"Baum", "Haus"}},
+           {"\"VOKABEL\"\t\"UEBERSETZUNG1\"", {"Baum", "Haus"}},
+           {"Apfel\tapple\tpomme", {"Apfel", "Baum", "Haus"}},
+           {"V\tU", {"Baum", "Haus", "V"}},
+           {"Vokabeln", {"Baum", "Haus", "Vokabeln"}},
+       }) {
+    SCOPED_TRACE(c.firstLine);
+    cardbox::CloseBoxFiles(box_);
+    cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
+    const ImportCounts counts =
+        ImportAtStart(c.firstLine + "\r\nHaus\thouse\r\nBaum\ttree\ta\tb\tc\td\te\r\n");
+    EXPECT_EQ(counts.added, static_cast<long long>(c.words.size()));
+    EXPECT_EQ(Words(box_), c.words);
+    const cardbox::CardRecord baum = CardOf("Baum");
+    EXPECT_EQ(baum.Uebersetzung1, "tree");
+    // A card's columns fill their fields; the names of a header only those they name.
+    EXPECT_EQ(baum.Beschreibung1, c.words.size() == 3 ? "e" : "");
+    EXPECT_EQ(baum.LetzteAbfrage, kToday);
+  }
 }
 
 TEST_F(TransferTest, AMissingFileIsReported) {
@@ -269,7 +301,8 @@ TEST_F(TransferTest, AMissingFileIsReported) {
 }
 
 TEST_F(TransferTest, LfOnlyAndCrLfFilesGiveTheSameCards) {
-  const std::string lines[] = {"W\tT", "Haus\thouse", "", "Baum\ttree", "Ast\tbranch"};
+  const std::string lines[] = {"VOKABEL\tUEBERSETZUNG1", "Haus\thouse", "", "Baum\ttree",
+                               "Ast\tbranch"};
   std::string crlf, lf, cr;
   for (const std::string& line : lines) crlf += line + "\r\n", lf += line + "\n", cr += line + "\r";
   std::vector<std::vector<cardbox::CardRecord>> results;
@@ -295,7 +328,9 @@ TEST_F(TransferTest, ExistingWordsAreCountedAndLeftAlone) {
   ImportHooks hooks;
   hooks.counted = [&](const ImportCounts& c) { seen.emplace_back(c.added, c.present); };
   const ImportCounts counts = ImportAtStart(
-      "V\tU\r\nHaus\tnew\r\nBaum\ttree\r\n\r\n\t\tonly later fields\r\nBaum\tx\r\n", hooks);
+      "VOKABEL\tUEBERSETZUNG1\r\nHaus\tnew\r\nBaum\ttree\r\n\r\n\t\tonly later "
+      "fields\r\nBaum\tx\r\n",
+      hooks);
   EXPECT_EQ(counts.added, 1);
   EXPECT_EQ(counts.present, 2);
   // Counted after every added or present card, not after the skipped empty words.
@@ -309,27 +344,72 @@ TEST_F(TransferTest, StopRequestEndsAfterTheCurrentLine) {
   int lines = 0;
   ImportHooks hooks;
   hooks.stopRequested = [&] { return ++lines == 2; };
-  const ImportCounts counts = ImportAtStart("V\r\na\r\nb\r\nc\r\nd\r\n", hooks);
+  const ImportCounts counts = ImportAtStart("a\r\nb\r\nc\r\nd\r\n", hooks);
   EXPECT_EQ(counts.added, 2);
   EXPECT_EQ(Words(box_), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(TransferTest, Utf8FilesAreConvertedAndLatin1FilesTakenAsTheyAre) {
-  const ImportCounts utf8 =
-      ImportAtStart("\xEF\xBB\xBFV\tU\r\nHäuser\thouses\r\nPreis\t5 €\r\nSmile\t😀 ł\r\n");
-  EXPECT_EQ(utf8.added, 3);
-  EXPECT_EQ(utf8.unmappable, 3);
-  std::vector<cardbox::CardRecord> cards = Cards(box_);
-  ASSERT_EQ(cards.size(), 3u);
-  EXPECT_EQ(cards[0].Vokabel, Cp("Häuser"));
-  EXPECT_EQ(cards[1].Uebersetzung1, "5 ?");
-  EXPECT_EQ(cards[2].Uebersetzung1, "? ?");
+// The same words written by Linux, by Windows ("ANSI") and by DOS give the same cards.
+TEST_F(TransferTest, Utf8Windows1252AndCp437FilesOfTheSameWordsGiveTheSameCards) {
+  const std::string utf8 = "Käse\tcheese\r\nStraße\tstreet\r\nÜbel\tevil\r\nöffnen\tto open\r\n";
+  struct Case {
+    std::string bytes;
+    FileEncoding encoding;
+  };
+  std::vector<std::vector<cardbox::CardRecord>> results;
+  for (const Case& c :
+       {Case{utf8, FileEncoding::kUtf8}, Case{"\xEF\xBB\xBF" + utf8, FileEncoding::kUtf8},
+        Case{"K\xE4se\tcheese\r\nStra\xDF"
+             "e\tstreet\r\n\xDC"
+             "bel\tevil\r\n"
+             "\xF6"
+             "ffnen\tto open\r\n",
+             FileEncoding::kWindows1252},
+        Case{Cp(utf8), FileEncoding::kCp437}}) {
+    cardbox::CloseBoxFiles(box_);
+    cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
+    WriteFileBytes("IN.TXT", c.bytes);
+    ImportText text;
+    ASSERT_TRUE(text.Load("IN.TXT"));
+    EXPECT_EQ(text.Encoding(), c.encoding);
+    const ImportCounts counts = ImportAtStart(c.bytes);
+    EXPECT_EQ(counts.added, 4);
+    EXPECT_EQ(counts.replaced, 0);
+    results.push_back(Cards(box_));
+  }
+  EXPECT_EQ(Words(box_),
+            (std::vector<std::string>{Cp("Käse"), Cp("öffnen"), Cp("Straße"), Cp("Übel")}));
+  for (const auto& result : results) EXPECT_EQ(result, results[0]);
+}
 
-  cardbox::CloseBoxFiles(box_);
-  cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
-  const ImportCounts latin1 = ImportAtStart("V\r\nH\xE4user\r\n");
-  EXPECT_EQ(latin1.unmappable, 0);
-  EXPECT_EQ(Words(box_), (std::vector<std::string>{"H\xE4user"}));
+// What CP437 lacks is counted where the card holds it, look-alikes too.
+TEST_F(TransferTest, ReplacedCharactersAreCounted) {
+  const ImportCounts counts =
+      ImportAtStart("Preis\t5 €\r\nSmile\t😀 ł\r\nsøster\tsister\r\nμ\tmu\r\n");
+  EXPECT_EQ(counts.added, 4);
+  EXPECT_EQ(counts.replaced, 5);
+  EXPECT_EQ(CardOf("Preis").Uebersetzung1, "5 ?");
+  EXPECT_EQ(CardOf("Smile").Uebersetzung1, "? ?");
+  EXPECT_EQ(CardOf(Cp("sφster")).Uebersetzung1, "sister");
+  EXPECT_EQ(CardOf(Cp("µ")).Uebersetzung1, "mu");
+}
+
+// Two words that only the replacement made equal are not silently one: the later one is
+// counted and named with its line, a word already in the box under its own spelling is not.
+TEST_F(TransferTest, WordsThatOnlyReplacementMadeEqualAreNamed) {
+  cardbox::CardRecord present;
+  present.Vokabel = "Haus";
+  Add(present);
+  const ImportCounts counts = ImportAtStart(
+      "być\tto be\r\nbyś\tyou would be\r\nbyć\tagain\r\nHaus\thouse\r\nł\r\nł\r\nż\r\n");
+  EXPECT_EQ(counts.added, 2);
+  EXPECT_EQ(counts.present, 5);
+  EXPECT_EQ(counts.sameAfterReplacement, 2);
+  ASSERT_EQ(counts.sameWords.size(), 2u);
+  EXPECT_EQ(counts.sameWords[0].line, 2);
+  EXPECT_EQ(counts.sameWords[0].word, "by?");
+  EXPECT_EQ(counts.sameWords[1].line, 7);
+  EXPECT_EQ(counts.sameWords[1].word, "?");
 }
 
 TEST_F(TransferTest, LongFieldsAreReportedOncePerFieldAndCut) {
@@ -337,7 +417,7 @@ TEST_F(TransferTest, LongFieldsAreReportedOncePerFieldAndCut) {
   ImportHooks hooks;
   hooks.fieldTooLong = [&] { ++reported; };
   const std::string exact(255, 'x'), longer(400, 'y');
-  ImportAtStart("V\tU\r\nw\t" + exact + "\r\n" + longer + "\tstill\r\n", hooks);
+  ImportAtStart("w\t" + exact + "\r\n" + longer + "\tstill\r\n", hooks);
   EXPECT_EQ(reported, 2);
   const std::vector<cardbox::CardRecord> cards = Cards(box_);
   ASSERT_EQ(cards.size(), 2u);
@@ -347,10 +427,9 @@ TEST_F(TransferTest, LongFieldsAreReportedOncePerFieldAndCut) {
 }
 
 TEST_F(TransferTest, SampleNamesWithAPathAreDroppedAndCounted) {
-  std::string header = "V", line = "w", tabs;
-  for (int column = 2; column <= 16; ++column) header += "\tc", line += "\t", tabs += "\t";
-  const ImportCounts counts = ImportAtStart(header + "\tSB\tVM\r\n" + line + "\t../x\tOK\r\nv" +
-                                            tabs + "\tSAFE\t..\\y\r\n");
+  std::string line = "w", tabs;
+  for (int column = 2; column <= 16; ++column) line += "\t", tabs += "\t";
+  const ImportCounts counts = ImportAtStart(line + "\t../x\tOK\r\nv" + tabs + "\tSAFE\t..\\y\r\n");
   EXPECT_EQ(counts.built.droppedSampleNames, 2);
   const std::vector<cardbox::CardRecord> cards = Cards(box_);
   ASSERT_EQ(cards.size(), 2u);
@@ -362,23 +441,169 @@ TEST_F(TransferTest, SampleNamesWithAPathAreDroppedAndCounted) {
 
 TEST_F(TransferTest, NothingAfterCtrlZIsRead) {
   const ImportCounts counts = ImportAtStart(
-      "V\r\na\r\n\x1a"
+      "a\r\n\x1a"
       "b\r\n");
   EXPECT_EQ(counts.added, 1);
   EXPECT_EQ(Words(box_), (std::vector<std::string>{"a"}));
 }
 
-TEST_F(TransferTest, AnUnquotedFirstLineLeavesLaterQuotesInTheFields) {
-  WriteFileBytes("IN.TXT", "V;U\r\n\"a\";\"b;c\"\r\n");
+// Quoted fields are read anywhere, whatever the first line looks like; only after the
+// header line of the program's own export without quotes is every quote text.
+TEST_F(TransferTest, QuotesAreTextOnlyAfterTheUnquotedExportHeader) {
+  std::string exportHeader = ExportHeaderLine(ExportFormat{';', false});
+  struct Case {
+    std::string firstLine;
+    bool quotes;
+    std::string word, translation;
+  };
+  for (const Case& c : std::vector<Case>{{"V;U\r\n", true, "a", "b;c"},
+                                         {"\"V\";\"U\"\r\n", true, "a", "b;c"},
+                                         {exportHeader, false, "\"a\"", "\"b"}}) {
+    SCOPED_TRACE(c.firstLine);
+    cardbox::CloseBoxFiles(box_);
+    cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
+    WriteFileBytes("IN.TXT", c.firstLine + "\"a\";\"b;c\"\r\n");
+    ImportText text;
+    ASSERT_TRUE(text.Load("IN.TXT"));
+    const ImportPlan plan = PlanImport(text, ';', nullptr);
+    EXPECT_EQ(plan.format.quotes, c.quotes);
+    ImportLines(box_, text, plan, kToday, {});
+    const std::vector<cardbox::CardRecord> cards = Cards(box_);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Vokabel, c.word);
+    EXPECT_EQ(cards[0].Uebersetzung1, c.translation);
+  }
+}
+
+// A flash-card program's plain-text export: its header lines set the separator and name
+// the columns without card text; none of them becomes a card or a column name.
+TEST_F(TransferTest, AFlashCardExportsHeaderLinesAreSettingsNotCards) {
+  const ImportCounts counts = ImportAtStart(
+      "#separator:Semicolon\r\n#html:false\r\n#guid column:1\r\n#notetype column:2\r\n"
+      "#deck column:3\r\n#tags column:6\r\n"
+      "a1B2;Basic;Deutsch;Käse;cheese;food\r\nx9Y8;Basic;Deutsch;Haus;house;\r\n");
+  EXPECT_EQ(counts.added, 2);
+  EXPECT_EQ(counts.withoutWord, 0);
+  EXPECT_EQ(Words(box_), (std::vector<std::string>{"Haus", Cp("Käse")}));
+  EXPECT_EQ(CardOf(Cp("Käse")).Uebersetzung1, "cheese");
+  EXPECT_EQ(CardOf(Cp("Käse")).Uebersetzung2, "");  // the tags are no translation
+
+  // Named columns: the first record is a card, at start and in the menu's plan alike.
+  cardbox::CloseBoxFiles(box_);
+  cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
+  const std::string named = "#separator:tab\n#html:true\n#columns:Front\tBack\nBaum\ttree\n";
+  EXPECT_EQ(ImportAtStart(named).added, 1);
+  EXPECT_EQ(CardOf("Baum").Uebersetzung1, "tree");
   ImportText text;
-  ASSERT_TRUE(text.Load("IN.TXT"));
+  text.SetBytes(named);
   const ImportPlan plan = PlanImport(text, ';', nullptr);
-  EXPECT_FALSE(plan.quoted);
-  ImportLines(box_, text, plan, kToday, {});
-  const std::vector<cardbox::CardRecord> cards = Cards(box_);
-  ASSERT_EQ(cards.size(), 1u);
-  EXPECT_EQ(cards[0].Vokabel, "\"a\"");
-  EXPECT_EQ(cards[0].Uebersetzung1, "\"b");
+  EXPECT_TRUE(plan.namesFromSettings);
+  EXPECT_EQ(plan.format.separator, '\t');
+  EXPECT_EQ(plan.assignment.names[0], "Front");
+  EXPECT_EQ(plan.assignment.names[1], "Back");
+  ColumnRecord record;
+  text.ReadRecord(plan.format, record);
+  EXPECT_EQ(record.slots[1], "Baum");
+}
+
+// A ".csv" file given at start is split by the separator its records use.
+TEST_F(TransferTest, StartUpImportOfACsvFileFindsItsSeparator) {
+  for (const char* file :
+       {"Haus;house, home;1\r\nBaum;tree;2\r\n", "Haus,\"house, home\",1\r\nBaum,tree,2\r\n",
+        "Haus\t\"house, home\"\t1\r\nBaum\ttree\t2\r\n"}) {
+    SCOPED_TRACE(file);
+    cardbox::CloseBoxFiles(box_);
+    cardbox::CreateBoxFiles(box_, "A.DAT", "A.WLX");
+    WriteFileBytes("karten.csv", file);
+    ImportCounts counts;
+    ASSERT_TRUE(ImportTextAtStart(box_, "karten.csv", kToday, {}, counts));
+    EXPECT_EQ(counts.added, 2);
+    EXPECT_EQ(CardOf("Haus").Uebersetzung1, "house, home");
+    EXPECT_EQ(CardOf("Baum").Uebersetzung2, "2");
+  }
+}
+
+// Python's csv module stands for the spreadsheets: it reads the quoted export field for
+// field, and what it writes (quotes only where needed, doubled inside, line breaks in
+// fields) is read as it meant it.
+class PythonCsvTest : public TransferTest {
+ protected:
+  void SetUp() override {
+    if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "python3 with its csv module is not available";
+    }
+  }
+
+  // The rows python reads from file (UTF-8 or CP437), each field joined by \x1f.
+  static std::vector<std::string> PythonRows(const std::string& file, const char* encoding,
+                                             char separator) {
+    const std::string command = std::string("python3 -c 'import csv,sys\n") +
+                                "f=open(sys.argv[1],encoding=sys.argv[2],newline=\"\")\n"
+                                "for r in csv.reader(f,delimiter=sys.argv[3]):\n"
+                                " sys.stdout.write(\"\\x1f\".join(r)+\"\\x1e\")' " +
+                                file + " " + encoding + " '" + std::string(1, separator) + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end; (end = out.find('\x1e', start)) != std::string::npos;
+         start = end + 1) {
+      rows.push_back(out.substr(start, end - start));
+    }
+    return rows;
+  }
+};
+
+TEST_F(PythonCsvTest, PythonReadsTheQuotedExportFieldForField) {
+  cardbox::CardRecord card = RichCard("\"ding\" list");
+  card.Uebersetzung1 = "from TU Chemnitz, \"ding\" list; x";
+  card.Beschreibung2 = "\"";
+  Add(card);
+  Add(RichCard("Haus"));
+  for (const ExportFormat format : {ExportFormat{';', true, false}, ExportFormat{',', true, true},
+                                    ExportFormat{'\t', true, true}}) {
+    SCOPED_TRACE(testing::Message() << format.separator << format.utf8);
+    long long written = 0;
+    ASSERT_TRUE(ExportCards(box_, "OUT.CSV", format, {}, written));
+    const std::vector<std::string> rows =
+        PythonRows("OUT.CSV", format.utf8 ? "utf-8" : "cp437", format.separator);
+    ASSERT_EQ(rows.size(), 3u);
+    const auto fields = [](const std::string& row) {
+      return std::count(row.begin(), row.end(), '\x1f') + 1;
+    };
+    EXPECT_EQ(fields(rows[0]), kExportColumns);
+    const std::string expected =
+        "\"ding\" list\x1f"
+        "from TU Chemnitz, \"ding\" list; x\x1f"
+        "\x1f\x1f\x1f"
+        "t5\x1f" +
+        std::string(60, 'b') + "\x1f\"\x1f";
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const std::string& row) { return row.starts_with(expected); }),
+              1);
+    for (const std::string& row : rows) EXPECT_EQ(fields(row), kExportColumns) << row;
+  }
+}
+
+TEST_F(PythonCsvTest, WhatPythonWritesIsReadAsItMeantIt) {
+  const std::string command =
+      "python3 -c 'import csv\n"
+      "w=csv.writer(open(\"PY.CSV\",\"w\",encoding=\"utf-8\",newline=\"\"))\n"
+      "w.writerow([\"Vokabel\",\"Übersetzung\"])\n"
+      "w.writerow([\"Käse\",\"from TU Chemnitz, \\\"ding\\\" list\"])\n"
+      "w.writerow([\"Zeile\",\"eins\\r\\nzwei\"])\n"
+      "w.writerow([\"\\\"quoted\\\"\",\"\"])'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ImportText text;
+  ASSERT_TRUE(text.Load("PY.CSV"));
+  const ImportPlan plan = PlanImport(text, ',', nullptr);
+  const ImportCounts counts = ImportLines(box_, text, plan, kToday, {});
+  EXPECT_EQ(counts.added, 3);
+  EXPECT_EQ(CardOf(Cp("Käse")).Uebersetzung1, "from TU Chemnitz, \"ding\" list");
+  EXPECT_EQ(CardOf("Zeile").Uebersetzung1, "eins zwei");  // a card field has one line
+  EXPECT_EQ(CardOf("\"quoted\"").Uebersetzung1, "");
 }
 
 TEST_F(TransferTest, RewindingImportsTheFirstLineToo) {

@@ -165,6 +165,11 @@ void ImportFile() {
   Write("LISTE.TXT", "VOKABEL\tUEBERSETZUNG1\r\nFisch\tfish\r\nVogel\tbird\r\n");
 }
 
+// The same in Windows-1252, which the import asks about.
+void WindowsImportFile() {
+  Write("LISTE.TXT", "VOKABEL\tUEBERSETZUNG1\r\nK\xE4se\tcheese\r\nB\xE4r\tbear\r\n");
+}
+
 // KASTEN open in another program. The lock stays taken until the next row's takes its place.
 void LockedByAnotherProgram() {
   SecondBox();
@@ -193,6 +198,9 @@ const std::vector<Question>& Questions() {
       {"ImportFirstLine", "exchange/exchange.cpp", "erste Datensatz", Stop::kNeinGoesOn, ImportFile,
        Keys({kAltD, 'I', 'T', 'L', key::kEnter, key::kF10}), Keys({key::kEnter}),
        Keys({key::kEnter})},
+      {"ImportEncoding", "exchange/importdialogs.cpp", "Zeichensatz der Importdatei",
+       Stop::kNeinGoesOn, WindowsImportFile, Keys({kAltD, 'I', 'T', 'L', key::kEnter}),
+       Keys({key::kF10, 'N', key::kEnter}), Keys({key::kF10, 'N', key::kEnter}), 'W', 'D'},
       {"ExportOverwrite", "exchange/exchange.cpp", "existiert bereits", Stop::kNein,
        [] { Write("AUS.TXT", "alt\r\n"); }, Typed({kAltD, 'E', 'T'}, "aus", {key::kEnter}),
        Keys({'N', 'N', key::kEnter}), None},
