@@ -395,6 +395,7 @@ OpenResult OpenBox(Box& box, CardRecord& current, const OpenRequest& request) {
   if (box.lock.Held()) RemoveLeftPool(box.name);
   BoxFiles& files = box.files;
   files.hooks = &box.hooks;
+  box.created = !platform::Fs().Exists(BoxFile(box.name, ".DAT"));
   if (!OpenOrCreateCardFiles(files, box.name)) {
     UnlockBox(box.lock, false);
     result.outcome = OpenOutcome::kDamaged;

@@ -69,6 +69,8 @@ struct Box {
   // Held from OpenBox to CloseBox. A caller may take it before (to ask for a repair while
   // nobody else can open the box): OpenBox then keeps it.
   BoxLock lock;
+  // OpenBox created its files: a new box, made by this run.
+  bool created = false;
 };
 
 // What OpenBox does besides opening.

@@ -6,6 +6,7 @@
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxlock.h"
 #include "cardbox/boxnames.h"
+#include "cardbox/boxset.h"
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
@@ -78,7 +79,7 @@ void SwitchToBox(Session& session, const std::string& name, const std::string& d
   session.box.name = name;
   if (notice != nullptr) tui::ShowMessage(Cp(notice));
   ResetScreen();
-  if (OpenCurrentBox(session)) return;
+  if (OpenCurrentBox(session) && TakeAnotherBoxIfGivenUp(session)) return;
   fs.ChangeDirectory(previousDirectory);
   session.box.name = previous;
   ResetScreen();
@@ -119,6 +120,37 @@ void OfferRepair(const std::string& base) {
                         Cp("\" daneben; die Markierungen sind entfallen.")});
 }
 
+// The box the user gave up at its first card: it never held a card, so its files go
+// without a trace. One the system refuses to delete is left and named.
+void RemoveGivenUpBox(Session& session) {
+  const std::string base = session.box.name;
+  cardbox::CloseBox(session.box);
+  std::string failed;
+  if (cardbox::DeleteBoxFiles(base, failed) != platform::kOk) {
+    tui::ShowMessage(Cp("Die Datei \"") + failed + Cp("\" kann nicht gelöscht werden."));
+  }
+  session.card.Clear();
+  ResetScreen();
+}
+
+// The file picker for another box after a new one was given up, and that box opened; a
+// box open in another program is named and the picker comes again. False when the user
+// left the picker or the box picked is damaged. The program goes on in the directory of
+// the box picked.
+bool OpenPickedBox(Session& session) {
+  for (;;) {
+    const PickedName picked = PickBoxName(session);
+    if (picked.name.empty()) return false;
+    if (!picked.directory.empty()) platform::Fs().ChangeDirectory(picked.directory);
+    session.box.name = picked.name;
+    ResetScreen();
+    const cardbox::OpenResult opened = OpenCurrentBox(session);
+    if (opened) return true;
+    if (opened.outcome != cardbox::OpenOutcome::kInUse) return false;
+    tui::ShowMessage(cardbox::BoxInUseLines(picked.name, opened.holder));
+  }
+}
+
 }  // namespace
 
 cardbox::BoxHooks CardFormHooks(Session& session) {
@@ -127,7 +159,7 @@ cardbox::BoxHooks CardFormHooks(Session& session) {
     if (CardFormOpen()) DrawLabelAreas(session.box.layout.labels);
   };
   hooks.showEmptyBoxTitle = WriteEmptyBoxTitle;
-  hooks.runEmptyBoxProcedure = [&session] { RunEmptyBoxProcedure(session); };
+  hooks.runEmptyBoxProcedure = [&session] { RunEmptyBoxProcedure(session, session.box.created); };
   hooks.redrawScreen = [&session] { DrawCardForm(session); };
   hooks.checkDiskSpace = CheckDiskSpace;
   return hooks;
@@ -148,6 +180,16 @@ cardbox::OpenResult OpenCurrentBox(Session& session) {
   request.lastCardWord = session.settings.cardKey;
   request.textImportPending = session.importAtStart;
   return cardbox::OpenBox(box, session.card, request);
+}
+
+bool TakeAnotherBoxIfGivenUp(Session& session) {
+  while (session.giveUpBox) {
+    session.giveUpBox = false;
+    RemoveGivenUpBox(session);
+    if (session.quit) return false;
+    if (!OpenPickedBox(session)) return false;
+  }
+  return true;
 }
 
 bool ChooseAnotherBoxAtStart(Session& session, long holder) {

@@ -20,7 +20,9 @@ cardbox::BoxHooks CardFormHooks(Session& session);
 // Opens the box session.box.name as the current box, its first card or the profile's
 // last card current (cardbox::OpenBox); kDamaged when it is damaged, kInUse (nothing shown,
 // nothing written) when another program holds it. The box's lock is taken first: a box
-// that the last run left in the middle of a command is then offered for repair.
+// that the last run left in the middle of a command is then offered for repair. A new box
+// that the user gives up at its first card is open all the same: TakeAnotherBoxIfGivenUp
+// removes it.
 cardbox::OpenResult OpenCurrentBox(Session& session);
 
 // At start-up, when the work file is open in another program (holder, its process number
@@ -28,6 +30,12 @@ cardbox::OpenResult OpenCurrentBox(Session& session);
 // chosen (or the picker left): its name is session.box.name, and the program works in its
 // directory; false to end.
 bool ChooseAnotherBoxAtStart(Session& session, long holder);
+
+// After the current box was left without cards (the empty-box procedure): a new box the
+// user gave up (session.giveUpBox) is removed, and the file picker offers another box,
+// which is opened. False when no box is open in the end: the user also ended the
+// program (session.quit), left the picker, or the box picked is damaged.
+bool TakeAnotherBoxIfGivenUp(Session& session);
 
 // "Auswählen..." (F3): the file picker on "*.WLX"; the chosen box becomes current.
 // Esc or the current box itself changes nothing.

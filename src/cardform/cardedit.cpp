@@ -44,15 +44,43 @@ void EditFields(Session& session, const FieldList& fields) {
   RedrawCurrentCard(session);
 }
 
-// Asks the word of a new card until one is given; false when the user left with Esc
-// and may (not mandatory).
-bool AskNewWord(CardRecord& card, bool mandatory) {
+// Asks the word of a new card; false when the user left with Esc.
+bool AskNewWord(CardRecord& card) {
   while (true) {
     const EditEnd end = EditCard(card, WordOnlyList());
     card.Vokabel = Trimmed(card.Vokabel);
-    const bool escape = end == EditEnd::kEscape;
-    if (escape && !mandatory) return false;
+    if (end == EditEnd::kEscape) return false;
     if (!card.Vokabel.empty()) return true;
+    Message("Sie müssen eine Vokabel angeben!");
+  }
+}
+
+tui::Answer AskGiveUpBox(const Session& session) {
+  return tui::AskYesNo(Cp("Die neue Datei \"") + session.box.name +
+                       Cp("\" ohne Karte wieder entfernen?"));
+}
+
+// Asks the word of the first card of a box without cards until one is given
+// (kWritten), or the user gives the box up or ends the program. Esc in a box that
+// existed before leaves nothing: the word must be given.
+NewCardResult AskFirstWord(Session& session, NewCardKind kind) {
+  CardRecord& card = session.card;
+  const bool newBox = kind == NewCardKind::kFirstOfNewBox;
+  while (true) {
+    const tui::FieldExit exit = EditWordOrEnd(card);
+    card.Vokabel = Trimmed(card.Vokabel);
+    if (exit == tui::FieldExit::kEnd) {
+      if (!newBox) return NewCardResult::kEnd;
+      const tui::Answer answer = AskGiveUpBox(session);
+      if (answer == tui::Answer::kJa) return NewCardResult::kEndAndGiveUp;
+      if (answer == tui::Answer::kNein) return NewCardResult::kEnd;
+      continue;
+    }
+    if (exit == tui::FieldExit::kEscape && newBox) {
+      if (AskGiveUpBox(session) == tui::Answer::kJa) return NewCardResult::kGivenUp;
+      continue;
+    }
+    if (!card.Vokabel.empty()) return NewCardResult::kWritten;
     Message("Sie müssen eine Vokabel angeben!");
   }
 }
@@ -108,22 +136,30 @@ void RedrawCard(const Session& session, const CardRecord& card) {
   ShowCard(card, {kMarkField});
 }
 
-NewCardResult NewCard(Session& session, bool mandatory) {
+NewCardResult NewCard(Session& session, NewCardKind kind) {
   if (!CheckDiskSpace(10)) return NewCardResult::kRefused;
   MenuHidden hidden;
   Footer footer(tui::EditorFooterText());
   const CardRecord kept = session.card;
   ClearCard(session.card);
   RedrawCurrentCard(session);
+  const bool first = kind != NewCardKind::kAny;
   while (true) {
-    if (!AskNewWord(session.card, mandatory)) {
+    if (first) {
+      const NewCardResult asked = AskFirstWord(session, kind);
+      if (asked != NewCardResult::kWritten) {
+        ClearCard(session.card);
+        RedrawCurrentCard(session);
+        return asked;
+      }
+    } else if (!AskNewWord(session.card)) {
       session.card = kept;
       RedrawCurrentCard(session);
       return NewCardResult::kCancelled;
     }
     const std::string word = session.card.Vokabel;
     if (!WordExists(session, word)) break;
-    if (!mandatory) {
+    if (!first) {
       EditExistingCard(session, word);
       return NewCardResult::kExisting;
     }
@@ -218,7 +254,7 @@ void ChangeWord(Session& session) {
   RedrawCurrentCard(session);
 }
 
-void RunEmptyBoxProcedure(Session& session) {
+void RunEmptyBoxProcedure(Session& session, bool newBox) {
   // The card of before (the last one deleted) goes from the form before the message
   // says that there is none.
   ClearCard(session.card);
@@ -229,8 +265,13 @@ void RunEmptyBoxProcedure(Session& session) {
                     Cp("erfassen, um weiterarbeiten zu können.")},
                    Cp("A C H T U N G !"));
   cardbox::WriteCard(session.box.files, session.card, "", false);
-  NewCard(session, true);
+  const NewCardResult result =
+      NewCard(session, newBox ? NewCardKind::kFirstOfNewBox : NewCardKind::kFirst);
   cardbox::DeleteCardRecords(session.box.files, "", false);
+  session.giveUpBox = result == NewCardResult::kGivenUp || result == NewCardResult::kEndAndGiveUp;
+  if (result == NewCardResult::kEnd || result == NewCardResult::kEndAndGiveUp) {
+    session.quit = true;
+  }
 }
 
 bool DeleteCard(Session& session, CardRecord& card) {
@@ -248,7 +289,7 @@ bool DeleteCard(Session& session, CardRecord& card) {
   std::string first;
   if (!cardbox::ReadCard(session.box.files, card, candidate, true) &&
       !cardbox::ReadCard(session.box.files, card, first, false)) {
-    RunEmptyBoxProcedure(session);
+    RunEmptyBoxProcedure(session, false);
   }
   return true;
 }

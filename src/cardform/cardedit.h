@@ -21,17 +21,29 @@ void RedrawCurrentCard(Session& session);
 // The same for another card, with the labels of the session's box.
 void RedrawCard(const Session& session, const CardRecord& card);
 
+// Which card NewCard asks for.
+enum class NewCardKind {
+  kAny,            // Esc at the word cancels
+  kFirst,          // the first card of a box without cards: a word must be given (Esc does not
+                   // leave); Alt-X and Ctrl-C at the word end the program
+  kFirstOfNewBox,  // the same in a box created by this run, whose files may go again:
+                   // Esc, Alt-X and Ctrl-C at the word ask whether to give the box up
+};
+
 // What a run of NewCard ended with.
 enum class NewCardResult {
   kWritten,    // a new card was written and is current
   kExisting,   // the word existed: that card was edited instead, nothing new written
   kCancelled,  // Esc at the word: the card current before is current again
   kRefused,    // too little disk space
+  // At the first card (nothing written):
+  kGivenUp,       // Esc, "Ja": the new box is to go, another one to be chosen
+  kEndAndGiveUp,  // Alt-X or Ctrl-C, "Ja": the new box is to go, the program to end
+  kEnd,           // Alt-X or Ctrl-C ("Nein" for a new box): the program is to end
 };
 
 // "Neu" (Ins, F4): asks the word, then the rest of the card, and writes it as a new card.
-// mandatory (a box without cards): Esc is not accepted, a word must be given.
-NewCardResult NewCard(Session& session, bool mandatory = false);
+NewCardResult NewCard(Session& session, NewCardKind kind = NewCardKind::kAny);
 // NewCard and DeleteCurrentCard as menu commands (no result).
 void NewCardCommand(Session& session);
 void DeleteCardCommand(Session& session);
@@ -62,8 +74,11 @@ void DuplicateCard(Session& session);
 void FindExactWord(Session& session);
 
 // The procedure for a box without cards: the message, a placeholder card under the
-// empty word, a mandatory new card, the placeholder removed again.
-void RunEmptyBoxProcedure(Session& session);
+// empty word, a mandatory new card, the placeholder removed again. newBox: the box was
+// created by this run and never held a card, so the user may give it up at the first
+// card; session.giveUpBox then tells whoever opened it to remove it. Ending the program
+// there sets session.quit.
+void RunEmptyBoxProcedure(Session& session, bool newBox);
 
 // The word a duplicate starts with: the first 64 characters of word followed by
 // "(Kopie)", cut to the longest word a box holds (kMaxWordLength).

@@ -328,6 +328,15 @@ EditEnd EditCard(CardRecord& card, const FieldList& fields) {
   return EditEnd::kCompleted;
 }
 
+tui::FieldExit EditWordOrEnd(CardRecord& card) {
+  tui::FieldOptions options;
+  options.endKeysLeave = true;
+  const tui::FieldExit exit =
+      tui::ReadField(ScreenCol(15), ScreenRow(2), card.Vokabel, Mask(kTextWidth), options);
+  RedrawEditedField(card, kWordField, false);
+  return exit;
+}
+
 const FieldList& FullEditList() {
   static const FieldList list{2, 3, 4, 5, 6, 7, 8, 9, 10, 23, 17, 18, 19, 21, 20, 22, 13, 12};
   return list;

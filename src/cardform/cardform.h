@@ -13,6 +13,7 @@
 #include "cardbox/cardrecord.h"
 #include "cardbox/layoutfile.h"
 #include "session/session.h"
+#include "tui/field.h"
 
 namespace cardform {
 
@@ -90,6 +91,9 @@ enum class EditEnd { kCompleted, kEscape, kF10 };
 // The full-edit list edits translations, descriptions, help texts and help lines as one
 // text of 15 lines, then the additional fields and the sample names.
 EditEnd EditCard(CardRecord& card, const FieldList& fields);
+// Edits the word of the card alone, where Alt-X and Ctrl-C leave it as well (kEnd): the
+// first card of a box without cards, which holds the user until a word is given.
+tui::FieldExit EditWordOrEnd(CardRecord& card);
 
 // Takes an open pull-down menu window away for its lifetime, so that the form and the
 // boxes of a command are drawn on the desktop and the menu comes back over them. Only

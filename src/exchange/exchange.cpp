@@ -211,7 +211,7 @@ void ImportTextFileAtStart(Session& session, const std::string& textFile) {
   session.importAtStart = false;
   std::string word;
   if (!cardbox::NextCard(session.box.files, session.card, word)) {
-    cardform::RunEmptyBoxProcedure(session);
+    cardform::RunEmptyBoxProcedure(session, session.box.created);
     return;
   }
   session::RedrawScreen(session);

@@ -52,7 +52,9 @@ struct Session {
   // The card deleted last, for "Wiederherstellen" (empty word: none).
   cardbox::CardRecord restoreBuffer;
 
-  bool quit = false;               // set by Ende, Alt-X, Alt-F4
+  bool quit = false;  // set by Ende, Alt-X, Alt-F4
+  // The user gave up the new box at its first card: whoever opened it removes its files.
+  bool giveUpBox = false;
   bool importAtStart = false;      // the argument named a ".TXT" file
   std::string importFile;          // that file, imported into the box of its base name
   char textSeparator = '\t';       // the field separator of text import and export

@@ -201,6 +201,7 @@ bool OpenWorkFile(Session& session) {
     // The text to import was meant for the box of its name.
     session.importAtStart = false;
   }
+  if (!cardform::TakeAnotherBoxIfGivenUp(session)) return false;
   tui::DrawMenuBar(true);
   session::ShowDateOrClock();
   return true;
@@ -227,12 +228,20 @@ bool StartUp(Session& session, const StartArgument& argument) {
   if (!OpenWorkFile(session)) return false;
   if (session.settings.clock) session::StartClock();
   if (session.importAtStart) exchange::ImportTextFileAtStart(session, session.importFile);
+  // An import that brought no card into a new box leads to its first card, where the user
+  // may give the box up as well.
+  if (!cardform::TakeAnotherBoxIfGivenUp(session)) {
+    session::StopClock();
+    return false;
+  }
   return true;
 }
 
 // ---- Main loop ----
 
 void RunMainLoop(Session& session) {
+  // The user may have ended the program already at the first card of an empty box.
+  if (session.quit) return;
   while (true) {
     tui::DrawMenuBar(true);
     if (!session.settings.clock) session::ShowDateOrClock();

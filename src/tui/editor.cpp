@@ -244,7 +244,9 @@ class Editor {
         exit = EditExit::kComma;
         return true;
       default:
-        return false;
+        if (!spec_.endKeysLeave || !key::IsEndKey(k)) return false;
+        exit = EditExit::kEnd;
+        return true;
     }
   }
 

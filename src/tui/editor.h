@@ -24,6 +24,7 @@ enum class EditExit {
   kDown,    // Down in the last line
   kEnter,   // Enter in the last line (one-line mode: Enter anywhere)
   kComma,   // "," typed while EditorSpec::commaEnds
+  kEnd,     // Alt-X or Ctrl-C while EditorSpec::endKeysLeave: the user wants the program ended
 };
 
 // A key that does its work without leaving the editor or field it is pressed in (a
@@ -43,6 +44,9 @@ struct EditorSpec {
   int width = 60;                 // every line is kept at exactly this many characters
   unsigned char textAttr = 0x07;  // the block is drawn in colour 15 on this background
   bool commaEnds = false;         // "," leaves the editor with kComma
+  // Alt-X and Ctrl-C leave the editor with kEnd (where a field must not hold the user
+  // who wants to end the program; elsewhere they are editor commands or nothing).
+  bool endKeysLeave = false;
   // An editor of its own rather than a field of a form: only Esc and F10 leave it, and
   // Up in the first line, Down and Enter in the last one stay inside.
   bool standalone = false;

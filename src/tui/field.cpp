@@ -163,7 +163,9 @@ class PictureField {
         exit = FieldExit::kComma;
         return true;
       default:
-        return false;
+        if (!options_.endKeysLeave || !key::IsEndKey(k)) return false;
+        exit = FieldExit::kEnd;
+        return true;
     }
   }
 
@@ -290,6 +292,7 @@ FieldExit ReadFreeText(int col, int row, std::string& value, std::string_view ma
   spec.swallow = options.swallow;
   spec.help = options.help;
   spec.hotKey = options.hotKey;
+  spec.endKeysLeave = options.endKeysLeave;
   const FieldExit exit = FieldExitOf(EditText(lines, spec));
   value = lines[0].substr(0, mask.size());
   TrimTail(value, false);
@@ -310,6 +313,8 @@ FieldExit FieldExitOf(EditExit exit) {
       return FieldExit::kDown;
     case EditExit::kComma:
       return FieldExit::kComma;
+    case EditExit::kEnd:
+      return FieldExit::kEnd;
     case EditExit::kEnter:
       break;
   }

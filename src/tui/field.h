@@ -28,6 +28,7 @@ enum class FieldExit {
   kF10,       // F10: accepted, the form ends
   kComma,     // "," typed while FieldOptions::commaEnds: accepted
   kComplete,  // the last position was filled while FieldOptions::autoExit: accepted
+  kEnd,       // Alt-X or Ctrl-C while FieldOptions::endKeysLeave; the value keeps what was typed
 };
 
 // The field exit that a text editor's exit stands for (a free-text field, a form's text).
@@ -37,6 +38,7 @@ struct FieldOptions {
   bool commaEnds = false;     // "," accepts like Enter (and reports kComma)
   bool autoExit = false;      // a picture field ends by itself when its last position is typed
   unsigned char swallow = 0;  // a key that is ignored while the field is open (e.g. ".")
+  bool endKeysLeave = false;  // Alt-X and Ctrl-C leave the field with kEnd
   // F1 shows this help topic (a free text field shows it instead of the editor's
   // command list); (0, 0): a picture field ignores F1.
   HelpContext help;

@@ -5,6 +5,7 @@
 namespace tui::key {
 
 constexpr unsigned char kCtrlA = 1;
+constexpr unsigned char kCtrlC = 3;
 constexpr unsigned char kCtrlF = 6;
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kTab = 9;
@@ -83,6 +84,12 @@ constexpr char LetterOfAlt(unsigned char code) {
     }
   }
   return 0;
+}
+
+// The keys with which a user ends the program from anywhere: Alt-X, and Ctrl-C as on
+// every other terminal program (the terminal runs raw, so Ctrl-C arrives as a key).
+constexpr bool IsEndKey(unsigned char k) {
+  return k == kCtrlC || k == AltLetter('X');
 }
 
 }  // namespace tui::key

@@ -125,6 +125,9 @@ struct Question {
   Script afterNein;
   unsigned char ja = 'J';    // the choice that goes ahead
   unsigned char nein = 'N';  // the choice that stops (or goes the other way)
+  // Keys before the common way out, for a question that still holds the user after it
+  // was left (none: the common way out ends the program).
+  Script leave = nullptr;
 };
 
 void PrintTo(const Question& q, std::ostream* os) {
@@ -217,6 +220,14 @@ const std::vector<Question>& Questions() {
       // Karte
       {"DeleteCard", "cardform/cardedit.cpp", "Karte löschen ?", Stop::kNein, Nothing,
        Keys({key::kF8}), None, None},
+      // The first card of a new box: "Ja" removes it and offers the picker, whose Esc goes
+      // back to the box of before; otherwise the first card waits, and Alt-X there ends
+      // the program with the box kept ("Nein" to the same question). Up leaves the question
+      // and the Esc after it asks again, so the way out starts with a "Nein".
+      {"GiveUpNewBox", "cardform/cardedit.cpp", "ohne Karte wieder entfernen?",
+       Stop::kNeinAfterWork, Nothing,
+       Typed({kAltD, 'N'}, "NEU", {key::kEnter, key::kEnter, key::kEsc}), Keys({key::kEsc}), None,
+       'J', 'N', Keys({'N', key::AltLetter('X'), 'N'})},
       // Markieren
       {"ClearAllMarks", "search/commands.cpp", "Markierungen entfernen?", Stop::kNein, Nothing,
        Keys({kAltM, 'A'}), None, None},
@@ -369,6 +380,7 @@ Outcome RunTo(const Question& q, Way way) {
         case Way::kUntouched:
           break;
       }
+      if (q.leave) q.leave(t);
     }
     // Whatever is still open is left with Esc, as a user would, once the command has
     // done its work (a walk over the cards stops on an Esc typed ahead); then the end.
