@@ -9,6 +9,7 @@ namespace {
 constexpr int kMaxCleanups = 16;
 CleanupFn cleanups[kMaxCleanups];
 int cleanupCount = 0;
+bool fromOutside = false;
 }  // namespace
 
 void AtHalt(CleanupFn fn) {
@@ -29,6 +30,15 @@ void Halt(int exitCode) {
   RunCleanups();
   std::fflush(stdout);
   std::exit(exitCode);
+}
+
+void HaltFromOutside(int exitCode) {
+  fromOutside = true;
+  Halt(exitCode);
+}
+
+bool HaltingFromOutside() {
+  return fromOutside;
 }
 
 }  // namespace platform

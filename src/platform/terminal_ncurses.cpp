@@ -522,7 +522,7 @@ void NcursesTerminal::CheckSize() {
 }
 
 void NcursesTerminal::Service() {
-  if (quitRequested) Halt(0);
+  if (quitRequested) HaltFromOutside(0);
   if (resumed) {
     // After a stop the terminal was handed back and is taken over again; after SIGSTOP
     // (which cannot be caught) the shell may have changed its modes meanwhile.
@@ -546,7 +546,7 @@ void NcursesTerminal::Service() {
 // is sent any more: the user's screen is back and stays clean.
 void NcursesTerminal::Present(const ScreenImage& image) {
   if (!started_) return;
-  if (quitRequested) Halt(0);
+  if (quitRequested) HaltFromOutside(0);
   image_ = image;
   haveImage_ = true;
   CheckSize();
@@ -635,7 +635,7 @@ void NcursesTerminal::ReadInput(std::int64_t nowMs) {
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMs);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    Halt(0);  // the terminal went away (hang-up, closed window)
+    HaltFromOutside(0);  // the terminal went away (hang-up, closed window)
   }
 }
 

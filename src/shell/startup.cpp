@@ -41,8 +41,26 @@ using session::Services;
 
 namespace {
 
+// The end of a run: the box closed, and its name and card kept in the settings for the
+// profile.
+void CloseBoxForTheEnd(Session& session) {
+  session.settings.cardKey = session.card.Vokabel;
+  cardbox::CloseBox(session.box);
+  session.settings.workFile = session.box.name;
+}
+
+// A program ended from outside ends as with Alt-X, once its box is open (before, the
+// profile was not read or the box not opened, and the profile stays as it is); on every
+// other fatal path the box is closed, so that it needs no repair, and the profile stays.
 void CloseBoxOnFatalPath() {
-  if (Session* run = session::RunForFatalPaths()) cardbox::CloseBox(run->box);
+  Session* run = session::RunForFatalPaths();
+  if (run == nullptr) return;
+  if (platform::HaltingFromOutside() && run->box.files.filesOpen) {
+    CloseBoxForTheEnd(*run);
+    WriteProfile(run->settings);
+  } else {
+    cardbox::CloseBox(run->box);
+  }
 }
 
 void StoreFailureOfTheRun() {
@@ -116,9 +134,9 @@ void InstallProgramHooks(Session& session) {
   store::StoreFatalDisplay = ShowStoreFatalReport;
   store::StoreErrorHook = StoreFailureOfTheRun;
   session::SetRunForFatalPaths(&session);
-  // A program ended from outside (SIGTERM, hang-up, a closed terminal window) still
-  // writes the box's headers and index roots, so the box needs no repair afterwards.
-  // The profile is written only at the orderly end.
+  // A program ended from outside (SIGTERM, hang-up, a closed terminal window) ends as
+  // with Alt-X; any other fatal end still writes the box's headers and index roots, so
+  // the box needs no repair afterwards.
   platform::AtHalt(CloseBoxOnFatalPath);
 }
 
@@ -259,15 +277,12 @@ void RunMainLoop(Session& session) {
 // ---- Orderly end ----
 
 void EndOrderly(Session& session) {
-  Settings& settings = session.settings;
   tui::FinishMenu();
   session::StopClock();
-  settings.cardKey = session.card.Vokabel;
-  cardbox::CloseBox(session.box);
-  settings.workFile = session.box.name;
+  CloseBoxForTheEnd(session);
   tui::PushFooter(Cp("Erstelle Profildatei..."));
   tui::Keys().Present();
-  WriteProfile(settings);
+  WriteProfile(session.settings);
   tui::PopFooter();
   tui::Scr().Clear();
   tui::Keys().Present();

@@ -5,7 +5,7 @@
 #            a too-small window, SIGTERM and a crash signal
 #   wortlux: the program, in a scratch directory: the desktop and footer; the first
 #            run walks through the start-up windows to the menu, later runs end on
-#            Alt-X and on SIGTERM with exit code 0
+#            Alt-X, SIGTERM and SIGHUP with exit code 0 and the profile written
 # Every check ends the pane's program state as the user would see it: "EXIT=<code>" and
 # the terminal modes the shell gets back. Exit 77 (skipped) when tmux is missing.
 set -u
@@ -77,13 +77,19 @@ case "$mode" in
     keys M-x
     ended_restored 0
 
-    # SIGTERM ends it with exit code 0 and the terminal back.
-    start
-    wait_for '^░' || fail "no desktop on the third run"
-    keys Enter
-    wait_for '^ +Datei +Karte' || fail "no menu bar on the third run"
-    kill -TERM "$(cat "$work/pid")"
-    ended_restored 0
+    # SIGTERM and a hang-up end it as Alt-X does: exit code 0, the terminal back, the
+    # box closed and the profile written.
+    for sig in TERM HUP; do
+      rm -f "$work/run/WORTLUX.PRO"
+      start
+      wait_for '^░' || fail "no desktop before SIG$sig"
+      keys Enter
+      wait_for '^ +Datei +Karte' || fail "no menu bar before SIG$sig"
+      kill -"$sig" "$(cat "$work/pid")"
+      ended_restored 0
+      grep -q '^.WORKFILE:WORTLUX' "$work/run/WORTLUX.PRO" || fail "no profile after SIG$sig"
+      [ -e "$work/run/WORTLUX.OPN" ] && fail "the box is not closed after SIG$sig"
+    done
     ;;
   demo)
     start

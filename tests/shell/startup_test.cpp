@@ -371,6 +371,42 @@ namespace {
 
 // A program ended from outside, through the halt path the terminal takes on SIGTERM,
 // leaves a box that opens with every card written before.
+// SIGTERM and a hang-up end the program as Alt-X does: the box closed, the profile
+// written with the box and its card. A fatal end closes the box and leaves the profile.
+TEST_F(InEmptyDirectory, AnEndFromOutsideWritesTheProfileAndAFatalEndDoesNot) {
+  for (const bool outside : {true, false}) {
+    SCOPED_TRACE(outside ? "from outside" : "fatal");
+    std::filesystem::remove("WORTLUX.PRO");
+    EXPECT_EXIT(
+        {
+          store::StoreInit();
+          cardbox::InstallSortKeyHooks();
+          session::Session run;
+          shell::InstallProgramHooks(run);
+          run.settings.attempts = 4;
+          run.box.name = outside ? "DRAUSSEN" : "FATAL";
+          cardbox::OpenRequest request;
+          request.textImportPending = true;
+          if (!cardbox::OpenBox(run.box, run.card, request)) std::_Exit(1);
+          run.card.Vokabel = "Haus";
+          cardbox::WriteCard(run.box.files, run.card, run.card.Vokabel, true);
+          if (outside) platform::HaltFromOutside(0);
+          platform::Halt(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (!outside) {
+      EXPECT_FALSE(std::filesystem::exists("WORTLUX.PRO"));
+      EXPECT_FALSE(std::filesystem::exists("FATAL.OPN"));
+      continue;
+    }
+    const std::string profile = ReadFile("WORTLUX.PRO");
+    EXPECT_NE(profile.find(".WORKFILE:DRAUSSEN\r\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(".CARDKEY :Haus\r\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(".VERSUCHE:4\r\n"), std::string::npos) << profile;
+    EXPECT_FALSE(std::filesystem::exists("DRAUSSEN.OPN"));
+  }
+}
+
 TEST_F(InEmptyDirectory, AHaltFromOutsideClosesTheBox) {
   EXPECT_EXIT(
       {
