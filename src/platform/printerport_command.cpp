@@ -226,6 +226,8 @@ class CommandPort final : public PrinterPort {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) {
+        // A program that talks before it reads must not stall on a full error pipe.
+        CollectErrors();
         pollfd p{input_, POLLOUT, 0};
         if (::poll(&p, 1, kWaitMs) == 0) return EAGAIN;
         continue;

@@ -85,8 +85,9 @@ TEST(PortSettings, SystemPrintWordsFitThePageToTheSheet) {
 
 class PortBackends : public printtest::PrintTest {};
 
-// A program that refuses the job says why on its error output; that is the reason.
-TEST_F(PortBackends, FailedProgramGivesItsOwnReason) {
+// A program that refuses the job says why on its error output; that is the reason. A
+// program that says much before it reads is heard out, so it never waits for us.
+TEST_F(PortBackends, ErrorOutputIsTheReasonOfAFailedJobAndNeverStallsOne) {
   const struct {
     const char* script;
     const char* reason;
@@ -106,6 +107,16 @@ TEST_F(PortBackends, FailedProgramGivesItsOwnReason) {
     EXPECT_NE(error, 0) << c.script;
     EXPECT_EQ(port->FailureReason(), c.reason) << c.script;
   }
+  // One that says a lot before it reads still gets its job.
+  FakeProgram("talker", "head -c 200000 /dev/zero | tr '\\0' x >&2; cat > got\n");
+  auto talker = platform::MakeCommandPort({"talker"});
+  const std::string job(1 << 20, 'y');
+  talker->Write(job);
+  int error = talker->EndJob();
+  for (int tries = 0; error == EAGAIN && tries < 20; ++tries) error = talker->EndJob();
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(ReadFile("got"), job);
+
   auto missing = platform::MakeCommandPort({"no-such-program-here"});
   missing->Write("x");
   EXPECT_NE(missing->EndJob(), 0);
