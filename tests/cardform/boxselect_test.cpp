@@ -118,6 +118,24 @@ TEST_F(BoxSelectTest, ChoosingABoxOpensItAndEscOrTheCurrentBoxChangeNothing) {
   EXPECT_EQ(ScreenRowSlice(25, 60, 12), "│ ZWEI     2");
 }
 
+// TAB in the picker switches the setting the profile keeps, and the next picker opens in
+// the layout the user left.
+TEST_F(BoxSelectTest, TabInThePickerSwitchesTheLayoutSetting) {
+  Fill({"Apfel"});
+  for (void (*command)(Session&) : {SelectBox, ShowDirectory}) {
+    ASSERT_FALSE(session_.settings.narrowFilePicker);
+    Term().Key(key::kTab).Key(key::kEsc);
+    command(session_);
+    EXPECT_TRUE(session_.settings.narrowFilePicker);
+    Term().Key(key::kEsc);
+    command(session_);
+    EXPECT_TRUE(session_.settings.narrowFilePicker) << "kept without TAB";
+    Term().Key(key::kTab).Key(key::kEsc);
+    command(session_);
+    EXPECT_FALSE(session_.settings.narrowFilePicker);
+  }
+}
+
 // Names of new boxes have at most 8 characters; a box made elsewhere may have more.
 TEST_F(BoxSelectTest, ABoxWithALongerNameOpensUnderItsOwnName) {
   Fill({"Apfel"});
