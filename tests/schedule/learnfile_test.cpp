@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,19 @@ TEST_F(LearnFileTest, ADamagedFileIsRefusedWithAGermanMessage) {
     EXPECT_FALSE(file.OpenToRead("TEST.LRN", why_));
     EXPECT_EQ(why_[0], Cp("Der Lernplan \"TEST.LRN\" ist beschädigt."));
   }
+}
+
+TEST_F(LearnFileTest, AFolderWithoutWritePermissionGivesAMessage) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  std::filesystem::create_directory("fest");
+  std::filesystem::permissions(
+      "fest", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  LearnFile file;
+  EXPECT_FALSE(file.OpenToWrite("fest/TEST.LRN", why_));
+  ASSERT_FALSE(why_.empty());
+  EXPECT_EQ(why_[0], Cp("Der Lernplan \"TEST.LRN\" kann nicht geöffnet werden."));
+  EXPECT_FALSE(file.IsOpen());
+  std::filesystem::permissions("fest", std::filesystem::perms::owner_all);
 }
 
 TEST(DayText, WritesAndReadsIsoDays) {
