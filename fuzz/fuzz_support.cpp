@@ -36,10 +36,12 @@ class TrackingFileSystem final : public platform::ForwardingFileSystem {
   }
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    return Tracked(out, Inner().Open(path, mode, out));
+    const int error = Inner().Open(path, mode, out);
+    return Tracked(out, error);
   }
   int CreateFresh(const std::string& path, platform::FileHandle& out) override {
-    return Tracked(out, Inner().CreateFresh(path, out));
+    const int error = Inner().CreateFresh(path, out);
+    return Tracked(out, error);
   }
   int Close(platform::FileHandle h) override {
     open_.erase(h);
@@ -49,6 +51,8 @@ class TrackingFileSystem final : public platform::ForwardingFileSystem {
   int SyncDirectory(const std::string&) override { return platform::kOk; }
 
  private:
+  // Called after the open, never in one argument list with it: the compiler may read the
+  // handle there before the open has set it (clang does).
   int Tracked(platform::FileHandle h, int error) {
     if (error == platform::kOk) open_.insert(h);
     return error;

@@ -218,12 +218,14 @@ class NamingFileSystem final : public platform::ForwardingFileSystem {
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
     Count(FaultOp::kOpen, path);
-    return Named(path, out, Inner().Open(path, mode, out));
+    const int error = Inner().Open(path, mode, out);
+    return Named(path, out, error);
   }
   // A creation counts as an open, as it does below.
   int CreateFresh(const std::string& path, platform::FileHandle& out) override {
     Count(FaultOp::kOpen, path);
-    return Named(path, out, Inner().CreateFresh(path, out));
+    const int error = Inner().CreateFresh(path, out);
+    return Named(path, out, error);
   }
   platform::IoResult Read(platform::FileHandle h, void* buffer, std::size_t count) override {
     Count(FaultOp::kRead, names_[h]);
@@ -249,6 +251,8 @@ class NamingFileSystem final : public platform::ForwardingFileSystem {
   }
 
  private:
+  // Called after the open, never in one argument list with it: the compiler may read the
+  // handle there before the open has set it (clang does).
   int Named(const std::string& path, platform::FileHandle h, int error) {
     if (error == platform::kOk) names_[h] = path;
     return error;

@@ -166,10 +166,12 @@ class HeaderDamage final : public platform::ForwardingFileSystem {
       : ForwardingFileSystem(inner), name_(std::move(name)), damage_(damage) {}
 
   int Open(const std::string& path, platform::OpenMode mode, platform::FileHandle& out) override {
-    return Watched(path, out, Inner().Open(path, mode, out));
+    const int error = Inner().Open(path, mode, out);
+    return Watched(path, out, error);
   }
   int CreateFresh(const std::string& path, platform::FileHandle& out) override {
-    return Watched(path, out, Inner().CreateFresh(path, out));
+    const int error = Inner().CreateFresh(path, out);
+    return Watched(path, out, error);
   }
   int Close(platform::FileHandle h) override {
     if (h == damaged_) damaged_ = platform::kNoHandle;
@@ -191,6 +193,8 @@ class HeaderDamage final : public platform::ForwardingFileSystem {
  private:
   static constexpr std::size_t kHeaderFields = 14;
 
+  // Called after the open, never in one argument list with it: the compiler may read the
+  // handle there before the open has set it (clang does).
   int Watched(const std::string& path, platform::FileHandle h, int error) {
     if (error == platform::kOk && path == name_) damaged_ = h;
     return error;
