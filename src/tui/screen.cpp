@@ -107,8 +107,10 @@ void Screen::SetCursorShape(platform::CursorShape shape) {
   ++generation_;
 }
 
+// Never destroyed, so that a window closing at exit gives its area back to a screen
+// that is still there.
 Screen& Scr() {
-  static Screen screen;
+  static auto& screen = *new Screen;
   return screen;
 }
 

@@ -9,9 +9,11 @@ namespace {
 
 bool shadowsOn = true;
 
-// Open windows from the bottom up.
+// Open windows from the bottom up. Never destroyed: a window that lives as long as the
+// program (the card form's, a notice held at a halt) closes after exit has begun
+// destroying statics, and must still find the list.
 std::vector<Window*>& OpenWindows() {
-  static std::vector<Window*> windows;
+  static auto& windows = *new std::vector<Window*>;
   return windows;
 }
 
