@@ -19,6 +19,7 @@ namespace {
 class GiveUp final : public print::PrinterDialogs {
  public:
   bool KeepTrying(Trouble, int) override { return false; }
+  bool RetryFailedJob(const std::string&) override { return false; }
   void TroubleOver() override {}
   void FileFailed(int) override {}
 };
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const char* port : {"WORTLUX_LPT1", "WORTLUX_LPT2", "WORTLUX_COM1", "WORTLUX_COM2"}) {
     setenv(port, "/dev/null", 1);
   }
+  // The system's printer (output 7, also a driver's default) finds no lp in a folder
+  // that does not exist: no fuzzed job reaches a real queue.
+  setenv("PATH", fuzz::ScratchPath("no-programs").c_str(), 1);
   return 0;
 }
 
