@@ -184,6 +184,38 @@ TEST(ImportCounterTextTest, FitsItsSixColumns) {
   EXPECT_EQ(shown.substr(0, 21), "Importiert: 162838│");
 }
 
+// Every character a card can hold, codes 1 to 255 with the control codes, the quote and
+// the separators among them, goes out in UTF-8 and comes back as it was.
+TEST_F(TransferTest, TheUtf8ExportReadsBackAsEveryCodeWas) {
+  std::string all;
+  for (int code = 1; code < 256; ++code) all.push_back(static_cast<char>(code));
+  cardbox::CardRecord card;
+  card.Vokabel = "alle";
+  std::string* fields[] = {&card.Uebersetzung1, &card.Uebersetzung2, &card.Uebersetzung3,
+                           &card.Uebersetzung4, &card.Uebersetzung5};
+  for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = all.substr(60 * i, 60);
+  Add(card);
+  for (const char separator : {kTab, ',', ';'}) {
+    SCOPED_TRACE(static_cast<int>(separator));
+    long long written = 0;
+    ASSERT_TRUE(ExportCards(box_, "OUT.TXT", ExportFormat{separator, true, true}, {}, written));
+    cardbox::BoxFiles other;
+    cardbox::CreateBoxFiles(other, "B.DAT", "B.WLX");
+    ImportText text;
+    ASSERT_TRUE(text.Load("OUT.TXT"));
+    const ImportPlan plan = PlanImport(text, separator, nullptr);
+    const ImportCounts counts = ImportLines(other, text, plan, kToday, {});
+    EXPECT_EQ(counts.added, 1);
+    EXPECT_EQ(counts.replaced, 0);
+    const std::vector<cardbox::CardRecord> back = Cards(other);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], AsImported(card));
+    cardbox::CloseBoxFiles(other);
+    std::filesystem::remove("B.DAT");
+    std::filesystem::remove("B.WLX");
+  }
+}
+
 TEST_F(TransferTest, ExportWritesTheHeaderAndACardLineInCp437OrUtf8) {
   cardbox::CardRecord card;
   card.Vokabel = Cp("Bär");
