@@ -46,6 +46,19 @@ struct FileCopy {
 
 bool buffering = true;
 std::vector<FileCopy> copies;  // indexed by file handle
+// Indexed by file handle: true while the file is on the disk as the store last wrote it,
+// that is from a sync on until the next write to it. A handle the store has not synced
+// since it was opened counts as written.
+std::vector<bool> synced;
+
+void SetSynced(platform::FileHandle handle, bool value) {
+  if (handle < 0) return;
+  if (static_cast<std::size_t>(handle) >= synced.size()) {
+    if (!value) return;
+    synced.resize(static_cast<std::size_t>(handle) + 1, false);
+  }
+  synced[static_cast<std::size_t>(handle)] = value;
+}
 
 // Cached pages that hold the mapping's bytes take a copy of them first.
 void Unmap(platform::FileHandle handle, FileCopy& copy) {
@@ -60,6 +73,7 @@ void Unmap(platform::FileHandle handle, FileCopy& copy) {
 // after the end are never read as data.
 void TrimToLength(platform::FileHandle handle, FileCopy& copy) {
   if (copy.length < 0 || copy.extent <= copy.length) return;
+  SetSynced(handle, false);
   platform::Fs().Truncate(handle, copy.length);
   copy.extent = copy.length;
 }
@@ -224,6 +238,7 @@ platform::IoResult ReadFile(platform::FileHandle handle, std::int64_t offset, vo
 platform::IoResult WriteFile(platform::FileHandle handle, std::int64_t offset, const void* buffer,
                              std::size_t count) {
   if (offset < 0) return {platform::kGeneralFailure, 0};
+  SetSynced(handle, false);
   FileCopy* copy = CopyOf(handle);
   if (!copy) return platform::Fs().WriteAt(handle, offset, buffer, count);
   return WriteBuffered(handle, *copy, offset, static_cast<const std::uint8_t*>(buffer), count);
@@ -236,6 +251,7 @@ std::uint8_t* MappedBytes(platform::FileHandle handle, std::int64_t offset, std:
 }
 
 platform::IoResult WriteZeros(platform::FileHandle handle, std::int64_t offset, std::size_t count) {
+  SetSynced(handle, false);
   FileCopy* copy = CopyOf(handle);
   const std::int64_t end = offset + static_cast<std::int64_t>(count);
   if (!copy || offset < 0 || count > sizeof kZeros || !MappedUpTo(handle, *copy, end)) {
@@ -270,6 +286,19 @@ void ReleaseFileBlocks(platform::FileHandle handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= copies.size()) return;
   TrimToLength(handle, copies[handle]);
   ForgetFileBlocks(handle);
+}
+
+void NoteOpened(platform::FileHandle handle) {
+  SetSynced(handle, false);
+}
+
+void NoteSynced(platform::FileHandle handle) {
+  SetSynced(handle, true);
+}
+
+bool WrittenSinceSync(platform::FileHandle handle) {
+  return handle < 0 || static_cast<std::size_t>(handle) >= synced.size() ||
+         !synced[static_cast<std::size_t>(handle)];
 }
 
 void CutToOwnLength(platform::FileHandle handle) {

@@ -73,6 +73,11 @@ void ReleaseFileBlocks(platform::FileHandle handle);
 // Gives the file back its own length and keeps it mapped (at a checkpoint, so that a
 // program killed afterwards leaves the file exactly as a close would).
 void CutToOwnLength(platform::FileHandle handle);
+// Whether a file may hold writes that a sync has not put on the disk yet: from its open
+// (or an unknown handle) and from every write or cut on, until NoteSynced after a sync.
+void NoteOpened(platform::FileHandle handle);
+void NoteSynced(platform::FileHandle handle);
+bool WrittenSinceSync(platform::FileHandle handle);
 void SetBuffering(bool on);
 bool Buffering();
 

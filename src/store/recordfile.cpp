@@ -48,15 +48,30 @@ void WriteBytes(RecordFile& file, std::int64_t offset, const void* buffer, std::
   detail::WriteChecked(file.Handle, offset, buffer, count);
 }
 
-void WriteHeader(RecordFile& file) {
-  std::uint8_t* header = workBuffer.data();
+void FillHeader(const RecordFile& file, std::uint8_t* header) {
   std::memset(header, 0, file.RecordSize);
   detail::PutInt32(header, file.FreeHead);
   detail::PutInt32(header + 4, file.FreeCount);
   detail::PutInt32(header + 8, file.UserValue);
   header[12] = static_cast<std::uint8_t>(file.RecordSize);
   header[13] = static_cast<std::uint8_t>(file.RecordSize >> 8);
-  WriteBytes(file, 0, header, file.RecordSize);
+}
+
+void WriteHeader(RecordFile& file) {
+  FillHeader(file, workBuffer.data());
+  WriteBytes(file, 0, workBuffer.data(), file.RecordSize);
+}
+
+// Writes the header where the file does not hold it as it stands.
+void WriteChangedHeader(RecordFile& file) {
+  FillHeader(file, workBuffer.data());
+  std::array<std::uint8_t, detail::kWorkBufferSize> stored;
+  const platform::IoResult read = detail::ReadFile(file.Handle, 0, stored.data(), file.RecordSize);
+  if (read.error == platform::kOk && read.bytes == file.RecordSize &&
+      std::memcmp(stored.data(), workBuffer.data(), file.RecordSize) == 0) {
+    return;
+  }
+  WriteBytes(file, 0, workBuffer.data(), file.RecordSize);
 }
 
 // Only the header fields are read: a file opened with the wrong record size must end in
@@ -75,6 +90,7 @@ void AttachHandle(RecordFile& file, platform::FileHandle handle, const std::stri
   file.FileName = name.substr(0, kMaxNameLength);
   detail::ForgetFileBlocks(handle);
   detail::DiscardCachedPages(handle);
+  detail::NoteOpened(handle);
 }
 
 // The free count of a damaged header may stand at either end of its range; it wraps
@@ -207,10 +223,15 @@ void CloseRecordFile(RecordFile& file) {
 
 void CheckpointRecordFile(RecordFile& file) {
   if (file.ReadOnly) return;
-  WriteHeader(file);
+  WriteChangedHeader(file);
   detail::CutToOwnLength(file.Handle);
-  StoreStatus = static_cast<std::uint16_t>(platform::Fs().Sync(file.Handle));
-  detail::CheckStatus();
+  // A file not written since its last sync is on the disk as it stands: a checkpoint of
+  // a box syncs only the files a command changed.
+  if (detail::WrittenSinceSync(file.Handle)) {
+    StoreStatus = static_cast<std::uint16_t>(platform::Fs().Sync(file.Handle));
+    detail::CheckStatus();
+    detail::NoteSynced(file.Handle);
+  }
   StoreOK = true;
 }
 

@@ -88,8 +88,10 @@ void MakeRecordFile(RecordFile& file, const std::string& name, std::uint16_t ite
 void OpenRecordFile(RecordFile& file, const std::string& name, std::uint16_t itemSize);
 // Writes the header and closes the file.
 void CloseRecordFile(RecordFile& file);
-// Writes the header and has the system put the whole file on the disk; the file stays
-// open. After it, neither a killed program nor a power cut costs what was written.
+// Writes the header where it changed and has the system put the whole file on the disk;
+// the file stays open. After it, neither a killed program nor a power cut costs what was
+// written. A file the store has neither written nor cut since it last synced it (after
+// its open) is on the disk already and is not synced again.
 void CheckpointRecordFile(RecordFile& file);
 
 // The number of the next record to fill: the head of the free chain, else the end.

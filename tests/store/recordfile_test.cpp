@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 #include "platform/fault_filesystem.h"
 #include "store_fixture.h"
@@ -252,6 +253,58 @@ TEST_F(RecordFileTest, WritesSurviveTheProgramBeingKilled) {
   EXPECT_EQ(Int32At(bytes, 4 * kSize), -1);
   EXPECT_EQ(HeaderOf(bytes).freeHead, -1);  // the header waits for the close
   store::CloseRecordFile(file_);
+}
+
+// Counts the syncs the store asks for.
+class SyncCounter : public platform::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int Sync(platform::FileHandle h) override {
+    ++syncs;
+    return ForwardingFileSystem::Sync(h);
+  }
+  int syncs = 0;
+};
+
+// A checkpoint syncs a file the store wrote or cut since its last sync, and one it has
+// not synced since the open; a file left as it was is on the disk already.
+TEST_F(RecordFileTest, ACheckpointSyncsOnlyAFileWrittenSinceItsLastSync) {
+  for (const BufferMode& mode : kBufferModes) {
+    SCOPED_TRACE(mode.name);
+    UseBufferMode(mode);
+    SyncCounter counter(platform::Fs());
+    platform::SetFs(&counter);
+    store::MakeRecordFile(file_, "DATA.DAT", kSize);
+    const struct {
+      const char* change;
+      std::function<void()> make;
+      int syncs;
+    } steps[] = {
+        {"the new file", [] {}, 1},
+        {"nothing", [] {}, 0},
+        {"an append", [this] { store::AddRecord(file_, RecordOf('a').data()); }, 1},
+        {"nothing after it", [] {}, 0},
+        {"an overwrite", [this] { store::PutRecord(file_, 1, RecordOf('b').data()); }, 1},
+        {"a header field", [this] { file_.UserValue = 7; }, 1},
+        {"a deletion", [this] { store::DeleteRecord(file_, 1); }, 1},
+        {"a reopen",
+         [this] {
+           store::CloseRecordFile(file_);
+           store::OpenRecordFile(file_, "DATA.DAT", kSize);
+         },
+         1},
+        {"nothing since", [] {}, 0},
+    };
+    for (const auto& step : steps) {
+      step.make();
+      const int before = counter.syncs;
+      store::CheckpointRecordFile(file_);
+      EXPECT_EQ(counter.syncs - before, step.syncs) << step.change;
+    }
+    store::CloseRecordFile(file_);
+    platform::SetFs(mode.viaDouble ? &double_ : nullptr);
+  }
+  store::SetStoreFlush(false);
 }
 
 TEST_F(RecordFileTest, BufferedReadsCostNoFileSystemCalls) {
