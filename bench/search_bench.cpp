@@ -1,13 +1,15 @@
-// The marking walks against SQLite, in one run, on a box of 200,000 cards: a term search
-// over the five translations that marks its hits, and the inversion of the marks with
+// The marking walks against SQLite, in one run, on a box of 200,000 cards (or as many as
+// WORTLUX_BENCH_CARDS says): a search of each area that marks its hits (a part of the
+// word; two rows of terms over the five translations; the same terms over the
+// descriptions, help texts and additional fields), and the inversion of the marks with
 // about half of the cards marked. The SQLite side holds the same cards in one table with
-// a unique index on the word and a mark column; it marks with an UPDATE whose WHERE
-// clause asks LIKE of the translation columns, and inverts with an UPDATE of the mark
-// column. Both sides end on the disk, as a command of the program does: the box is
-// checkpointed after the walk (the inversion writes its new mark index to the disk on
-// its own), and each UPDATE commits with synchronous=FULL. Our box files are
-// memory-mapped whole, so SQLite gets a map of its whole file and a cache that holds all
-// of it. Every phase runs three times on both sides and its fastest run counts. Ends
+// a unique index on the word, a column for every searched field and a mark column; it
+// marks with an UPDATE whose WHERE clause asks LIKE of the same columns, and inverts with
+// an UPDATE of the mark column. Both sides end on the disk, as a command of the program
+// does: the box is checkpointed after the walk (the inversion writes its new mark index
+// to the disk on its own), and each UPDATE commits with synchronous=FULL. Our box files
+// are memory-mapped whole, so SQLite gets a map of its whole file and a cache that holds
+// all of it. Every phase runs three times on both sides and its fastest run counts. Ends
 // with the line of time ratios (card box / SQLite).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,9 +17,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCards = 200000;
 constexpr int kVocabulary = 3000;
+
+int CardCount() {
+  static const int count = [] {
+    const char* given = std::getenv("WORTLUX_BENCH_CARDS");
+    const int n = given ? std::atoi(given) : 0;
+    return n > 0 ? n : 200000;
+  }();
+  return count;
+}
 
 struct Workload {
   std::vector<cardbox::CardRecord> cards;
@@ -71,7 +83,7 @@ cardbox::CardRecord MakeCard(std::mt19937& random, const std::vector<std::string
   const int count = 1 + static_cast<int>(random() % 5);
   for (int i = 0; i < count; ++i) *translations[i] = MakeTranslation(random, vocabulary);
   if (n % 3 == 0) {
-    card.Beschreibung1 = std::string(50, 'd');
+    card.Beschreibung1 = MakeTranslation(random, vocabulary) + std::string(30, 'd');
     card.Hilfe1 = std::string(40, 'h');
   }
   card.LetzteAbfrage = "311226";
@@ -84,7 +96,7 @@ Workload& TheWorkload() {
     Workload w;
     std::mt19937 random(1994);
     for (int n = 0; n < kVocabulary; ++n) w.vocabulary.push_back(MakeWord(random, 3, 10));
-    for (int n = 0; n < kCards; ++n) w.cards.push_back(MakeCard(random, w.vocabulary, n));
+    for (int n = 0; n < CardCount(); ++n) w.cards.push_back(MakeCard(random, w.vocabulary, n));
     w.dir = fs::temp_directory_path() / ("wl_search_bench_" + std::to_string(::getpid()));
     fs::remove_all(w.dir);
     fs::create_directories(w.dir);
@@ -130,9 +142,20 @@ void WriteBenchBox() {
     cardbox::WriteCard(benchBox.files, card, card.Vokabel, true);
   }
   cardbox::CloseBox(benchBox);
+  // On the disk before any phase, so that no phase waits for the writing of the box.
+  ::sync();
 }
 
-void CardboxTerms(benchmark::State& state) {
+// The three kinds of marking search, each over its area.
+const char* const kSearches[] = {"word", "terms", "explanations"};
+
+search::CardTest SearchTest(const std::string& kind) {
+  if (kind == "word") return search::WordPartTest(TheWorkload().vocabulary[5].substr(0, 3));
+  return search::TermTest(TheQuery(), kind == "terms" ? search::SearchArea::kTranslations
+                                                      : search::SearchArea::kExplanations);
+}
+
+void CardboxSearch(benchmark::State& state, const std::string& kind) {
   static const bool written = (WriteBenchBox(), true);
   (void)written;
   for (auto _ : state) {
@@ -140,13 +163,11 @@ void CardboxTerms(benchmark::State& state) {
     cardbox::ClearMarks(benchBox.files);
     NoProgress progress;
     {
-      bench::PhaseTimer timer("cardbox terms");
-      search::MarkCards(benchBox.files,
-                        search::TermTest(TheQuery(), search::SearchArea::kTranslations),
-                        search::MarkAction::kSet, progress);
+      bench::PhaseTimer timer("cardbox " + kind);
+      search::MarkCards(benchBox.files, SearchTest(kind), search::MarkAction::kSet, progress);
       cardbox::Checkpoint(benchBox.files);
     }
-    marked["terms cardbox"] = benchBox.files.markedCount;
+    marked[kind + " cardbox"] = benchBox.files.markedCount;
     cardbox::CloseBox(benchBox);
   }
 }
@@ -172,8 +193,13 @@ void CardboxInvert(benchmark::State& state) {
 
 // ---- SQLite ----
 
-const char* const kTranslationColumns[5] = {"uebersetzung1", "uebersetzung2", "uebersetzung3",
-                                            "uebersetzung4", "uebersetzung5"};
+const char* const kTranslationColumns[] = {"uebersetzung1", "uebersetzung2", "uebersetzung3",
+                                           "uebersetzung4", "uebersetzung5"};
+// The fields of the explanations area, in the card's order.
+const char* const kExplanationColumns[] = {
+    "beschreibung1", "beschreibung2", "beschreibung3", "beschreibung4", "beschreibung5",
+    "hilfe1",        "hilfe2",        "hilfe3",        "hilfe4",        "hilfe5",
+    "zusatz1",       "zusatz2",       "zusatz3",       "zusatz4"};
 
 sqlite3* OpenSqlite(bench::Sync sync) {
   return bench::OpenSqlite(TheWorkload().dir, sync);
@@ -199,29 +225,38 @@ void WriteSqlite() {
   sqlite3* db = OpenSqlite(bench::Sync::kUnsynced);
   std::string create = "CREATE TABLE cards (vokabel TEXT";
   for (const char* column : kTranslationColumns) create += std::string(", ") + column + " TEXT";
+  for (const char* column : kExplanationColumns) create += std::string(", ") + column + " TEXT";
   create +=
-      ", beschreibung1 TEXT, hilfe1 TEXT, letzteabfrage TEXT, richtig INTEGER, marked INTEGER "
-      "DEFAULT 0); CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
+      ", letzteabfrage TEXT, richtig INTEGER, marked INTEGER DEFAULT 0); "
+      "CREATE UNIQUE INDEX cards_word ON cards (vokabel);";
   Exec(db, create);
   Exec(db, "BEGIN");
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO cards VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)", -1, &insert,
-                     nullptr);
+  std::string sql = "INSERT INTO cards VALUES (?";
+  for (int i = 1; i < 22; ++i) sql += ", ?";
+  sql += ", 0)";
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
   for (const cardbox::CardRecord& card : TheWorkload().cards) {
     const std::string* texts[] = {&card.Vokabel,       &card.Uebersetzung1, &card.Uebersetzung2,
                                   &card.Uebersetzung3, &card.Uebersetzung4, &card.Uebersetzung5,
-                                  &card.Beschreibung1, &card.Hilfe1,        &card.LetzteAbfrage};
-    for (int i = 0; i < 9; ++i) {
-      sqlite3_bind_text(insert, i + 1, texts[i]->data(), static_cast<int>(texts[i]->size()),
+                                  &card.Beschreibung1, &card.Beschreibung2, &card.Beschreibung3,
+                                  &card.Beschreibung4, &card.Beschreibung5, &card.Hilfe1,
+                                  &card.Hilfe2,        &card.Hilfe3,        &card.Hilfe4,
+                                  &card.Hilfe5,        &card.Zusatz1,       &card.Zusatz2,
+                                  &card.Zusatz3,       &card.Zusatz4,       &card.LetzteAbfrage};
+    int column = 0;
+    for (const std::string* text : texts) {
+      sqlite3_bind_text(insert, ++column, text->data(), static_cast<int>(text->size()),
                         SQLITE_STATIC);
     }
-    sqlite3_bind_int(insert, 10, card.Richtig);
+    sqlite3_bind_int(insert, ++column, card.Richtig);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
   Exec(db, "COMMIT");
   sqlite3_close(db);
+  ::sync();
 }
 
 std::string Like(const char* column, const std::string& term) {
@@ -229,11 +264,11 @@ std::string Like(const char* column, const std::string& term) {
 }
 
 // Both terms of a row in one column, for any row and column.
-std::string TermCondition(const search::TermQuery& query) {
+std::string TermCondition(const search::TermQuery& query, std::span<const char* const> columns) {
   std::string condition;
   for (const search::TermRow& row : query.rows) {
     if (row.first.empty()) continue;
-    for (const char* column : kTranslationColumns) {
+    for (const char* column : columns) {
       condition += (condition.empty() ? "(" : " OR (") + Like(column, row.first);
       if (!row.second.empty()) condition += " AND " + Like(column, row.second);
       condition += ")";
@@ -242,18 +277,28 @@ std::string TermCondition(const search::TermQuery& query) {
   return condition;
 }
 
-void SqliteTerms(benchmark::State& state) {
+std::string SearchCondition(const std::string& kind) {
+  if (kind == "word") return Like("vokabel", TheWorkload().vocabulary[5].substr(0, 3));
+  if (kind == "terms") return TermCondition(TheQuery(), kTranslationColumns);
+  return TermCondition(TheQuery(), kExplanationColumns);
+}
+
+void SqliteSearch(benchmark::State& state, const std::string& kind) {
   static const bool written = (WriteSqlite(), true);
   (void)written;
-  const std::string update = "UPDATE cards SET marked = 1 WHERE " + TermCondition(TheQuery());
+  const std::string update = "UPDATE cards SET marked = 1 WHERE " + SearchCondition(kind);
   for (auto _ : state) {
     sqlite3* db = OpenSqliteToMark();
     Exec(db, "UPDATE cards SET marked = 0");
+    // Opened afresh, as the box is: the file in the system's cache, its map not yet
+    // touched.
+    sqlite3_close(db);
+    db = OpenSqliteToMark();
     {
-      bench::PhaseTimer timer("sqlite terms");
+      bench::PhaseTimer timer("sqlite " + kind);
       Exec(db, update);
     }
-    marked["terms sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
+    marked[kind + " sqlite"] = Count(db, "SELECT count(*) FROM cards WHERE marked = 1");
     sqlite3_close(db);
   }
 }
@@ -271,8 +316,12 @@ void SqliteInvert(benchmark::State& state) {
   }
 }
 
-BENCHMARK(CardboxTerms)->Apply(bench::Phase);
-BENCHMARK(SqliteTerms)->Apply(bench::Phase);
+BENCHMARK_CAPTURE(CardboxSearch, word, std::string("word"))->Apply(bench::Phase);
+BENCHMARK_CAPTURE(SqliteSearch, word, std::string("word"))->Apply(bench::Phase);
+BENCHMARK_CAPTURE(CardboxSearch, terms, std::string("terms"))->Apply(bench::Phase);
+BENCHMARK_CAPTURE(SqliteSearch, terms, std::string("terms"))->Apply(bench::Phase);
+BENCHMARK_CAPTURE(CardboxSearch, explanations, std::string("explanations"))->Apply(bench::Phase);
+BENCHMARK_CAPTURE(SqliteSearch, explanations, std::string("explanations"))->Apply(bench::Phase);
 BENCHMARK(CardboxInvert)->Apply(bench::Phase);
 BENCHMARK(SqliteInvert)->Apply(bench::Phase);
 
@@ -282,8 +331,9 @@ int main(int argc, char** argv) {
   bench::RunPhases(argc, argv);
   for (const auto& [phase, count] : marked)
     std::printf("marked after %-15s %ld\n", phase.c_str(), count);
-  std::printf("search vs sqlite (time ratio, lower is better): terms=%.2f invert=%.2f\n",
-              bench::Ratio("cardbox", "terms"), bench::Ratio("cardbox", "invert"));
+  std::printf("search vs sqlite on %d cards (time ratio, lower is better):", CardCount());
+  for (const char* kind : kSearches) std::printf(" %s=%.2f", kind, bench::Ratio("cardbox", kind));
+  std::printf(" invert=%.2f\n", bench::Ratio("cardbox", "invert"));
   fs::remove_all(TheWorkload().dir);
   return 0;
 }

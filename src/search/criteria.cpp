@@ -1,5 +1,6 @@
 #include "search/criteria.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -38,10 +39,17 @@ Answers AnswersOf(const SlotViews& slots) {
 }  // namespace
 
 CardTest WordPartTest(const std::string& term) {
-  using platform::cp437::UpperLetters;
-  return {kWordSlot, [upper = UpperLetters(term)](const SlotViews& slots) {
-            return !upper.empty() &&
-                   UpperLetters(Slot(slots, kWordSlot)).find(upper) != std::string::npos;
+  return {kWordSlot, [upper = platform::cp437::UpperLetters(term)](const SlotViews& slots) {
+            if (upper.empty()) return false;
+            // The word in capitals, on the stack: the test runs for every card of a box.
+            const std::string_view word = Slot(slots, kWordSlot);
+            std::array<char, cardbox::kWordWidth> capitals;
+            const std::size_t length = std::min(word.size(), capitals.size());
+            for (std::size_t i = 0; i < length; ++i) {
+              capitals[i] = static_cast<char>(
+                  platform::cp437::UpperLetter(static_cast<unsigned char>(word[i])));
+            }
+            return std::string_view(capitals.data(), length).find(upper) != std::string_view::npos;
           }};
 }
 
