@@ -149,8 +149,21 @@ bool OpenOrCreateCardFiles(BoxFiles& files, const std::string& base) {
   return false;
 }
 
+// A layout file that is no layout record gives the box the default layout, which the
+// close writes over it.
 void RestoreLayout(Box& box) {
-  ReadLayoutFile(BoxFile(box.name, ".INF"), box.layout, box.text, box.hooks);
+  const std::string name = BoxFile(box.name, ".INF");
+  if (ReadLayoutFile(name, box.layout, box.text, box.hooks) == LayoutRead::kGarbage) {
+    box.layout = LayoutRecord{};
+    box.text.fill(' ');
+    if (box.hooks.reportDegradedBox) {
+      const std::string file = name.substr(name.rfind('/') + 1);
+      box.hooks.reportDegradedBox(
+          {Cp("Die Layoutdatei ") + file + Cp(" ist beschädigt und wird nicht verwendet."),
+           Cp("Die Kartei erhält das Standardlayout, die Standard-Artikelliste und die"),
+           Cp("Standard-Notengrenzen; beim Schließen wird die Datei neu geschrieben.")});
+    }
+  }
   Call(box.hooks.layoutRestored);
 }
 

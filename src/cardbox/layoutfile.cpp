@@ -46,6 +46,18 @@ GradeTable GetGrades(const std::vector<unsigned char>& bytes) {
   return written ? grades : kDefaultGradeTable;
 }
 
+// Every label and listed word has a length that fits its field: a record of another
+// file, or one a crash left half written, has random length bytes.
+bool TextsFitTheirFields(const std::vector<unsigned char>& bytes) {
+  for (std::size_t i = 0; i < kLabelCount; ++i) {
+    if (bytes[i * kLabelSlot] > kLabelWidth) return false;
+  }
+  for (std::size_t i = 0; i < kArticleCount; ++i) {
+    if (bytes[kArticleListOffset + i * kArticleSlot] > kArticleWidth) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<unsigned char> EncodeLayoutRecord(const LayoutRecord& layout, const TextBlock& text) {
@@ -78,18 +90,19 @@ bool DecodeLayoutRecord(const std::vector<unsigned char>& bytes, LayoutRecord& l
   return true;
 }
 
-bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
-                    const BoxHooks& hooks) {
+LayoutRead ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
+                          const BoxHooks& hooks) {
   platform::FileSystem& fs = platform::Fs();
-  if (!fs.Exists(path)) return false;
+  if (!fs.Exists(path)) return LayoutRead::kMissing;
   platform::FileHandle handle = platform::kNoHandle;
   CheckOs(hooks, fs.Open(path, platform::OpenMode::kRead, handle));
   std::vector<unsigned char> bytes(kLayoutRecordSize, 0);
   const platform::IoResult read = fs.ReadAt(handle, 0, bytes.data(), bytes.size());
   fs.Close(handle);
   CheckOs(hooks, read.error);
-  // A short file (cut by a crash) is read as far as it goes, the rest as zeros.
-  return DecodeLayoutRecord(bytes, layout, text);
+  if (read.bytes < kLayoutRecordSize || !TextsFitTheirFields(bytes)) return LayoutRead::kGarbage;
+  DecodeLayoutRecord(bytes, layout, text);
+  return LayoutRead::kRead;
 }
 
 void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text,

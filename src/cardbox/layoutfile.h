@@ -49,10 +49,16 @@ std::vector<unsigned char> EncodeLayoutRecord(const LayoutRecord& layout, const 
 bool DecodeLayoutRecord(const std::vector<unsigned char>& bytes, LayoutRecord& layout,
                         TextBlock& text);
 
-// Reads NAME.INF. Returns false when the file does not exist; any other failure of the
-// operating system ends the program through the run-time error hook.
-bool ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
-                    const BoxHooks& hooks);
+enum class LayoutRead {
+  kRead,
+  kMissing,  // no such file: layout and text are left as they were
+  kGarbage,  // too short, or a text longer than its field: layout and text left as they were
+};
+
+// Reads NAME.INF. Any failure of the operating system ends the program through the
+// run-time error hook.
+LayoutRead ReadLayoutFile(const std::string& path, LayoutRecord& layout, TextBlock& text,
+                          const BoxHooks& hooks);
 // Writes NAME.INF; a failure ends the program through the run-time error hook.
 void WriteLayoutFile(const std::string& path, const LayoutRecord& layout, const TextBlock& text,
                      const BoxHooks& hooks);

@@ -477,6 +477,59 @@ TEST_F(BoxTest, LayoutIsWrittenAtCloseAndRestoredAtOpen) {
   EXPECT_EQ(box_.text[659], 'x');
 }
 
+// A layout file that is no layout record (cut short, or a text longer than its field)
+// is reported, and the box opens with the default layout, word list and grade table,
+// which the close writes over it. A sound one is read without a word.
+TEST_F(BoxTest, AGarbageLayoutFileIsReportedAndGivesTheDefaultLayout) {
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  box_.layout.labels[0] = "Nomen";
+  box_.layout.articles[0] = "der";
+  box_.layout.grades = {95, 85, 75, 65, 55, 40};
+  box_.text.fill('t');
+  CloseBox(box_);
+  const std::string sound = DirectoryContents(dir_).at("TEST.INF");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string longLabel = sound, longWord = sound;
+  longLabel[15] = static_cast<char>(200);
+  longWord[885 + 21 * 3] = 21;
+  const Case cases[] = {
+      {"empty", ""},
+      {"cut short", sound.substr(0, 1000)},
+      {"a label longer than 14", longLabel},
+      {"a listed word longer than 20", longWord},
+  };
+  std::vector<std::string> degraded;
+  box_.hooks.reportDegradedBox = [&degraded](const std::vector<std::string>& lines) {
+    degraded = lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir_ / "TEST.INF", std::ios::binary) << c.bytes;
+    degraded.clear();
+    box_.layout = LayoutRecord{};
+    box_.layout.labels[0] = "vom vorigen";
+    box_.text.fill('v');
+    ASSERT_TRUE(OpenBox(box_, card_, request_));
+    ASSERT_FALSE(degraded.empty());
+    EXPECT_EQ(degraded[0], Cp("Die Layoutdatei TEST.INF ist beschädigt und wird nicht verwendet."));
+    EXPECT_EQ(box_.layout.labels, LayoutRecord{}.labels);
+    EXPECT_EQ(box_.layout.articles, ArticleList{});
+    EXPECT_EQ(box_.layout.grades, kDefaultGradeTable);
+    EXPECT_EQ(box_.text[0], ' ');
+    CloseBox(box_);
+    EXPECT_EQ(DirectoryContents(dir_).at("TEST.INF").size(), kLayoutRecordSize);
+  }
+  std::ofstream(dir_ / "TEST.INF", std::ios::binary) << sound;
+  degraded.clear();
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_TRUE(degraded.empty());
+  EXPECT_EQ(box_.layout.labels[0], "Nomen");
+  EXPECT_EQ(box_.layout.articles[0], "der");
+}
+
 TEST_F(BoxTest, OpeningAnotherBoxClosesTheOpenOneUnderItsOwnName) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteAll({"eins"});
