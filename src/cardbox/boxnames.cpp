@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 
 namespace cardbox {
@@ -40,6 +41,16 @@ std::string RemoveExtension(std::string_view name) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
   return path.substr(0, dot);
+}
+
+std::string BoxNameOfFile(std::string_view file) {
+  const std::string base = BoxBaseName(RemoveExtension(file));
+  const std::size_t slash = base.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string part = base.substr(start);
+  const std::string spelt = platform::cp437::FromUtf8(part);
+  if (platform::cp437::ToUtf8(spelt) != part) return base;
+  return base.substr(0, start) + platform::cp437::UpperLetters(spelt);
 }
 
 }  // namespace cardbox

@@ -63,7 +63,7 @@ PickedBox PickBox(Session& session, const char* what) {
   if (there != home) fs.ChangeDirectory(home);
   if (file.empty() || file == tui::kPickCancelled) return {};
   if (there != home) file = there + "/" + file;
-  return {file, cardbox::BoxBaseName(cardbox::RemoveExtension(file))};
+  return {file, cardbox::BoxNameOfFile(file)};
 }
 
 // The box's own name, without the directory it lies in.

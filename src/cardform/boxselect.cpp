@@ -52,7 +52,7 @@ PickedName PickBoxName(Session& session) {
   if (moved) fs.ChangeDirectory(before);
   if (picked.empty() || picked == tui::kPickCancelled) return {};
   // A box on disk may have a longer name than a new one is given: the one picked opens.
-  return {cardbox::BoxBaseName(cardbox::RemoveExtension(picked)), moved ? after : ""};
+  return {cardbox::BoxNameOfFile(picked), moved ? after : ""};
 }
 
 // Closes the current box and opens the named one, which lies in directory (the current

@@ -45,10 +45,12 @@ struct DirEntry {
 using FileHandle = int;
 constexpr FileHandle kNoHandle = -1;
 
-// Paths are byte strings in the file system's own encoding. Every lookup of an
-// existing file or directory first tries the exact name and then the last path
-// component case-insensitively, so boxes copied from DOS media in lower or mixed case
-// are found. Creating a file whose name exists in another case reuses that name.
+// Paths are byte strings: UTF-8 or, for names typed in the program, code page 437. Every
+// lookup of an existing file or directory first tries the exact name, then its
+// DiskSpelling, and then the last path component case-insensitively (umlauts included,
+// in either encoding), so boxes copied from DOS media in lower or mixed case or with code
+// page 437 names are found. A new file gets the DiskSpelling of its name; creating a
+// file whose name exists in another case or encoding reuses that name.
 // A backslash in a path is taken as "/".
 //
 // Nothing is written through a link into another place: a file opened for writing may be
@@ -169,5 +171,11 @@ bool MatchesDosMask(const std::string& name, const std::string& mask);
 
 // "\" becomes "/".
 std::string NormalizeSeparators(std::string path);
+// The name under which a file of path is made: every part that is not UTF-8 (a name
+// typed in the program, which spells it in code page 437) becomes UTF-8, so "\x9aBER.DAT"
+// is made as "ÜBER.DAT"; parts that are UTF-8 already (names read from the disk, the
+// current directory) stay as they are. Lookups find a file under its code page 437
+// bytes as well (a box copied from DOS media), and compare umlauts without case.
+std::string DiskSpelling(const std::string& path);
 
 }  // namespace platform

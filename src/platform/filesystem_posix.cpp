@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 
 namespace platform {
@@ -52,6 +53,41 @@ std::string NormalizeSeparators(std::string path) {
 
 namespace {
 
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int length = b < 0x80           ? 1
+                       : (b >> 5) == 0x6  ? 2
+                       : (b >> 4) == 0xE  ? 3
+                       : (b >> 3) == 0x1E ? 4
+                                          : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DiskSpelling(const std::string& path) {
+  std::string spelt;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? slash : slash - start);
+    spelt += IsUtf8(part) ? part : cp437::ToUtf8(part);
+    if (slash == std::string::npos) return spelt;
+    spelt += '/';
+    start = slash + 1;
+  }
+}
+
+namespace {
+
 bool MatchFrom(const char* name, const char* mask) {
   for (; *mask; ++mask) {
     if (*mask == '*') {
@@ -73,15 +109,25 @@ bool MatchFrom(const char* name, const char* mask) {
   return *name == '\0';
 }
 
+// A name as compared without case: in code page 437 with its upper-case umlauts where it
+// can be spelt there (a UTF-8 name, or one in code page 437 bytes already), else (a
+// UTF-8 name with characters code page 437 lacks) its bytes with A..Z folded only.
+std::string FoldedName(const std::string& name) {
+  if (!IsUtf8(name)) return cp437::UpperLetters(name);
+  const std::string spelt = cp437::FromUtf8(name);
+  if (cp437::ToUtf8(spelt) == name) return cp437::UpperLetters(spelt);
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return FoldedName(a) == FoldedName(b);
+}
+
+bool Present(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
 }
 
 void SplitPath(const std::string& path, std::string& dir, std::string& base) {
@@ -115,13 +161,14 @@ std::string TargetInSameFolder(const std::string& link) {
 // the old one and making the new one (someone else racing in the folder).
 constexpr int kCreateAttempts = 3;
 
-// The name under which an existing file is found: as given, else its last part in any
-// case ("" when there is none).
+// The name under which an existing file is found: as given, else as its DiskSpelling,
+// else its last part in any case or encoding ("" when there is none).
 std::string ResolveName(const std::string& path) {
-  const std::string name = NormalizeSeparators(path);
-  if (name.empty()) return {};
-  struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return name;
+  const std::string given = NormalizeSeparators(path);
+  if (given.empty()) return {};
+  if (Present(given)) return given;
+  const std::string name = DiskSpelling(given);
+  if (Present(name)) return name;
   std::string dir, base;
   SplitPath(name, dir, base);
   if (base.empty()) return {};
@@ -150,7 +197,7 @@ constexpr int kRetry = -1000000;
 // Returns the descriptor, kRetry, or minus a DOS error number.
 int OpenOrMake(const std::string& path, std::string& name, bool& fresh) {
   const std::string existing = ResolveName(path);
-  name = existing.empty() ? NormalizeSeparators(path) : existing;
+  name = existing.empty() ? DiskSpelling(NormalizeSeparators(path)) : existing;
   struct stat st;
   if (!existing.empty() && ::lstat(name.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) {
@@ -219,7 +266,8 @@ class PosixFileSystem final : public FileSystem {
     int error = kAccessDenied;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
       const std::string existing = Resolve(NormalizeSeparators(path));
-      const std::string name = existing.empty() ? NormalizeSeparators(path) : existing;
+      const std::string name =
+          existing.empty() ? DiskSpelling(NormalizeSeparators(path)) : existing;
       if (!existing.empty()) {
         struct stat st;
         if (::lstat(name.c_str(), &st) != 0) continue;
@@ -354,8 +402,8 @@ class PosixFileSystem final : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override {
     const std::string source = Resolve(from);
     if (source.empty()) return kFileNotFound;
-    std::string target = NormalizeSeparators(to);
-    const std::string existingTarget = Resolve(target);
+    const std::string target = DiskSpelling(NormalizeSeparators(to));
+    const std::string existingTarget = Resolve(to);
     // DOS refuses to rename onto an existing file; a case-only change of the
     // same file is allowed.
     if (!existingTarget.empty() && existingTarget != source) return kAccessDenied;
@@ -366,7 +414,8 @@ class PosixFileSystem final : public FileSystem {
     const std::string source = Resolve(from);
     if (source.empty()) return kFileNotFound;
     const std::string existingTarget = Resolve(to);
-    const std::string target = existingTarget.empty() ? NormalizeSeparators(to) : existingTarget;
+    const std::string target =
+        existingTarget.empty() ? DiskSpelling(NormalizeSeparators(to)) : existingTarget;
     return ::rename(source.c_str(), target.c_str()) == 0 ? kOk : DosErrorFromErrno(errno);
   }
 
@@ -453,7 +502,7 @@ std::string DirectoryOf(const std::string& path) {
 int ReplaceFileContents(FileSystem& fs, const std::string& path, std::string_view bytes) {
   // A file copied from DOS media in another case is replaced under its own name.
   const std::string existing = fs.Resolve(path);
-  const std::string target = existing.empty() ? NormalizeSeparators(path) : existing;
+  const std::string target = existing.empty() ? DiskSpelling(NormalizeSeparators(path)) : existing;
   const std::string temporary = target + ".TMP";
   FileHandle h = kNoHandle;
   int error = fs.CreateFresh(temporary, h);

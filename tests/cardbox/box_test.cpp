@@ -118,6 +118,31 @@ TEST_F(BoxTest, NewBoxIsCreatedEmptyInUpperCaseAndAsksForItsFirstCard) {
   EXPECT_EQ(emptyBoxRuns_, 1) << "a pending import fills the box instead";
 }
 
+// A box typed with an umlaut ("\x9a" is Ü in code page 437) gets UTF-8 file names; one
+// whose files a DOS machine named in code page 437 opens under those names.
+TEST_F(BoxTest, BoxNamesWithUmlautsAreUtf8FilesAndOldCodePageNamesStillOpen) {
+  box_.name = "\x9a" "ber";
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_TRUE(box_.created);
+  EXPECT_EQ(box_.name, "\x9a" "BER");
+  WriteAll({"Haus"});
+  CloseBox(box_);
+  EXPECT_EQ(FileNames(dir_), std::set<std::string>({"\xc3\x9c" "BER.DAT", "\xc3\x9c" "BER.INF",
+                                                    "\xc3\x9c" "BER.TAG", "\xc3\x9c" "BER.VO2",
+                                                    "\xc3\x9c" "BER.WLX"}));
+  for (const char* extension : {".DAT", ".INF", ".TAG", ".VO2", ".WLX"}) {
+    fs::rename(dir_ / (std::string("\xc3\x9c" "BER") + extension),
+               dir_ / (std::string("\x9a" "BER") + extension));
+  }
+  box_.name = "\x9a" "BER";
+  ASSERT_TRUE(OpenBox(box_, card_, request_));
+  EXPECT_FALSE(box_.created);
+  EXPECT_EQ(card_.Vokabel, "Haus");
+  CloseBox(box_);
+  EXPECT_EQ(FileNames(dir_).count("\x9a" "BER.DAT"), 1u);
+  EXPECT_EQ(FileNames(dir_).count("\xc3\x9c" "BER.DAT"), 0u);
+}
+
 TEST_F(BoxTest, WordOnlyCardIsOneChunkRecordOnDisk) {
   ASSERT_TRUE(OpenBox(box_, card_, request_));
   WriteCard(box_.files, Card("Haus"), "Haus", true);
@@ -864,6 +889,11 @@ TEST(BoxNames, TypedNamesBecomeBaseNames) {
   EXPECT_EQ(RemoveExtension("dir.x/test"), "dir.x/test");
   EXPECT_EQ(RemoveExtension("dir.x\\test.dat"), "dir.x/test");
   EXPECT_EQ(RemoveExtension("a.b.c"), "a.b");
+  // Names read from the disk: UTF-8 there, code page 437 in the program where it can be.
+  EXPECT_EQ(BoxNameOfFile("\xc3\xbc" "ber.wlx"), "\x9a" "BER");
+  EXPECT_EQ(BoxNameOfFile("boxen/K\xc3\xa4se.WLX"), "boxen/K\x8e" "SE");
+  EXPECT_EQ(BoxNameOfFile("\x81" "ber.WLX"), "\x81" "BER");  // as a DOS machine named it
+  EXPECT_EQ(BoxNameOfFile("\xe2\x82\xac" "uro.wlx"), "\xe2\x82\xac" "URO");  // € has no code
 }
 
 }  // namespace

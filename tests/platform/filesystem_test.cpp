@@ -62,6 +62,53 @@ TEST_F(TempDir, ExistingFilesAreFoundInAnyCase) {
   EXPECT_EQ(fs_->FileSize("englisch.wlx"), 0);
 }
 
+// Names typed in the program are code page 437 ("\x9a" is Ü): new files get UTF-8 names,
+// and a file is found under its name in either encoding and case.
+TEST(DiskSpelling, TypedPartsBecomeUtf8AndUtf8PartsStay) {
+  const struct {
+    const char* path;
+    const char* spelt;
+  } cases[] = {
+      {"\x9a" "BER.DAT", "\xc3\x9c" "BER.DAT"},
+      {"STRA\xe1" "E.TXT", "STRA\xc3\x9f" "E.TXT"},
+      {"\xc3\x9c" "bungen/K\x84SE.WLX", "\xc3\x9c" "bungen/K\xc3\xa4SE.WLX"},
+      {"/home/user/ENGLISCH.DAT", "/home/user/ENGLISCH.DAT"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::DiskSpelling(c.path), c.spelt) << c.path;
+}
+
+TEST_F(TempDir, NamesWithUmlautsAreUtf8OnDiskAndFoundInEitherEncoding) {
+  platform::FileHandle h;
+  ASSERT_EQ(fs_->CreateFresh("\x9a" "BER.DAT", h), 0);
+  fs_->Close(h);
+  EXPECT_TRUE(std::filesystem::exists("\xc3\x9c" "BER.DAT"));
+  EXPECT_FALSE(std::filesystem::exists("\x9a" "BER.DAT"));
+  EXPECT_TRUE(fs_->Exists("\x9a" "BER.DAT"));
+  EXPECT_TRUE(fs_->Exists("\x81" "ber.dat"));          // ü in code page 437
+  EXPECT_TRUE(fs_->Exists("\xc3\xbc" "ber.dat"));      // ü in UTF-8
+  ASSERT_EQ(fs_->Rename("\x9a" "BER.DAT", "M\x9a" "LL.DAT"), 0);
+  EXPECT_TRUE(std::filesystem::exists("M\xc3\x9c" "LL.DAT"));
+
+  // A file copied from DOS media keeps its code page 437 name and is found by it, by its
+  // UTF-8 spelling and in lower case; replacing it keeps its name.
+  Touch("K\x8e" "SE.WLX", "abc");
+  EXPECT_EQ(fs_->Resolve("K\x8e" "SE.WLX"), "K\x8e" "SE.WLX");
+  EXPECT_EQ(fs_->Resolve("K\xc3\x84" "SE.WLX"), "K\x8e" "SE.WLX");
+  EXPECT_EQ(fs_->Resolve("k\x84" "se.wlx"), "K\x8e" "SE.WLX");
+  Touch("k\x84" "se.tag");
+  EXPECT_EQ(fs_->Resolve("K\x8e" "SE.TAG"), "k\x84" "se.tag");
+  ASSERT_EQ(fs_->CreateFresh("K\x8e" "SE.WLX", h), 0);
+  fs_->Close(h);
+  EXPECT_EQ(fs_->List(".", "*.WLX", false).size(), 1u);
+
+  // A name with characters code page 437 lacks is matched byte for byte, letters A..Z
+  // without case: "Á" is not "Ú".
+  Touch("\xc3\x81.TXT");
+  EXPECT_FALSE(fs_->Exists("\xc3\x9a.TXT"));
+  EXPECT_TRUE(fs_->Exists("\xc3\x81.txt"));
+}
+
 std::string Content(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
