@@ -97,8 +97,14 @@ StartArgument ParseStartArguments(const std::vector<std::string>& args) {
       }
     } else if (platform::cp437::UpperLetters(arg) == "/NOSTAT") {
       result.noStatus = true;
-    } else if (!result.given && !arg.empty()) {
+    } else if (!arg.empty() && !result.given) {
       TakeBoxName(arg, result);
+    } else if (!arg.empty() && result.request != StartRequest::kUsageError) {
+      // One box a run: a second name is a mistake the user must hear of, not a box that
+      // is silently left out.
+      result.request = StartRequest::kUsageError;
+      result.error =
+          "ein Argument zu viel: \u201e" + arg + "\u201c (nur eine Kartei oder Textdatei)";
     }
   }
   return result;

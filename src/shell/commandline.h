@@ -30,7 +30,7 @@ struct StartArgument {
 };
 
 // argv[1..] in the terminal's encoding (UTF-8). An argument that starts with "-" is an
-// option, never a box name.
+// option, never a box name; a second box name is a usage error.
 StartArgument ParseStartArguments(const std::vector<std::string>& args);
 
 // Why a work file name cannot name a box, to follow the name in a sentence ("ist länger

@@ -1,7 +1,7 @@
 #!/bin/sh
 # End-to-end run of the command-line options in a detached 80 x 25 tmux pane: --help and
 # --version answer on the console and leave the terminal and the directory alone; an
-# unknown option is a usage error with exit status 2; the plan's report refuses a box
+# unknown option or a second box name is a usage error with exit status 2; the plan's report refuses a box
 # that does not exist with exit status 1. The same for Kartfix, which also
 # ends with 1 when it could not repair the box it was asked for.
 # Usage: commandline_e2e.sh WORTLUX KARTFIX. Exit 77 (skipped) when tmux is missing.
@@ -35,6 +35,12 @@ wait_for '^EXIT=2$' history || fail "an unknown option did not end with 2"
 grep -q '^wortlux: unbekannte Option „--bunt“$' "$work/err" || fail "no message on standard error"
 grep -q '^Aufruf: wortlux' "$work/err" || fail "no usage after the message"
 [ -s "$work/out" ] && fail "standard output not empty after a usage error"
+
+run_in_pane "'$binary' englisch franz 2>'$work/err' >'$work/out'"
+wait_for '^EXIT=2$' history || fail "a second name did not end with 2"
+grep -q '^wortlux: ein Argument zu viel: „franz“ (nur eine Kartei oder Textdatei)$' "$work/err" ||
+  fail "no message on standard error for a second name"
+[ -s "$work/out" ] && fail "standard output not empty after a second name"
 
 run_in_pane "'$binary' --due gibtsnicht 2>'$work/err' >'$work/out'"
 wait_for '^EXIT=1$' history || fail "--due on a missing box did not end with 1"

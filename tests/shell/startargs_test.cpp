@@ -85,6 +85,21 @@ TEST(StartArgument, OptionsAreRequestsNeverBoxNames) {
   }
 }
 
+// One box a run: a second name, also beside a report's box, is refused with its name.
+TEST(StartArgument, ASecondNameIsAUsageError) {
+  using shell::StartRequest;
+  const std::vector<std::vector<std::string>> refused = {
+      {"englisch", "franz"}, {"englisch", "/NOSTAT", "franz"}, {"--due", "englisch", "franz"}};
+  for (const std::vector<std::string>& args : refused) {
+    const shell::StartArgument a = ParseStartArguments(args);
+    EXPECT_EQ(a.request, StartRequest::kUsageError) << args.size();
+    EXPECT_EQ(a.error, "ein Argument zu viel: „franz“ (nur eine Kartei oder Textdatei)");
+  }
+  // The first mistake is the one reported; empty arguments are nothing.
+  EXPECT_EQ(ParseStartArguments({"-x", "a", "b"}).error, "unbekannte Option „-x“");
+  EXPECT_EQ(ParseStartArguments({"englisch", ""}).request, StartRequest::kRun);
+}
+
 // The plan's reports take the box right after their option.
 TEST(StartArgument, TheReportsTakeTheBoxAfterTheirOption) {
   using shell::StartRequest;
