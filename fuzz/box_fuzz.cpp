@@ -52,7 +52,7 @@ void ResetCardBoxState() {
 
 bool OpenTheBox() {
   Run& run = TheRun();
-  return cardbox::OpenBox(run.box, run.card, run.request);
+  return static_cast<bool>(cardbox::OpenBox(run.box, run.card, run.request));
 }
 
 void CloseTheBox() {

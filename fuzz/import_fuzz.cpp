@@ -2,8 +2,8 @@
 // line taken as a card or not. Besides crashes this checks what the import promises:
 // every added card is in the box under a word of at most 60 characters, no sample name
 // leaves the directory, and the box exported as UTF-8 and imported again into an empty
-// box gives the same cards back. That last holds for unquoted files only: the format has
-// no escape, so a quoted value that begins with the separator cannot be written back.
+// box gives the same cards back. The export quotes every value and doubles the quotes in
+// it, so that holds for quoted files too, separators and quotes inside values included.
 //
 // Input: one byte for the separator (TAB, ";", "," or the byte itself), one byte of
 // flags (bit 0: the first line is a card too), then the file's bytes.
@@ -106,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCards(cards, counts.added);
 
     long long written = 0;
-    const exchange::ExportOptions options{{separator, false}, true};
-    if (!exchange::ExportCards(first.files, fuzz::ScratchPath("OUT.TXT"), options, {}, written) ||
+    const exchange::ExportFormat format{separator, true, true};
+    if (!exchange::ExportCards(first.files, fuzz::ScratchPath("OUT.TXT"), format, {}, written) ||
         written != counts.added) {
       fuzz::Finding("the export did not write every card");
     }
-    if (!plan.quoted && SplitsOnlyFields(separator)) {
+    if (SplitsOnlyFields(separator)) {
       Box second("B");
       exchange::ImportText again;
       if (!again.Load(fuzz::ScratchPath("OUT.TXT"))) fuzz::Finding("the export cannot be read");
