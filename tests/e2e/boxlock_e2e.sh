@@ -51,7 +51,14 @@ wait_for '^EXIT=1$' || fail "Kartfix's exit status"
 # ---- The first program is killed: the box opens again at once ----
 kill -KILL "$holder"
 session=first
-wait_for 'EXIT=137' || fail "the first program did not end"
+# The killed program leaves its terminal as it was (no automatic margins), so its pane
+# may show the shell's lines cut anywhere: ask the system instead.
+i=0
+while kill -0 "$holder" 2>/dev/null && [ $i -lt 300 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+kill -0 "$holder" 2>/dev/null && fail "the first program did not end"
 session=second
 tm respawn-pane -k -t second "cd '$box' && '$binary' big; echo EXIT=\$?"
 wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window after the kill"
