@@ -21,4 +21,9 @@ std::vector<std::string> CardListWords(store::IndexFile& cards);
 bool ReadBoxWords(const std::string& base, std::vector<std::string>& words,
                   std::vector<std::string>& why);
 
+// The marked words of the box base as its NAME.TAG holds them, read without changing it
+// (for a repair, which drops the mark index). False when the file is there but cannot be
+// trusted: it does not open or fails the index check. No file: true and no words.
+bool ReadMarkedWords(const std::string& base, std::vector<std::string>& words);
+
 }  // namespace cardbox

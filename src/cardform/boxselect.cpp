@@ -1,12 +1,15 @@
 #include "cardform/boxselect.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/boxhooks.h"
 #include "cardbox/boxlock.h"
 #include "cardbox/boxnames.h"
 #include "cardbox/boxset.h"
+#include "cardbox/cardwords.h"
 #include "cardform/cardedit.h"
 #include "cardform/cardform.h"
 #include "platform/cp437.h"
@@ -94,30 +97,56 @@ void WriteEmptyBoxTitle(const std::string& title) {
   tui::Scr().Write(30, 1, title, tui::Attr(colors.pullFore, colors.pullBack));
 }
 
+// A repair at the opening of a box, and the marks it is to give back once the box is open.
+struct Repaired {
+  bool done = false;
+  bool marksReadable = true;
+  std::vector<std::string> marks;  // the words marked before the repair
+};
+
 // A box left in the middle of a command may be damaged: the user decides whether it is
-// rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is.
-void OfferRepair(const std::string& base) {
+// rebuilt now, as Kartfix would, before it opens. Without "Ja" it opens as it is. The
+// marks that can still be read are kept for the box as it opens.
+Repaired OfferRepair(const std::string& base) {
   const tui::HelpScope help(tui::kHelpOpeningBox);
-  if (!cardbox::StoppedInCommand(base)) return;
+  Repaired repaired;
+  if (!cardbox::StoppedInCommand(base)) return repaired;
   const tui::Answer answer = tui::AskYesNo({
       Cp("Die Kartei \"") + base + Cp("\" wurde beim letzten Programmlauf mitten in einer"),
       Cp("Änderung verlassen (Absturz, Stromausfall) und kann beschädigt sein."),
       Cp("Soll sie jetzt so wie mit dem Programm \"Kartfix\" repariert werden?"),
   });
-  if (answer != tui::Answer::kJa) return;
+  if (answer != tui::Answer::kJa) return repaired;
   std::vector<std::string> why;
-  bool repaired = false;
   {
     tui::Notice notice(Cp("Die Kartei wird repariert. Moment bitte..."));
-    repaired = repair::RepairBox(base, why);
+    repaired.marksReadable = cardbox::ReadMarkedWords(base, repaired.marks);
+    repaired.done = repair::RepairBox(base, why);
   }
-  if (!repaired) {
-    tui::ShowMessage(why);
-    return;
+  if (!repaired.done) tui::ShowMessage(why);
+  return repaired;
+}
+
+// The marks of a repaired box set again on the cards that survived; then the message
+// of the repair, with how many were kept.
+void GiveMarksBack(cardbox::BoxFiles& box, const Repaired& repaired) {
+  int kept = 0;
+  for (const std::string& word : repaired.marks) {
+    cardbox::CardRecord card;
+    std::string key = word;
+    if (cardbox::ReadCard(box, card, key, true) && cardbox::AddMark(box, word)) ++kept;
   }
-  tui::ShowMessage({Cp("Die Kartei wurde repariert. Die alte Datendatei liegt jetzt"),
-                    Cp("als \"") + cardbox::BoxFile(base, ".BAK") +
-                        Cp("\" daneben; die Markierungen sind entfallen.")});
+  cardbox::Checkpoint(box);
+  std::vector<std::string> lines = {
+      Cp("Die Kartei wurde repariert. Die alte Datendatei liegt jetzt"),
+      Cp("als \"") + cardbox::BoxFile(box.baseName, ".BAK") + Cp("\" daneben.")};
+  if (!repaired.marksReadable) {
+    lines.push_back(Cp("Die Markierungen waren nicht lesbar und sind entfallen."));
+  } else if (!repaired.marks.empty()) {
+    lines.push_back(std::to_string(kept) + Cp(" von ") + std::to_string(repaired.marks.size()) +
+                    Cp(" Markierungen sind erhalten."));
+  }
+  tui::ShowMessage(lines);
 }
 
 // The box the user gave up at its first card: it never held a card, so its files go
@@ -175,11 +204,22 @@ cardbox::OpenResult OpenCurrentBox(Session& session) {
     result.outcome = cardbox::OpenOutcome::kInUse;
     return result;
   }
-  OfferRepair(base);
+  const Repaired repaired = OfferRepair(base);
   cardbox::OpenRequest request;
   request.lastCardWord = session.settings.cardKey;
   request.textImportPending = session.importAtStart;
-  return cardbox::OpenBox(box, session.card, request);
+  const cardbox::OpenResult opened = cardbox::OpenBox(box, session.card, request);
+  if (opened && repaired.done) {
+    GiveMarksBack(box.files, repaired);
+    // The card shown gets its mark sign.
+    std::string word = session.card.Vokabel;
+    if (!word.empty() && cardbox::ReadCard(box.files, session.card, word, true) &&
+        box.hooks.redrawScreen) {
+      box.hooks.redrawScreen();
+    }
+    session::ShowMenuStatus(session);
+  }
+  return opened;
 }
 
 bool TakeAnotherBoxIfGivenUp(Session& session) {

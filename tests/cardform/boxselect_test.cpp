@@ -67,14 +67,31 @@ TEST_F(BoxSelectTest, ABoxLeftInACommandIsOfferedForRepair) {
   EXPECT_EQ(session_.box.files.markedCount, 1);
   cardbox::CloseBox(session_.box);
 
-  // Ja: rebuilt as by Kartfix, the marks gone, and opened.
+  // Ja: rebuilt as by Kartfix, opened, and the marks set again on the cards kept.
+  LeaveMarker("1");
+  Term().Type("j");
+  const std::string told = ScreenWhereItWaits([this] { OpenCurrentBox(session_); });
+  EXPECT_TRUE(Contains(told, "1 von 1 Markierungen sind erhalten.")) << told;
+  cardbox::CloseBox(session_.box);
   LeaveMarker("1");
   Term().Type("j").Key(key::kEnter);
   ASSERT_TRUE(OpenCurrentBox(session_));
   EXPECT_TRUE(fs::exists(dir_ / "TEST.BAK"));
   EXPECT_EQ(Words(), (std::vector<std::string>{"Apfel", "Birne"}));
-  EXPECT_EQ(session_.box.files.markedCount, 0);
+  EXPECT_EQ(session_.box.files.markedCount, 1);
+  EXPECT_TRUE(cardbox::IsMarked(session_.box.files, "Apfel"));
+  EXPECT_EQ(session_.card.Markierung, "*") << "the card shown is Apfel, marked";
   EXPECT_FALSE(cardbox::StoppedInCommand("TEST"));
+  cardbox::CloseBox(session_.box);
+
+  // A mark index that cannot be trusted is dropped, and the message says so.
+  std::ofstream(dir_ / "TEST.TAG", std::ios::binary) << std::string(3000, '\x7f');
+  LeaveMarker("1");
+  Term().Type("j");
+  const std::string dropped = ScreenWhereItWaits([this] { OpenCurrentBox(session_); });
+  EXPECT_TRUE(Contains(dropped, "Die Markierungen waren nicht lesbar und sind entfallen."))
+      << dropped;
+  EXPECT_EQ(session_.box.files.markedCount, 0);
   cardbox::CloseBox(session_.box);
 
   // Killed between two commands: no question at all.
