@@ -1,5 +1,5 @@
-// Kartfix: repairs one damaged card box. The box name is asked on the console; "/NOSTAT"
-// is accepted for the main program's sake and changes nothing here.
+// Kartfix: repairs one damaged card box, named on the command line or asked on the
+// console; "/NOSTAT" is accepted for the main program's sake and changes nothing here.
 #include <unistd.h>
 
 #include <algorithm>

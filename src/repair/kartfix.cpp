@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,9 +67,10 @@ const char* const kClosingAfterBak[] = {
 };
 
 const char kKartfixUsage[] =
-    "Aufruf: kartfix [/NOSTAT]\n"
+    "Aufruf: kartfix [KARTEI] [/NOSTAT]\n"
     "Repariert eine Wortlux-Kartei, deren Indexdateien oder Freikette beschädigt sind.\n"
-    "Den Namen der Kartei fragt Kartfix nach dem Start ab.\n"
+    "Mit KARTEI repariert Kartfix diese Kartei sofort; ohne fragt es nach dem Start\n"
+    "nach ihrem Namen.\n"
     "\n"
     "  -h, --help      zeigt diese Hilfe\n"
     "  -V, --version   zeigt die Version\n"
@@ -103,10 +105,14 @@ void EndStoreFailure() {
   platform::Halt(fatalExitCode);
 }
 
-void PrintIntroduction(Console& console) {
+void PrintBanner(Console& console) {
   console.Line();
   console.Line(Cp("Wortlux 2.0 Kartfix  Version 1.01"), kBannerAttribute);
   console.Line();
+}
+
+void PrintIntroduction(Console& console) {
+  PrintBanner(console);
   console.Line(Cp("ACHTUNG:"), kWarningAttribute);
   for (const char* line : kWarning) console.Line(Cp(line));
   console.Write(Cp("Bitte geben Sie den Namen der defekten Datei ein:"));
@@ -258,19 +264,30 @@ void ReplaceDataFile(Console& console, const std::string& base) {
   fs.SyncDirectory(platform::DirectoryOf(base));
 }
 
-void CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& data) {
+// What a repair got back: the cards of the new card list, and the records of the old
+// data file besides its header that were no card chunk (free or damaged).
+struct Recovered {
+  std::int64_t cards = 0;
+  std::int64_t unreadRecords = 0;
+};
+
+// Returns the number of records that were not copied.
+std::int64_t CopyChunkRecords(Console& console, OldDataFile& old, store::RecordFile& data) {
   console.Write(Cp(kCopyStep));
   const std::int64_t n = old.Count();
+  std::int64_t copied = 0;
   for (std::int64_t i = 0; i < n; ++i) {
     const cardbox::ChunkRecordBytes& record = old.Record(i);
     if (!IsChunkRecord(record)) continue;
     store::AddRecord(data, record.data());
+    ++copied;
     ShowCounter(console, static_cast<long>(n - 1 - i));
   }
   console.FinishCountedLine(Cp(kCopyStep), Cp("ok"));
   // On the disk before it takes the old file's place.
   store::CheckpointRecordFile(data);
   store::CloseRecordFile(data);
+  return std::max<std::int64_t>(n - 1, 0) - copied;
 }
 
 void DeleteDamagedFiles(Console& console, const std::string& base) {
@@ -293,12 +310,14 @@ void CreateIndexes(Console& console, const std::string& base, store::IndexFile& 
   console.Line(Cp("ok"));
 }
 
-void IndexChunks(Console& console, const std::string& base, store::RecordFile& data,
-                 store::IndexFile& chunks, store::IndexFile& cards) {
+// Returns the number of cards that entered the card list.
+std::int64_t IndexChunks(Console& console, const std::string& base, store::RecordFile& data,
+                         store::IndexFile& chunks, store::IndexFile& cards) {
   console.Write(Cp(kIndexStep));
   store::OpenRecordFile(data, cardbox::BoxFile(base, ".DAT"), cardbox::kChunkRecordSize);
   if (!store::StoreOK) RuntimeFileError(console, store::StoreStatus);
   cardbox::ChunkRecordBytes record{};
+  std::int64_t listed = 0;
   for (std::int32_t r = 1; r < data.RecordCount; ++r) {
     store::GetRecord(data, r, record.data());
     std::string key, body;
@@ -306,10 +325,15 @@ void IndexChunks(Console& console, const std::string& base, store::RecordFile& d
     std::string word;
     const bool first = cardbox::IsFirstChunkKey(key, &word);
     store::InsertKey(chunks, r, key);
-    if (first) store::InsertKey(cards, r, word);
+    if (first) {
+      // A second first chunk of the same word stays out of the card list.
+      store::InsertKey(cards, r, word);
+      if (store::StoreOK) ++listed;
+    }
     ShowCounter(console, static_cast<long>(data.RecordCount - 1 - r));
   }
   console.FinishCountedLine(Cp(kIndexStep), Cp("ok"));
+  return listed;
 }
 
 void CloseFiles(Console& console, store::RecordFile& data, store::IndexFile& chunks,
@@ -365,7 +389,16 @@ void PrintBackupKept(Console& console, const std::string& base) {
   console.Line();
 }
 
-void PrintClosing(Console& console, const std::string& base) {
+std::string Counted(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void PrintClosing(Console& console, const std::string& base, const Recovered& recovered) {
+  console.Line();
+  console.Line(Cp("Wiederhergestellt: ") + Counted(recovered.cards, "Karte", "Karten") + ".");
+  console.Line(Cp("Nicht lesbar:      ") +
+               Cp(Counted(recovered.unreadRecords, "Datensatz", "Datensätze")) +
+               Cp(" der alten Datei (frei oder beschädigt)."));
   console.Line();
   console.Line(Cp("ACHTUNG:"), kWarningAttribute);
   console.Line(Cp("Auf Ihrem Datenträger befindet sich jetzt die Datei"));
@@ -375,14 +408,15 @@ void PrintClosing(Console& console, const std::string& base) {
   for (const char* line : kClosingAfterBak) console.Line(Cp(line));
 }
 
-void Repair(Console& console, const std::string& base) {
+Recovered Repair(Console& console, const std::string& base) {
+  Recovered recovered;
   {
     console.Write(Cp("Action: Vorbereitung der Restauration........."));
     OldDataFile old(console, cardbox::BoxFile(base, ".DAT"));
     console.Line(Cp("ok"));
     store::RecordFile data;
     CreateNewDataFile(console, base, data);
-    CopyChunkRecords(console, old, data);
+    recovered.unreadRecords = CopyChunkRecords(console, old, data);
   }
   ReplaceDataFile(console, base);
   DeleteDamagedFiles(console, base);
@@ -390,8 +424,9 @@ void Repair(Console& console, const std::string& base) {
   store::IndexFile cards;
   CreateIndexes(console, base, chunks, cards);
   store::RecordFile data;
-  IndexChunks(console, base, data, chunks, cards);
+  recovered.cards = IndexChunks(console, base, data, chunks, cards);
   CloseFiles(console, data, chunks, cards);
+  return recovered;
 }
 
 // The box is locked while it is repaired; a box open in Wortlux is left alone. Until the
@@ -473,7 +508,8 @@ std::string BaseNameFromAnswer(std::string_view answer) {
   return cardbox::BoxBaseName(cardbox::RemoveExtension(answer));
 }
 
-int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
+int RunKartfix(std::istream& in, std::ostream& out, bool terminal,
+               const std::optional<std::string>& box) {
   Console console(out, terminal);
   activeConsole = &console;
   fatalExitCode = kKartfixFailed;
@@ -484,10 +520,17 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
   store::StoreErrorHook = EndStoreFailure;
   cardbox::InstallSortKeyHooks();
 
-  PrintIntroduction(console);
-  const std::string answer = ReadAnswer(in);
-  console.Line();
-  const std::string base = BaseNameFromAnswer(answer);
+  std::string base;
+  if (box) {
+    // Named on the command line: the user knows what is to happen, nothing is asked.
+    PrintBanner(console);
+    base = BaseNameFromAnswer(*box);
+  } else {
+    PrintIntroduction(console);
+    const std::string answer = ReadAnswer(in);
+    console.Line();
+    base = BaseNameFromAnswer(answer);
+  }
   int exitCode = kKartfixDone;
   switch (MayRepair(console, base)) {
     case Start::kNothingAsked:
@@ -501,10 +544,10 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
         exitCode = kKartfixFailed;
         break;
       }
-      Repair(console, base);
+      const Recovered recovered = Repair(console, base);
       const bool sound = RebuiltIndexesSound(console, base);
       if (sound) {
-        PrintClosing(console, base);
+        PrintClosing(console, base, recovered);
       } else {
         PrintBackupKept(console, base);
         exitCode = kKartfixFailed;
@@ -524,6 +567,7 @@ int RunKartfix(std::istream& in, std::ostream& out, bool terminal) {
 
 int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err, bool terminal) {
+  std::optional<std::string> box;
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       out << kKartfixUsage;
@@ -534,13 +578,21 @@ int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return kKartfixDone;
     }
     if (IsNoStatOption(arg)) continue;
-    err << "kartfix: "
-        << (arg.empty() || arg[0] != '-' ? "unerwartetes Argument" : "unbekannte Option")
-        << " \u201e" << arg << "\u201c\n"
-        << kKartfixUsage;
+    std::string refusal;
+    if (arg.empty() || arg[0] == '-') {
+      refusal = "unbekannte Option \u201e" + arg + "\u201c";
+    } else if (box) {
+      refusal = "ein Argument zu viel: \u201e" + arg + "\u201c (nur eine Kartei)";
+    } else if (BaseNameFromAnswer(arg).empty() || BaseNameFromAnswer(arg).back() == '/') {
+      refusal = "\u201e" + arg + "\u201c nennt keine Kartei";
+    } else {
+      box = arg;
+      continue;
+    }
+    err << "kartfix: " << refusal << "\n" << kKartfixUsage;
     return kKartfixUsageError;
   }
-  return RunKartfix(in, out, terminal);
+  return RunKartfix(in, out, terminal, box);
 }
 
 }  // namespace repair

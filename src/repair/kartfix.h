@@ -8,6 +8,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,15 +24,18 @@ constexpr int kKartfixFailed = 1;      // an error kept it from repairing the bo
 constexpr int kKartfixUsageError = 2;  // an option or argument it does not take
 
 // Runs the whole program: the warning, the question for the box name (one line read from
-// in), the repair under the box's lock (a box open in Wortlux is refused) and the closing
-// text on out. terminal selects colours and the running
-// counters. Returns the exit code; a file error half-way ends the process with
-// kKartfixFailed.
-int RunKartfix(std::istream& in, std::ostream& out, bool terminal);
+// in), or only the banner for a box named on the command line; the repair under the
+// box's lock (a box open in Wortlux is refused) and the closing text on out, which counts
+// the cards recovered and the records of the old data file that were no card chunk.
+// terminal selects colours and the running counters. Returns the exit code; a file error
+// half-way ends the process with kKartfixFailed.
+int RunKartfix(std::istream& in, std::ostream& out, bool terminal,
+               const std::optional<std::string>& box = std::nullopt);
 
 // The program with its command line (argv[1..]): --help and --version answered on out,
-// "/NOSTAT" accepted, anything else refused on err with the usage (kKartfixUsageError);
-// otherwise RunKartfix.
+// "/NOSTAT" accepted, one box name repaired without a question; an unknown option, a
+// second name or one that names no box refused on err with the usage
+// (kKartfixUsageError); otherwise RunKartfix.
 int KartfixMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err, bool terminal);
 

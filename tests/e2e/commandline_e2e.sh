@@ -49,7 +49,7 @@ grep -q '^wortlux: Die Kartei "GIBTSNICHT" gibt es nicht\.$' "$work/err" || fail
 
 run_in_pane "'$kartfix' --help"
 wait_for '^EXIT=0$' history || fail "kartfix --help did not end with 0"
-wait_for '^Aufruf: kartfix \[/NOSTAT\]$' history || fail "kartfix usage not shown"
+wait_for '^Aufruf: kartfix \[KARTEI\] \[/NOSTAT\]$' history || fail "kartfix usage not shown"
 
 run_in_pane "'$kartfix' --bunt 2>'$work/err'"
 wait_for '^EXIT=2$' history || fail "kartfix with an unknown option did not end with 2"

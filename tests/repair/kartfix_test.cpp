@@ -41,7 +41,10 @@ const char kRepairSteps[] =
     "        Löschen der defekten Dateien..........ok\n"
     "        Neuanlage der Indexdateien............ok\n"
     "        Neuerstellung der Indexbezüge.........ok\n"
-    "        Schließen der Dateien.................ok\n"
+    "        Schließen der Dateien.................ok\n";
+
+// The closing text after the counts of what was recovered.
+const char kClosing[] =
     "\n"
     "ACHTUNG:\n"
     "Auf Ihrem Datenträger befindet sich jetzt die Datei\n"
@@ -95,6 +98,7 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
     }
   }
   ASSERT_GT(box_.files.chunks.Data.FreeCount, 0);
+  const std::int32_t freeRecords = box_.files.chunks.Data.FreeCount;
   box_.text.fill('i');
   cardbox::CloseBox(box_);
   AppendRaw({RawRecord("\x01Steuer  1"), RawRecord("\xFFHoch  1"), RawRecord("\x1F"),
@@ -111,7 +115,12 @@ TEST_F(RepairTest, RebuildsBoxFromLiveChunksDroppingFreeRecordsJunkAndMarks) {
   std::ofstream(dir_ / "TEST.OPN") << "1 left by a run killed in a command";
 
   const std::string output = RunKartfixWith("test\n");
-  EXPECT_EQ(output, std::string(kIntroduction) + kRepairSteps);
+  // The records left behind: the deleted cards' free ones less the four the raw records
+  // took, and the three junk records among those.
+  EXPECT_EQ(output, std::string(kIntroduction) + kRepairSteps +
+                        "\nWiederhergestellt: " + std::to_string(kept.size()) +
+                        " Karten.\nNicht lesbar:      " + std::to_string(freeRecords - 4 + 3) +
+                        " Datensätze der alten Datei (frei oder beschädigt).\n" + kClosing);
 
   auto files = DirectoryContents(dir_);
   EXPECT_EQ(files["TEST.BAK"], oldData);
@@ -221,7 +230,7 @@ TEST_F(RepairTest, DamagedRebuiltIndexIsReportedInsteadOfTheClosingText) {
   const std::string output = RunKartfixWith("test\n", false, kKartfixFailed);
   platform::SetFs(nullptr);
 
-  const std::string steps(kRepairSteps, std::string_view(kRepairSteps).find("\nACHTUNG:"));
+  const std::string steps = kRepairSteps;
   const auto pages = static_cast<int>(fs::file_size(dir_ / "TEST.WLX") /
                                       store::PageSize(cardbox::kChunkKeyLength)) -
                      1;
@@ -434,8 +443,9 @@ TEST_F(RepairTest, TerminalGetsColoursAndRunningCounters) {
   EXPECT_EQ(output.substr(output.size() - 4), "\x1b[0m");
 }
 
-// The command line: --help and --version answered, "/NOSTAT" taken, anything else refused
-// with the usage and exit code 2; nothing is asked or touched then.
+// The command line: --help and --version answered, "/NOSTAT" taken, one box name repaired
+// (a missing one reported), anything else refused with the usage and exit code 2; nothing
+// is asked or touched then.
 TEST_F(RepairTest, TheCommandLineIsAnsweredOnTheConsole) {
   struct Case {
     std::vector<std::string> args;
@@ -443,12 +453,21 @@ TEST_F(RepairTest, TheCommandLineIsAnsweredOnTheConsole) {
     const char* out;  // the start of standard output
     const char* err;  // the start of standard error
   } cases[] = {
-      {{"--help"}, kKartfixDone, "Aufruf: kartfix [/NOSTAT]\n", ""},
+      {{"--help"}, kKartfixDone, "Aufruf: kartfix [KARTEI] [/NOSTAT]\n", ""},
       {{"-h"}, kKartfixDone, "Aufruf: kartfix", ""},
       {{"--version"}, kKartfixDone, "Kartfix 1.01 (Wortlux 2.0)\n", ""},
       {{"-V"}, kKartfixDone, "Kartfix 1.01", ""},
       {{"--bunt"}, kKartfixUsageError, "", "kartfix: unbekannte Option „--bunt“\nAufruf:"},
-      {{"englisch"}, kKartfixUsageError, "", "kartfix: unerwartetes Argument „englisch“\n"},
+      {{"englisch"},
+       kKartfixFailed,
+       "\nWortlux 2.0 Kartfix  Version 1.01\n\n"
+       "FEHLER: Ausgewählte Datendatei konnte nicht gefunden werden!\n",
+       ""},
+      {{"englisch", "franz"},
+       kKartfixUsageError,
+       "",
+       "kartfix: ein Argument zu viel: „franz“ (nur eine Kartei)\nAufruf:"},
+      {{"vokabeln/.wlx"}, kKartfixUsageError, "", "kartfix: „vokabeln/.wlx“ nennt keine Kartei\n"},
       {{"/nostat"}, kKartfixDone, "\nWortlux 2.0 Kartfix  Version 1.01\n", ""},
   };
   for (const Case& c : cases) {
@@ -461,6 +480,33 @@ TEST_F(RepairTest, TheCommandLineIsAnsweredOnTheConsole) {
     EXPECT_EQ(err.str().empty(), *c.err == '\0') << c.args[0];
   }
   EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// "kartfix BOX" repairs the box without the warning and the question, and says what it got
+// back: here three cards (a second copy of one card's chunk adds none), and the one junk
+// record left behind.
+TEST_F(RepairTest, ABoxNamedOnTheCommandLineIsRepairedWithoutAsking) {
+  Open();
+  for (const char* word : {"Apfel", "Birne", "Kirsche"}) {
+    cardbox::WriteCard(box_.files, NumberedCard(word, 1, 1), word, true);
+  }
+  cardbox::CloseBox(box_);
+  AppendRaw({RawRecord("\x01Steuer  1"), RawRecord("Apfel  1")});
+  std::istringstream in("nicht gelesen\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(KartfixMain({"test.wlx", "/NOSTAT"}, in, out, err, false), kKartfixDone);
+  ResetBoxState();
+  EXPECT_EQ(out.str(),
+            std::string("\nWortlux 2.0 Kartfix  Version 1.01\n\n") + kRepairSteps +
+                "\nWiederhergestellt: 3 Karten.\n"
+                "Nicht lesbar:      1 Datensatz der alten Datei (frei oder beschädigt).\n" +
+                kClosing);
+  EXPECT_TRUE(err.str().empty());
+  std::string unread;
+  EXPECT_TRUE(std::getline(in, unread)) << "nothing is asked";
+  Open();
+  EXPECT_EQ(box_.files.cardCount, 3);
 }
 
 TEST(AnsiAttribute, MapsDosColoursAndBlink) {
