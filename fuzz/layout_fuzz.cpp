@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cardbox::LayoutRecord layout;
   cardbox::TextBlock text{};
   try {
-    if (cardbox::ReadLayoutFile(fuzz::ScratchPath("BOX.INF"), layout, text, cardbox::BoxHooks{})) {
+    if (cardbox::ReadLayoutFile(fuzz::ScratchPath("BOX.INF"), layout, text, cardbox::BoxHooks{}) ==
+        cardbox::LayoutRead::kRead) {
       cardbox::LayoutRecord again;
       cardbox::TextBlock textAgain{};
       cardbox::DecodeLayoutRecord(cardbox::EncodeLayoutRecord(layout, text), again, textAgain);
