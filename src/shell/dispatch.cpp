@@ -124,6 +124,8 @@ void HandleDirectKey(Session& session, unsigned char k) {
   if (hide) tui::HideMenu();
   DispatchCommand(session, *id);
   if (hide) tui::ShowMenuAgain();
+  // A command may end the program (Alt-X at the first card of a box left without cards).
+  if (session.quit) tui::FinishRun();
 }
 
 }  // namespace shell

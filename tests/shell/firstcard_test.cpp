@@ -203,6 +203,30 @@ TEST_P(FirstCard, GivesTheUserAWayOut) {
   }
 }
 
+// Deleting the last card leads to the first card as well; Alt-X there ends the program at
+// once (the box held cards: it is not offered for removal) and the box stays.
+TEST_F(FirstCard, AltXAfterTheLastCardWasDeletedEndsTheProgramWithTheBox) {
+  fs::create_directory("work");
+  fs::current_path("work");
+  WriteBox("NEU", {"Haus"});
+  {
+    tui::testing::ScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    ScriptedTerminal& t = test.Term();
+    t.Wait(200).Key(key::kEnter);  // the information window
+    for (unsigned char k : {key::kF8, static_cast<unsigned char>('J'), key::kEnter, kAltX}) {
+      t.Wait(100).Key(k);
+    }
+    session::Session run;
+    EXPECT_EQ(shell::RunShell(run, {"neu"}), 0);
+    EXPECT_TRUE(t.ScriptEmpty());
+  }
+  EXPECT_NE(shelltest::Captured().find("ist keine Karte"), std::string::npos);
+  EXPECT_EQ(shelltest::Captured().find("ohne Karte wieder entfernen?"), std::string::npos);
+  EXPECT_TRUE(fs::exists("NEU.DAT"));
+  EXPECT_NE(ReadFile("WORTLUX.PRO").find(".WORKFILE:NEU\r\n"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FirstCard, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
