@@ -2,7 +2,9 @@
 # End-to-end run of the trainer in a detached 80 x 25 tmux pane: a new box gets two
 # cards, F5 starts a training run, F1 shows its help, one card is answered right and one
 # wrong, Esc ends the run, the statistics are on the cards and the pool file is gone; a
-# second run stopped from outside (SIGTERM) leaves no temporary file either.
+# second run stopped from outside (SIGTERM) leaves no temporary file either; a third,
+# killed (SIGKILL) between two answers, leaves a box that opens without a repair question,
+# with its mark, and the next start removes the pool and number file it left.
 # Usage: trainer_e2e.sh BINARY. Exit 77 (skipped) when tmux is missing.
 set -u
 binary=$1
@@ -107,5 +109,38 @@ done
 running && fail "the program did not end on SIGTERM"
 [ -f "$box/WORTLUX.ABF" ] && fail "SIGTERM left the pool file"
 [ -f "$box/WL2TEMP.\$\$\$" ] && fail "SIGTERM left the number file"
+
+# ---- A run killed between two answers ----
+start_pane "cd '$box' && exec '$binary'"
+wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown (third start)"
+keys Enter
+wait_for '│ WORTLUX +2/0' || fail "the box did not open for the third run"
+keys +
+wait_for '│ WORTLUX +2/1' || fail "the card was not marked"
+# The profile written at the SIGTERM kept the switch the notice turned off.
+keys F5
+wait_for '1\. Abfrage von +2 ' || fail "the third run did not open"
+text "falsch"
+keys Enter
+wait_for '^f │ ' || fail "no blame in the third run"
+keys Space
+wait_for '^ 2\. Versuch von 3 ' || fail "the third run did not wait for the next answer"
+pid=$(tm display -p -t "$session" '#{pane_pid}')
+kill -KILL "$pid"
+i=0
+while running && [ $i -lt 50 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+[ -f "$box/WORTLUX.ABF" ] || fail "the killed run left no pool file"
+start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
+wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown (after the kill)"
+keys Enter
+wait_for '│ WORTLUX +2/1' || fail "the box did not open with its mark after the kill"
+screen | grep -q 'mitten in einer' && fail "a repair was asked for after a kill between answers"
+[ -f "$box/WORTLUX.ABF" ] && fail "the killed run's pool file is still there"
+[ -f "$box/WL2TEMP.\$\$\$" ] && fail "the killed run's number file is still there"
+keys M-x
+wait_for '^EXIT=0$' || fail "Alt-X after the kill"
 
 finish
