@@ -71,11 +71,12 @@ escape() {
 
 # Starts the pane with a shell command line.
 # A machine busy with the rest of the suite may keep a new server from answering at once:
-# a start is tried three times.
+# a start is tried three times. The shell stays a moment after the command line, since
+# tmux may lose the last lines a pane writes when its terminal closes right after them.
 start_pane() {
   for attempt in 1 2 3; do
     tm kill-server >/dev/null 2>&1
-    tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" "$1" && return 0
+    tm -u -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s "$session" "$1; sleep 1" && return 0
     sleep 1
   done
   echo "tmux did not start"
