@@ -33,13 +33,8 @@ std::string Content(const fs::path& name) {
 
 // A box of a few cards, closed in order.
 void MakeBox(const std::string& name, const std::vector<std::string>& words) {
-  testsupport::FreshBoxLayer();
   cardbox::Box box;
-  box.name = name;
-  cardbox::CardRecord current;
-  cardbox::OpenRequest request;
-  request.textImportPending = true;
-  ASSERT_TRUE(cardbox::OpenBox(box, current, request));
+  ASSERT_TRUE(testsupport::OpenBoxToFill(box, name));
   for (const std::string& word : words) {
     cardbox::CardRecord card;
     card.Vokabel = word;

@@ -42,13 +42,8 @@ std::set<std::string> FilesHere() {
 
 // A box as an earlier run left it: with the cards given, or none.
 void WriteBox(const std::string& name, const std::vector<std::string>& words) {
-  testsupport::FreshBoxLayer();
   cardbox::Box box;
-  box.name = name;
-  cardbox::CardRecord current;
-  cardbox::OpenRequest request;
-  request.textImportPending = true;
-  ASSERT_TRUE(cardbox::OpenBox(box, current, request));
+  ASSERT_TRUE(testsupport::OpenBoxToFill(box, name));
   for (const std::string& word : words) {
     cardbox::CardRecord card;
     card.Vokabel = word;

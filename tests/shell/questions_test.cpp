@@ -65,13 +65,8 @@ cardbox::CardRecord Card(const std::string& word, const std::string& translation
 // A box of cards with statistics, the first two marked; the program's own box also has a
 // user layout and a card that names a sound sample.
 void WriteBox(const std::string& name, const std::vector<cardbox::CardRecord>& cards, bool ownBox) {
-  testsupport::FreshBoxLayer();
   cardbox::Box box;
-  box.name = name;
-  cardbox::CardRecord current;
-  cardbox::OpenRequest request;
-  request.textImportPending = true;
-  ASSERT_TRUE(cardbox::OpenBox(box, current, request));
+  ASSERT_TRUE(testsupport::OpenBoxToFill(box, name));
   for (const cardbox::CardRecord& card : cards) {
     cardbox::WriteCard(box.files, card, card.Vokabel, true);
   }

@@ -3,6 +3,9 @@
 // unless the test puts what it needs into the box's hooks.
 #pragma once
 
+#include <string>
+
+#include "cardbox/boxfiles.h"
 #include "cardbox/sortkey.h"
 #include "store/recordfile.h"
 
@@ -11,6 +14,17 @@ namespace testsupport {
 inline void FreshBoxLayer() {
   store::StoreInit();
   cardbox::InstallSortKeyHooks();
+}
+
+// Opens (or creates) the box NAME on a fresh box layer to be filled by the test, as the
+// start-up import opens it: a new box asks for no first card. False when it cannot open.
+inline bool OpenBoxToFill(cardbox::Box& box, const std::string& name) {
+  FreshBoxLayer();
+  box.name = name;
+  cardbox::CardRecord current;
+  cardbox::OpenRequest request;
+  request.textImportPending = true;
+  return static_cast<bool>(cardbox::OpenBox(box, current, request));
 }
 
 }  // namespace testsupport
