@@ -13,6 +13,7 @@ namespace cardbox {
 namespace {
 
 constexpr std::size_t kChunkNumberWidth = 3;
+constexpr int kWordSlot = 1;
 
 struct ChunkPlace {
   std::uint64_t wordHash;
@@ -30,7 +31,7 @@ std::uint64_t HashOf(std::string_view word) {
   return hash;
 }
 
-std::string_view ChunkKeyOf(const ChunkRecordBytes& record) {
+std::string_view ChunkKeyOf(ChunkRecordView record) {
   const std::size_t length = std::min<std::size_t>(record[0], kChunkKeyLength);
   return {reinterpret_cast<const char*>(record.data()) + 1, length};
 }
@@ -67,7 +68,7 @@ std::vector<bool> FreeRecords(store::RecordFile& data) {
 
 // Appends the fields of a chunk to the slots from `next` on, as far as slot `last`, each
 // without its trailing blanks as a read of the card takes it. Returns the next slot.
-int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next, int last) {
+int TakeFields(ChunkRecordView record, SlotViews& slots, int next, int last) {
   const std::string_view body = ChunkBody(record);
   for (std::size_t pos = 0; pos < body.size() && next <= last;) {
     const std::size_t length = static_cast<unsigned char>(body[pos++]);
@@ -83,7 +84,7 @@ int TakeFields(const ChunkRecordBytes& record, SlotViews& slots, int next, int l
 // Whether a first chunk that ends before `next` is the card's only one: as the chunks are
 // filled, a further chunk is begun only when the next field did not fit, and a field of
 // the widest kind the next slot takes would still have fitted.
-bool HoldsTheWholeCard(const ChunkRecordBytes& record, int next) {
+bool HoldsTheWholeCard(ChunkRecordView record, int next) {
   return ChunkBody(record).size() + 1 + static_cast<std::size_t>(SlotWidth(next)) < kChunkFillLimit;
 }
 
@@ -107,10 +108,21 @@ class HashFilter {
 class Scanner {
  public:
   Scanner(BoxFiles& box, int lastSlot, ScanSink& sink)
-      : box_(box), data_(box.chunks.Data), lastSlot_(lastSlot), sink_(sink) {}
+      : box_(box),
+        data_(box.chunks.Data),
+        mapped_(data_.RecordSize == kChunkRecordSize
+                    ? store::MappedRecords(data_, data_.RecordCount)
+                    : nullptr),
+        lastSlot_(lastSlot),
+        sink_(sink),
+        laterChunksInFirstPass_(lastSlot > kWordSlot) {}
 
   ScanResult Run() {
-    if (!FirstPass()) return {true, result_.cards};
+    const std::vector<bool> free = FreeRecords(data_);
+    if (!FirstPass(free)) return {true, result_.cards};
+    if (!laterChunksInFirstPass_ && !(open_.empty() && singles_.empty())) {
+      CollectLaterChunks(free);
+    }
     CheckSingleChunkCards();
     KeepLaterChunksOfOpenCards();
     for (const ChunkPlace& first : open_) {
@@ -121,47 +133,70 @@ class Scanner {
   }
 
  private:
+  // The record's bytes: in place where the file is mapped, else read into a buffer.
+  ChunkRecordView Record(std::int32_t number) {
+    if (mapped_) {
+      return ChunkRecordView(mapped_ + static_cast<std::size_t>(number) * kChunkRecordSize,
+                             kChunkRecordSize);
+    }
+    store::GetRecord(data_, number, buffer_.data());
+    return buffer_;
+  }
+
   // Cards whose first chunk holds every slot asked for go to the sink at once; the
-  // others wait for their further chunks.
-  bool FirstPass() {
-    const std::vector<bool> free = FreeRecords(data_);
-    ChunkRecordBytes record{};
+  // others wait for their further chunks. A scan for the word alone finds it in the
+  // first chunk of every sound card and leaves the further chunks to a second pass that
+  // only a damaged card calls for.
+  bool FirstPass(const std::vector<bool>& free) {
     for (std::int32_t number = 1; number < data_.RecordCount; ++number) {
       if (free[number]) continue;
-      store::GetRecord(data_, number, record.data());
+      const ChunkRecordView record = Record(number);
       std::string_view word;
       std::int32_t chunk = 0;
       if (!SplitChunkKey(ChunkKeyOf(record), word, chunk)) continue;
-      const std::uint64_t hash = HashOf(word);
       if (chunk > 1) {
-        later_.push_back({hash, chunk, number});
-        if (chunk == 2) secondChunks_.Add(hash);
+        if (laterChunksInFirstPass_) KeepLaterChunk(word, chunk, number);
         continue;
       }
       ++result_.cards;
       SlotViews slots{};
       const int next = TakeFields(record, slots, 1, lastSlot_);
       if (next <= lastSlot_ && !HoldsTheWholeCard(record, next)) {
-        open_.push_back({hash, 1, number});
+        open_.push_back({HashOf(word), 1, number});
         continue;
       }
-      if (next <= lastSlot_) singles_.push_back({hash, 1, number});
+      if (next <= lastSlot_) singles_.push_back({HashOf(word), 1, number});
       sink_.Card(word, slots);
       if (!sink_.Next()) return false;
     }
     return true;
   }
 
+  void CollectLaterChunks(const std::vector<bool>& free) {
+    for (std::int32_t number = 1; number < data_.RecordCount; ++number) {
+      if (free[number]) continue;
+      std::string_view word;
+      std::int32_t chunk = 0;
+      if (SplitChunkKey(ChunkKeyOf(Record(number)), word, chunk) && chunk > 1) {
+        KeepLaterChunk(word, chunk, number);
+      }
+    }
+  }
+
+  void KeepLaterChunk(std::string_view word, std::int32_t chunk, std::int32_t number) {
+    const std::uint64_t hash = HashOf(word);
+    later_.push_back({hash, chunk, number});
+    if (chunk == 2) secondChunks_.Add(hash);
+  }
+
   // A card taken for one of a single chunk that has a second one after all (a damaged
   // box, or one written another way) is left to a read.
   void CheckSingleChunkCards() {
-    ChunkRecordBytes record{};
     for (const ChunkPlace& single : singles_) {
       if (!secondChunks_.MayHold(single.wordHash)) continue;
-      store::GetRecord(data_, single.record, record.data());
       std::string_view word;
       std::int32_t chunk = 0;
-      SplitChunkKey(ChunkKeyOf(record), word, chunk);
+      SplitChunkKey(ChunkKeyOf(Record(single.record)), word, chunk);
       std::string key = ChunkKey(word, 2);
       std::int32_t ref = 0;
       store::FindExact(box_.chunks.Index, ref, key);
@@ -220,8 +255,11 @@ class Scanner {
 
   BoxFiles& box_;
   store::RecordFile& data_;
+  const std::uint8_t* mapped_;  // the data file in memory, or null
   int lastSlot_;
   ScanSink& sink_;
+  bool laterChunksInFirstPass_;
+  ChunkRecordBytes buffer_{};  // the record read last where the file is not mapped
   ScanResult result_;
   std::vector<ChunkPlace> later_;          // chunks 2.. of all cards
   std::vector<ChunkPlace> open_;           // first chunks of cards that go on

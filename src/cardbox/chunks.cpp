@@ -24,7 +24,7 @@ void PutString(ChunkRecordBytes& record, std::size_t offset, std::string_view te
   std::copy_n(text.begin(), length, record.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
 }
 
-std::string_view GetString(const ChunkRecordBytes& record, std::size_t offset, std::size_t width) {
+std::string_view GetString(ChunkRecordView record, std::size_t offset, std::size_t width) {
   const std::size_t length = std::min<std::size_t>(record[offset], width);
   return std::string_view(reinterpret_cast<const char*>(record.data()) + offset + 1, length);
 }
@@ -95,7 +95,7 @@ void DecodeChunkRecord(const ChunkRecordBytes& record, std::string& key, std::st
   body = GetString(record, kChunkBodyOffset, kChunkBodyWidth);
 }
 
-std::string_view ChunkBody(const ChunkRecordBytes& record) {
+std::string_view ChunkBody(ChunkRecordView record) {
   return GetString(record, kChunkBodyOffset, kChunkBodyWidth);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ constexpr std::size_t kChunkBodyWidth = 127;
 constexpr std::size_t kChunkFillLimit = 125;
 
 using ChunkRecordBytes = std::array<unsigned char, kChunkRecordSize>;
+// A chunk record where it lies, in a buffer or in the mapped file.
+using ChunkRecordView = std::span<const unsigned char, kChunkRecordSize>;
 
 // The chunk key in plain form: the word followed by the chunk number right-aligned in
 // three characters ("Haus  1").
@@ -57,6 +60,6 @@ ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body);
 // Key and body of a chunk record; lengths are bounded by their widths.
 void DecodeChunkRecord(const ChunkRecordBytes& record, std::string& key, std::string& body);
 // The body alone, as a view into the record.
-std::string_view ChunkBody(const ChunkRecordBytes& record);
+std::string_view ChunkBody(ChunkRecordView record);
 
 }  // namespace cardbox

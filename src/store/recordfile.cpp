@@ -262,6 +262,11 @@ void GetRecord(RecordFile& file, std::int32_t number, void* buffer) {
   StoreOK = true;
 }
 
+const std::uint8_t* MappedRecords(RecordFile& file, std::int32_t count) {
+  if (count <= 0) return nullptr;
+  return detail::MappedBytes(file.Handle, 0, static_cast<std::size_t>(OffsetOf(file, count)));
+}
+
 void PutRecord(RecordFile& file, std::int32_t number, const void* buffer) {
   if (number < 0) {
     StoreStatus = kShortRead;

@@ -100,6 +100,10 @@ std::int32_t NewRecordNumber(RecordFile& file);
 std::int32_t AddRecord(RecordFile& file, const void* buffer);
 // buffer must hold RecordSize bytes.
 void GetRecord(RecordFile& file, std::int32_t number, void* buffer);
+// The bytes of records 0..count-1 where the file lies mapped in memory, for a long walk
+// that reads them in place; null where it does not (GetRecord reads them then). Valid
+// until the next write to the file.
+const std::uint8_t* MappedRecords(RecordFile& file, std::int32_t count);
 void PutRecord(RecordFile& file, std::int32_t number, const void* buffer);
 // Puts the record at the head of the free chain.
 void DeleteRecord(RecordFile& file, std::int32_t number);
