@@ -232,6 +232,47 @@ TEST_F(ScanTest, ShortFirstChunkWithASecondOneInTheIndexIsLeftToARead) {
   EXPECT_EQ(FoundHits(test), Words{"kurz"});
 }
 
+TEST_F(ScanTest, WordInALaterChunkIsFoundBehindAFirstChunkWithoutIt) {
+  // A search for the word alone looks at the further chunks only for a first chunk that
+  // does not hold the word: an empty one, or one whose field runs past its end. A read
+  // of the card takes its word from the second chunk then.
+  struct Case {
+    const char* word;
+    std::string firstBody;
+    std::string secondBody;
+    const char* term;
+  };
+  const std::vector<Case> cases = {
+      {"leer", "",
+       std::string("\x06"
+                   "Alpha \x06Nacht ",
+                   14),
+       "ALPHA"},
+      {"abgeschnitten", "\x7f" + std::string(120, 'x'),
+       std::string("\x05"
+                   "Beta ",
+                   6),
+       "BETA"},
+  };
+  for (const Case& c : cases) {
+    Write(Card(c.word, "nichts"));
+    std::string key = cardbox::ChunkKey(c.word, 1);
+    std::int32_t first = 0;
+    store::FindExact(Box().chunks.Index, first, key);
+    ASSERT_TRUE(store::StoreOK) << c.word;
+    store::PutRecord(Box().chunks.Data, first, cardbox::EncodeChunkRecord(key, c.firstBody).data());
+    key = cardbox::ChunkKey(c.word, 2);
+    const cardbox::ChunkRecordBytes second = cardbox::EncodeChunkRecord(key, c.secondBody);
+    store::AddByKey(Box().chunks, second.data(), key);
+    ASSERT_TRUE(store::StoreOK) << c.word;
+  }
+  for (const Case& c : cases) {
+    const CardTest test = WordPartTest(c.term);
+    ASSERT_EQ(WalkedHits(test), Words{c.word}) << c.word;
+    EXPECT_EQ(FoundHits(test), Words{c.word}) << c.word;
+  }
+}
+
 TEST_F(ScanTest, ScanStoppedByTheUserChangesNothing) {
   WriteRandomBox(50);
   RecordingProgress progress(0);  // the first step already asks to stop
