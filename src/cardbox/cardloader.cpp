@@ -14,6 +14,8 @@ namespace cardbox {
 namespace {
 
 constexpr std::size_t kKeyBlockSize = 1 << 20;
+// The data records of this many bytes' worth of cards go to the file in one write.
+constexpr std::size_t kPendingBytes = 1 << 20;
 
 // The key as an index of key length holds it (keys pass EncodeSortKey, the hook every
 // box index has, and are cut to the key length).
@@ -119,17 +121,12 @@ bool CardLoader::Add(const CardRecord& card, const std::string& word) {
   const std::string_view cardKey = StoredForm(word, kCardKeyLength, room);
   if (Taken(word, cardKey)) return false;
   NoteChange(box_);
-  // The keys are kept only once every chunk is in the data file: a write that fails
-  // half-way (the store then closes the box, which finishes the loader) leaves no key
-  // of a card that is not whole.
   NumberDigits digits;
   const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
   std::vector<std::int32_t> refs;
   refs.reserve(chunks.size());
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    const ChunkRecordBytes record =
-        EncodeChunkRecord(ChunkKey(word, static_cast<int>(i) + 1), chunks[i]);
-    refs.push_back(store::AddRecord(box_.chunks.Data, record.data()));
+    refs.push_back(Append(EncodeChunkRecord(ChunkKey(word, static_cast<int>(i) + 1), chunks[i])));
   }
   cardKeys_.push_back(KeyOf(cardKey, 0));
   cardKeysSeen_.Insert(cardKeys_.size() - 1);
@@ -137,8 +134,55 @@ bool CardLoader::Add(const CardRecord& card, const std::string& word) {
     const std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
     chunkKeys_.push_back(KeyOf(StoredForm(chunkKey, kChunkKeyLength, room), refs[i]));
   }
-  ++box_.cardCount;
+  chunkKeyEnds_.push_back(chunkKeys_.size());
+  if (pending_.size() >= kPendingBytes) WritePending();
   return true;
+}
+
+std::int32_t CardLoader::Append(const ChunkRecordBytes& record) {
+  const std::int32_t number = store::NewRecordNumber(box_.chunks.Data);
+  if (pendingCount_ > 0 && number != pendingFirst_ + pendingCount_) WritePending();
+  if (pendingCount_ == 0) pendingFirst_ = number;
+  pending_.insert(pending_.end(), record.begin(), record.end());
+  ++pendingCount_;
+  return number;
+}
+
+// Writes the records not yet written. Where the write fails (a full disk), the cards
+// whose records reached the file whole keep their keys, the others lose theirs, and the
+// store's report closes the box, which finishes the loader with the keys kept.
+void CardLoader::WritePending() {
+  const std::int32_t written =
+      pendingCount_ == 0
+          ? 0
+          : store::PutRecords(box_.chunks.Data, pendingFirst_, pending_.data(), pendingCount_);
+  const bool whole = written == pendingCount_;
+  KeepWholeCards(written);
+  pending_.clear();
+  pendingCount_ = 0;
+  if (whole) return;
+  cardKeys_.resize(keptCardKeys_);
+  chunkKeys_.resize(keptChunkKeys_);
+  store::FatalStoreError(store::StoreStatus);
+}
+
+void CardLoader::KeepWholeCards(std::int32_t written) {
+  const auto unwritten = [&](const Key& key) {
+    return key.ref >= pendingFirst_ + written && key.ref < pendingFirst_ + pendingCount_;
+  };
+  std::size_t cards = 0;
+  for (const std::size_t end : chunkKeyEnds_) {
+    const auto chunks = chunkKeys_.begin();
+    if (std::any_of(chunks + static_cast<std::ptrdiff_t>(keptChunkKeys_),
+                    chunks + static_cast<std::ptrdiff_t>(end), unwritten)) {
+      break;
+    }
+    keptChunkKeys_ = end;
+    ++cards;
+  }
+  keptCardKeys_ += cards;
+  box_.cardCount += static_cast<std::int32_t>(cards);
+  chunkKeyEnds_.clear();
 }
 
 namespace {
@@ -163,6 +207,7 @@ void BuildIndexOf(std::vector<Key>& keys, store::IndexFile& index) {
 
 void CardLoader::Finish() {
   if (finished_) return;
+  WritePending();
   finished_ = true;
   box_.loader = nullptr;
   BuildIndexOf(cardKeys_, box_.cards);

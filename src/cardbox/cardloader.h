@@ -15,6 +15,7 @@
 
 #include "cardbox/boxfiles.h"
 #include "cardbox/cardrecord.h"
+#include "cardbox/chunks.h"
 
 namespace cardbox {
 
@@ -32,9 +33,10 @@ class CardLoader {
   ~CardLoader();
 
   // Stores the card under word and counts it, as WriteCard with its count flag does; its
-  // keys reach the indexes at Finish. False, with nothing written, where WriteCard would
-  // refuse it: a word longer than kMaxWordLength, or one whose keys a card added before
-  // holds already.
+  // data records reach the file with those of the cards around it, at the latest at
+  // Finish, and it counts from then on; its keys reach the indexes at Finish. False, with nothing
+  // written, where WriteCard would refuse it: a word longer than kMaxWordLength, or one whose keys
+  // a card added before holds already.
   bool Add(const CardRecord& card, const std::string& word);
 
   // Builds the card list and the chunk index of the cards added.
@@ -74,6 +76,12 @@ class CardLoader {
 
   Key KeyOf(std::string_view stored, std::int32_t ref);
   bool Taken(const std::string& word, std::string_view cardKey);
+  // Takes the next data record into the records not yet written; returns its number.
+  std::int32_t Append(const ChunkRecordBytes& record);
+  void WritePending();
+  // Keeps the keys of the cards whose records are all in the file now that the pending
+  // ones from pendingFirst_ on up to written went there.
+  void KeepWholeCards(std::int32_t written);
 
   BoxFiles& box_;
   bool finished_ = false;
@@ -85,6 +93,16 @@ class CardLoader {
   std::vector<Key> chunkKeys_;
   KeySet cardKeysSeen_{cardKeys_};
   std::unordered_set<std::string> rareChunkKeys_;
+  // The data records not yet written, numbered on from pendingFirst_, to go to the file
+  // in one write. The keys from keptCardKeys_ and keptChunkKeys_ on are those of cards
+  // with a record among them and count only once the card is whole in the file;
+  // chunkKeyEnds_ holds for each of those cards where its chunk keys end.
+  std::vector<std::uint8_t> pending_;
+  std::int32_t pendingFirst_ = 0;
+  std::int32_t pendingCount_ = 0;
+  std::size_t keptCardKeys_ = 0;
+  std::size_t keptChunkKeys_ = 0;
+  std::vector<std::size_t> chunkKeyEnds_;
 };
 
 }  // namespace cardbox

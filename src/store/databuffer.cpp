@@ -33,6 +33,10 @@ constexpr std::int64_t kMinMapping = 64 * 1024;
 // so that a small box stays small on disk while it is open.
 constexpr std::int64_t kSmallestGrowthStep = 64 * 1024;
 constexpr std::int64_t kLargestGrowthStep = 1024 * 1024;
+// A write at least this long that runs past the zeros ahead goes to the system as it
+// is: its own bytes take the disk space, so zeros written first and a fault on every
+// page of the mapping would only cost time.
+constexpr std::size_t kWriteThroughSize = 64 * 1024;
 const std::uint8_t kZeros[64 * 1024] = {};
 
 struct FileCopy {
@@ -212,6 +216,9 @@ bool MappedUpTo(platform::FileHandle handle, FileCopy& copy, std::int64_t end) {
 platform::IoResult WriteBuffered(platform::FileHandle handle, FileCopy& copy, std::int64_t offset,
                                  const std::uint8_t* data, std::size_t count) {
   const std::int64_t end = offset + static_cast<std::int64_t>(count);
+  if (copy.map && count >= kWriteThroughSize && end > copy.extent) {
+    return WriteThrough(handle, copy, offset, data, count);
+  }
   // Past the store's end the file holds zeros up to its extent: what a gap must read as.
   if (MappedUpTo(handle, copy, end)) {
     std::memcpy(copy.map + offset, data, count);

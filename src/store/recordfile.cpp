@@ -276,6 +276,17 @@ void PutRecord(RecordFile& file, std::int32_t number, const void* buffer) {
   StoreOK = true;
 }
 
+std::int32_t PutRecords(RecordFile& file, std::int32_t first, const void* buffer,
+                        std::int32_t count) {
+  const std::size_t size = static_cast<std::size_t>(count) * file.RecordSize;
+  const platform::IoResult r =
+      first < 0 || count < 0 ? platform::IoResult{platform::kGeneralFailure, 0}
+                             : detail::WriteFile(file.Handle, OffsetOf(file, first), buffer, size);
+  StoreStatus = r.error != platform::kOk ? r.error : (r.bytes < size ? kShortWrite : 0);
+  StoreOK = StoreStatus == 0;
+  return static_cast<std::int32_t>(r.bytes / file.RecordSize);
+}
+
 void DeleteRecord(RecordFile& file, std::int32_t number) {
   CheckRecordNumber(file, number, 1);
   detail::PutInt32(workBuffer.data(), file.FreeHead);

@@ -105,6 +105,12 @@ void GetRecord(RecordFile& file, std::int32_t number, void* buffer);
 // until the next write to the file.
 const std::uint8_t* MappedRecords(RecordFile& file, std::int32_t count);
 void PutRecord(RecordFile& file, std::int32_t number, const void* buffer);
+// Writes count records from buffer, one after another, to the numbers from first on in
+// one write. Returns how many of them, from first on, reached the file whole; where that
+// is fewer than count, StoreStatus says why and StoreOK is false, but nothing is reported
+// yet: the caller takes note of the records written, then calls FatalStoreError.
+std::int32_t PutRecords(RecordFile& file, std::int32_t first, const void* buffer,
+                        std::int32_t count);
 // Puts the record at the head of the free chain.
 void DeleteRecord(RecordFile& file, std::int32_t number);
 
