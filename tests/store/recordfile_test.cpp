@@ -210,6 +210,63 @@ TEST_F(RecordFileTest, DataBufferKeepsDiskAndReadsInStep) {
   }
 }
 
+// A run of records numbered ahead goes to the file in one write, far past the zeros a
+// mapped file keeps ahead; the records around it are stored as usual.
+TEST_F(RecordFileTest, ARunOfRecordsWrittenAtOnceReadsBackAndEndsTheFile) {
+  constexpr int kRun = 5000;  // 100,000 bytes
+  for (const BufferMode& mode : kBufferModes) {
+    SCOPED_TRACE(mode.name);
+    UseBufferMode(mode);
+    store::MakeRecordFile(file_, "DATA.DAT", kSize);
+    for (int i = 0; i < 3; ++i) store::AddRecord(file_, RecordOf('a').data());
+    std::vector<std::uint8_t> run;
+    for (int i = 0; i < kRun; ++i) {
+      ASSERT_EQ(store::NewRecordNumber(file_), 4 + i);
+      const auto record = RecordOf(static_cast<char>('0' + i % 64));
+      run.insert(run.end(), record.begin(), record.end());
+    }
+    EXPECT_EQ(store::PutRecords(file_, 4, run.data(), kRun), kRun);
+    EXPECT_TRUE(store::StoreOK);
+    EXPECT_EQ(store::AddRecord(file_, RecordOf('z').data()), 4 + kRun);
+    std::array<std::uint8_t, kSize> back{};
+    for (const int i : {0, 1, kRun / 2, kRun - 1}) {
+      store::GetRecord(file_, 4 + i, back.data());
+      EXPECT_EQ(back, RecordOf(static_cast<char>('0' + i % 64))) << "record " << 4 + i;
+    }
+    const auto bytes = OpenFileBytes("DATA.DAT", (5u + kRun) * kSize);
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), bytes.begin() + 4 * kSize));
+    EXPECT_EQ(bytes[(4 + kRun) * kSize], 'z');
+    store::CloseRecordFile(file_);
+    EXPECT_EQ(FileBytes("DATA.DAT").size(), (5u + kRun) * kSize);
+  }
+}
+
+// A run that the disk takes only in part tells how many of its records reached the file
+// whole and leaves the report to the caller.
+TEST_F(RecordFileTest, ARunCutShortSaysHowManyRecordsReachedTheFile) {
+  for (const bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "mapped" : "not mapped");
+    platform::SetFs(&double_);
+    double_.AllowMapping(mapped);
+    store::MakeRecordFile(file_, "DATA.DAT", kSize);
+    constexpr int kRun = 5000;  // 100,000 bytes
+    std::vector<std::uint8_t> run;
+    for (int i = 0; i < kRun; ++i) {
+      store::NewRecordNumber(file_);
+      const auto record = RecordOf('r');
+      run.insert(run.end(), record.begin(), record.end());
+    }
+    double_.FailNth(platform::FaultOp::kWrite, 1, platform::FaultKind::kShort);
+    EXPECT_EQ(store::PutRecords(file_, 1, run.data(), kRun), kRun / 2);  // half the bytes
+    EXPECT_FALSE(store::StoreOK);
+    EXPECT_EQ(store::StoreStatus, store::kShortWrite);
+    store::GetRecord(file_, kRun / 2, run.data());
+    EXPECT_EQ(run[0], 'r');
+    store::StoreStatus = 0;
+    store::CloseRecordFile(file_);
+  }
+}
+
 TEST_F(RecordFileTest, WritingPastTheEndFillsTheGapWithZeros) {
   for (const BufferMode& mode : kBufferModes) {
     SCOPED_TRACE(mode.name);
