@@ -107,10 +107,30 @@ class RecordReader {
       field.tooLong = false;
     }
     while (!EndsField(i)) {
-      Store(field, text_[i], i);
-      ++i;
+      const std::size_t run = PlainRun(i, field);
+      if (run == 0) {
+        Store(field, text_[i], i);
+        ++i;
+        continue;
+      }
+      field.text.append(text_.substr(i, run));
+      if (field.text.size() == kMaxFieldLength) field.tooLong = true;
+      i += run;
     }
     return i;
+  }
+
+  // How many characters from i on the field takes as they stand, the way Store takes
+  // them one by one: unmarked ones up to the next separator or line end, as many as it
+  // has room for.
+  std::size_t PlainRun(std::size_t i, const Field& field) {
+    if (Marked(i)) return 0;
+    const std::size_t nextMark = cursor_ < marks_.size() ? marks_[cursor_].pos : text_.size();
+    const std::size_t end =
+        std::min({nextMark, text_.size(), i + (kMaxFieldLength - field.text.size())});
+    std::size_t j = i;
+    while (j < end && text_[j] != format_.separator && text_[j] != '\r' && text_[j] != '\n') ++j;
+    return j - i;
   }
 
   // The quoted field whose opening quote is at start; npos when it was none.
