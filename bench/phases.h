@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,17 +31,22 @@ inline std::map<std::string, double>& Seconds() {
   return seconds;
 }
 
+// Keeps time as the phase's time when it is the fastest run so far.
+inline void KeepFastest(const std::string& phase, double time) {
+  const auto [entry, first] = Seconds().try_emplace(phase, time);
+  if (!first) entry->second = std::min(entry->second, time);
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Times its scope as one run of a phase.
 class PhaseTimer {
  public:
   explicit PhaseTimer(std::string name)
       : name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
-  ~PhaseTimer() {
-    const double time =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const auto [entry, first] = Seconds().try_emplace(name_, time);
-    if (!first) entry->second = std::min(entry->second, time);
-  }
+  ~PhaseTimer() { KeepFastest(name_, SecondsSince(start_)); }
   PhaseTimer(const PhaseTimer&) = delete;
   PhaseTimer& operator=(const PhaseTimer&) = delete;
 
@@ -181,6 +187,23 @@ inline std::string MakeWord(std::mt19937& random, int n) {
   std::string word(length(random), ' ');
   for (char& c : word) c = letters[letter(random)];
   return word + std::to_string(n);
+}
+
+// Words of 4..30 lower-case letters with a running number, so all are distinct and spread
+// over the alphabet as a vocabulary is.
+inline std::string MakeLetterWord(std::mt19937& random, int n) {
+  static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> length(4, 30);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::string word;
+  for (int i = length(random); i > 0; --i) word.push_back(letters[letter(random)]);
+  return word + " " + std::to_string(n);
+}
+
+// The scratch directory of one run of the benchmark program name.
+inline std::filesystem::path RunDirectory(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("wl_" + name + "_bench_" + std::to_string(::getpid()));
 }
 
 }  // namespace bench

@@ -4,17 +4,16 @@
 // NAME.LRN. Every phase runs three times and its fastest run counts. Ends with the line
 //   schedule: start_ms=A answer_ms=B next_us=C
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
 #include "cardbox/cardbox.h"
+#include "phases.h"
 #include "schedule/schedule.h"
 #include "store/recordfile.h"
 
@@ -25,32 +24,10 @@ namespace fs = std::filesystem;
 constexpr int kCards = 200000;
 constexpr int kScheduled = 20000;
 constexpr int kAnswers = 200;
-constexpr int kRuns = 3;
 constexpr std::int64_t kToday = 20823;  // 5 January 2027
 
-std::map<std::string, double> seconds;  // phase -> fastest run
-
-void Keep(const std::string& phase, double time) {
-  const auto [entry, first] = seconds.try_emplace(phase, time);
-  if (!first) entry->second = std::min(entry->second, time);
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string MakeWord(std::mt19937& random, int n) {
-  static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-  std::uniform_int_distribution<int> length(4, 30);
-  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-  std::string word;
-  for (int i = length(random); i > 0; --i) word.push_back(letters[letter(random)]);
-  return word + " " + std::to_string(n);
-}
-
-fs::path BenchDir() {
-  static const fs::path dir =
-      fs::temp_directory_path() / ("wl_schedule_bench_" + std::to_string(::getpid()));
+const fs::path& BenchDir() {
+  static const fs::path dir = bench::RunDirectory("schedule");
   return dir;
 }
 
@@ -81,7 +58,7 @@ void WriteBench() {
   schedule::Schedules schedules;
   for (int n = 0; n < kCards; ++n) {
     cardbox::CardRecord card;
-    card.Vokabel = MakeWord(random, n);
+    card.Vokabel = bench::MakeLetterWord(random, n);
     card.Uebersetzung1 = "translation " + std::to_string(n);
     cardbox::WriteCard(box.files, card, card.Vokabel, true);
     if (n % (kCards / kScheduled) != 0) continue;
@@ -132,7 +109,7 @@ void Start(benchmark::State& state) {
     Run run;
     const auto start = std::chrono::steady_clock::now();
     StartRun(run);
-    Keep("start", Since(start));
+    bench::KeepFastest("start", bench::SecondsSince(start));
     if (run.words.size() != kCards || run.schedules.size() != kScheduled || run.pool.empty()) {
       state.SkipWithError("plan incomplete");
     }
@@ -154,7 +131,7 @@ void NextAndAnswer(benchmark::State& state) {
       auto start = std::chrono::steady_clock::now();
       cardbox::CardRecord card;
       cardbox::ReadCard(box.files, card, word, true);
-      next += Since(start);
+      next += bench::SecondsSince(start);
       start = std::chrono::steady_clock::now();
       const auto found = run.schedules.find(word);
       const schedule::CardSchedule* before =
@@ -164,30 +141,25 @@ void NextAndAnswer(benchmark::State& state) {
       run.file.RecordAnswer(
           {.time = {2027, 1, 5, 10, 0, 0}, .word = word, .rating = schedule::Rating::kGood}, after);
       if (after) run.schedules[word] = *after;
-      answer += Since(start);
+      answer += bench::SecondsSince(start);
     }
-    Keep("next", next / kAnswers);
-    Keep("answer", answer / kAnswers);
+    bench::KeepFastest("next", next / kAnswers);
+    bench::KeepFastest("answer", answer / kAnswers);
     cardbox::CloseBox(box);
   }
 }
 
-void Phase(benchmark::internal::Benchmark* phase) {
-  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK(Start)->Apply(Phase);
-BENCHMARK(NextAndAnswer)->Apply(Phase);
+BENCHMARK(Start)->Apply(bench::Phase);
+BENCHMARK(NextAndAnswer)->Apply(bench::Phase);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   WriteBench();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("schedule: start_ms=%.1f answer_ms=%.2f next_us=%.1f\n", seconds["start"] * 1e3,
-              seconds["answer"] * 1e3, seconds["next"] * 1e6);
+  bench::RunPhases(argc, argv);
+  std::printf("schedule: start_ms=%.1f answer_ms=%.2f next_us=%.1f\n",
+              bench::Seconds()["start"] * 1e3, bench::Seconds()["answer"] * 1e3,
+              bench::Seconds()["next"] * 1e6);
   fs::remove_all(BenchDir());
   return 0;
 }

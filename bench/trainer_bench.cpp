@@ -5,17 +5,16 @@
 //   training: start_ms=A start2_ms=B pick_us=C
 // where C is the mean time of one draw in the slower of the two modes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
 #include "cardbox/cardbox.h"
+#include "phases.h"
 #include "store/recordfile.h"
 #include "trainer/pool.h"
 
@@ -25,33 +24,9 @@ namespace fs = std::filesystem;
 
 constexpr int kCards = 200000;
 constexpr int kDraws = 10000;
-constexpr int kRuns = 3;
 
-std::map<std::string, double> seconds;  // phase -> fastest run
-
-void Keep(const std::string& phase, double time) {
-  const auto [entry, first] = seconds.try_emplace(phase, time);
-  if (!first) entry->second = std::min(entry->second, time);
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Words of 4..30 letters with a running number, so all are distinct and spread over
-// the alphabet as a vocabulary is.
-std::string MakeWord(std::mt19937& random, int n) {
-  static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-  std::uniform_int_distribution<int> length(4, 30);
-  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
-  std::string word;
-  for (int i = length(random); i > 0; --i) word.push_back(letters[letter(random)]);
-  return word + " " + std::to_string(n);
-}
-
-fs::path BenchDir() {
-  static const fs::path dir =
-      fs::temp_directory_path() / ("wl_trainer_bench_" + std::to_string(::getpid()));
+const fs::path& BenchDir() {
+  static const fs::path dir = bench::RunDirectory("trainer");
   return dir;
 }
 
@@ -73,7 +48,7 @@ void WriteBenchBox() {
   std::mt19937 random(1994);
   for (int n = 0; n < kCards; ++n) {
     cardbox::CardRecord card;
-    card.Vokabel = MakeWord(random, n);
+    card.Vokabel = bench::MakeLetterWord(random, n);
     card.Uebersetzung1 = "translation " + std::to_string(n);
     card.LetzteAbfrage = "311226";
     cardbox::WriteCard(box.files, card, card.Vokabel, true);
@@ -91,7 +66,7 @@ void Start(benchmark::State& state, trainer::RandomMode mode, const char* phase)
     if (ready && mode == trainer::RandomMode::kRecordNumber) {
       ready = !pool.PrepareNumberFile(nullptr).failed;
     }
-    Keep(phase, Since(start));
+    bench::KeepFastest(phase, bench::SecondsSince(start));
     if (!ready || pool.Remaining() != kCards) state.SkipWithError("pool incomplete");
     pool.Close();
     cardbox::CloseBox(box);
@@ -113,7 +88,7 @@ void Picks(benchmark::State& state, trainer::RandomMode mode, const char* phase)
       if (lastWrong.empty()) state.SkipWithError("empty draw");
       benchmark::DoNotOptimize(card);
     }
-    Keep(phase, Since(start) / kDraws);
+    bench::KeepFastest(phase, bench::SecondsSince(start) / kDraws);
     pool.Close();
     cardbox::CloseBox(box);
   }
@@ -132,26 +107,21 @@ void PickRecordNumber(benchmark::State& state) {
   Picks(state, trainer::RandomMode::kRecordNumber, "pick2");
 }
 
-void Phase(benchmark::internal::Benchmark* phase) {
-  phase->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK(StartAscii)->Apply(Phase);
-BENCHMARK(StartRecordNumber)->Apply(Phase);
-BENCHMARK(PickAscii)->Apply(Phase);
-BENCHMARK(PickRecordNumber)->Apply(Phase);
+BENCHMARK(StartAscii)->Apply(bench::Phase);
+BENCHMARK(StartRecordNumber)->Apply(bench::Phase);
+BENCHMARK(PickAscii)->Apply(bench::Phase);
+BENCHMARK(PickRecordNumber)->Apply(bench::Phase);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   WriteBenchBox();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("training: start_ms=%.1f start2_ms=%.1f pick_us=%.1f\n", seconds["start"] * 1e3,
-              seconds["start2"] * 1e3, std::max(seconds["pick"], seconds["pick2"]) * 1e6);
-  std::printf("training draws: ascii_us=%.1f record_number_us=%.1f\n", seconds["pick"] * 1e6,
-              seconds["pick2"] * 1e6);
+  bench::RunPhases(argc, argv);
+  std::printf("training: start_ms=%.1f start2_ms=%.1f pick_us=%.1f\n",
+              bench::Seconds()["start"] * 1e3, bench::Seconds()["start2"] * 1e3,
+              std::max(bench::Seconds()["pick"], bench::Seconds()["pick2"]) * 1e6);
+  std::printf("training draws: ascii_us=%.1f record_number_us=%.1f\n",
+              bench::Seconds()["pick"] * 1e6, bench::Seconds()["pick2"] * 1e6);
   fs::remove_all(BenchDir());
   return 0;
 }
