@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "schedule/schedule.h"
+#include "support/plan_file.h"
 #include "support/scratch_directory.h"
 
 namespace schedule {
@@ -36,20 +37,7 @@ LoggedAnswer Answer(const std::string& word, Rating rating, int day = 5) {
 
 // What sqlite3 shows a user of the file.
 std::string Query(const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2("TEST.LRN", &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string out;
-  sqlite3_exec(
-      db, sql.c_str(),
-      [](void* text, int n, char** values, char**) {
-        auto& o = *static_cast<std::string*>(text);
-        for (int i = 0; i < n; ++i)
-          o += std::string(values[i] ? values[i] : "NULL") + (i + 1 < n ? "|" : "\n");
-        return 0;
-      },
-      &out, nullptr);
-  sqlite3_close(db);
-  return out;
+  return testsupport::QueryPlanFile("TEST.LRN", sql);
 }
 
 class LearnFileTest : public testing::Test {

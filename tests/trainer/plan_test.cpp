@@ -1,12 +1,12 @@
 // The learning plan in training runs: every answer rated and logged, the "Plan" draw
 // principle with its window, and the list of the cards missed at the end of a run.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "schedule/schedule.h"
+#include "support/plan_file.h"
 #include "trainer/planwindow.h"
 #include "trainer/trainer.h"
 #include "training_fixture.h"
@@ -18,21 +18,7 @@ constexpr std::uint64_t kSeed = 42;
 
 // What sqlite3 shows of the box's plan.
 std::string Query(const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2("TEST.LRN", &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string out;
-  sqlite3_exec(
-      db, sql.c_str(),
-      [](void* text, int n, char** values, char**) {
-        auto& o = *static_cast<std::string*>(text);
-        for (int i = 0; i < n; ++i) {
-          o += std::string(values[i] ? values[i] : "NULL") + (i + 1 < n ? "|" : "\n");
-        }
-        return 0;
-      },
-      &out, nullptr);
-  sqlite3_close(db);
-  return out;
+  return testsupport::QueryPlanFile("TEST.LRN", sql);
 }
 
 class PlanRunTest : public TrainingTest {
