@@ -87,17 +87,11 @@ void FinishCommand(Session& session, EntryId id) {
   if (effects & kCardAndFooter) RedrawCardAndFooter(session);
 }
 
-// F1 in the command's dialogs explains the entry that runs it.
-tui::HelpScope HelpOfEntry(EntryId id) {
-  const MenuPlace place = PlaceOf(id);
-  return tui::HelpScope({place.menu, place.entry});
-}
-
 }  // namespace
 
 void DispatchCommand(Session& session, EntryId id) {
   {
-    const tui::HelpScope help = HelpOfEntry(id);
+    const tui::HelpScope help(HelpContextOf(id));  // F1 in its dialogs explains the entry
     RecordOf(id).run(session);
   }
   FinishCommand(session, id);
@@ -107,7 +101,7 @@ void DispatchCommandOnCard(Session& session, EntryId id, cardbox::CardRecord& ca
   const CardCommand run = RecordOf(id).runOnCard;
   if (!run) return;
   {
-    const tui::HelpScope help = HelpOfEntry(id);
+    const tui::HelpScope help(HelpContextOf(id));
     run(session, card);
   }
   FinishCommand(session, id);

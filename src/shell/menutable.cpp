@@ -859,6 +859,11 @@ std::string HelpTopicName(int menu, int entry) {
   return MenuName(menu) + " > " + std::string(record->topic);
 }
 
+tui::HelpContext HelpContextOf(EntryId id) {
+  const MenuPlace place = PlaceOf(id);
+  return {place.menu, place.entry};
+}
+
 std::optional<tui::HelpContext> HelpContextNamed(std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (int m = 1; m <= kLayout.menus; ++m) {

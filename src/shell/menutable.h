@@ -102,5 +102,7 @@ std::optional<EntryId> DirectKeyEntry(unsigned char key);
 std::string HelpTopicName(int menu, int entry);
 // The context that F1 passes for the topic of that name; none for other names.
 std::optional<tui::HelpContext> HelpContextNamed(std::string_view name);
+// The context of an entry's topic: its place.
+tui::HelpContext HelpContextOf(EntryId id);
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "session/statusline.h"
 #include "shell/commands.h"
 #include "shell/dispatch.h"
+#include "shell/menutable.h"
 #include "shell/menutree.h"
 #include "shell/planreport.h"
 #include "shell/profile.h"
@@ -29,6 +30,7 @@
 #include "store/recordfile.h"
 #include "tui/colors.h"
 #include "tui/dialogs.h"
+#include "tui/help.h"
 #include "tui/keyreader.h"
 #include "tui/menu.h"
 #include "tui/runtimeerror.h"
@@ -208,6 +210,8 @@ void ChooseWorkFile(Session& session) {
 // Opens the work file as the current box; false when it is damaged (the user was told
 // and can run the repair program), or open in another program and the user chose to end.
 bool OpenWorkFile(Session& session) {
+  // A new box asks for its first card here, as Datei → Neue Datei anlegen does.
+  const tui::HelpScope help(HelpContextOf(EntryId::kNewBox));
   for (;;) {
     const cardbox::OpenResult opened = cardform::OpenCurrentBox(session);
     if (opened) break;
@@ -346,8 +350,7 @@ void InstallGlobalKeys() {
   tui::InstallScreenSaver();
   // Ctrl-F6 opens the calendar anywhere; its F1 explains it as the menu entry does.
   tui::Keys().SetCalendar([] {
-    const MenuPlace place = PlaceOf(EntryId::kCalendar);
-    const tui::HelpScope help({place.menu, place.entry});
+    const tui::HelpScope help(HelpContextOf(EntryId::kCalendar));
     extras::ShowCalendar();
   });
 }

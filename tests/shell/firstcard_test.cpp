@@ -222,6 +222,28 @@ TEST_F(FirstCard, AltXAfterTheLastCardWasDeletedEndsTheProgramWithTheBox) {
   EXPECT_NE(ReadFile("WORTLUX.PRO").find(".WORKFILE:NEU\r\n"), std::string::npos);
 }
 
+// A box named on the command line that does not exist yet: F1 on the question at its first
+// card explains new boxes, and how to give one up, as for Datei → Neue Datei anlegen.
+TEST_F(FirstCard, F1AtTheFirstCardOfANewBoxExplainsNewBoxes) {
+  fs::create_directory("work");
+  fs::current_path("work");
+  {
+    tui::testing::ScreenTest test;
+    shelltest::CaptureWhileWaiting();
+    ScriptedTerminal& t = test.Term();
+    t.Wait(200).Key(key::kEnter);  // the information window
+    t.Key(key::kEnter);            // "A C H T U N G !"
+    for (unsigned char k : {key::kEsc, key::kF1, key::kEsc, key::kEsc}) t.Wait(100).Key(k);
+    t.Wait(100).Type("Haus").Keys({key::kEnter, key::kF10, kAltX});
+    session::Session run;
+    EXPECT_EQ(shell::RunShell(run, {"neu"}), 0);
+    EXPECT_TRUE(t.ScriptEmpty()) << shelltest::Captured();
+  }
+  EXPECT_NE(shelltest::Captured().find("M/ Neuen Karteikasten anlegen "), std::string::npos)
+      << shelltest::Captured();
+  EXPECT_TRUE(fs::exists("NEU.DAT"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FirstCard, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
