@@ -1,28 +1,28 @@
 #!/bin/sh
-# End-to-end run of the learning plan over three days moved along with faketime, in a
+# End-to-end run of the learning plan over three days, the wall clock moved along, in a
 # detached 80 x 25 tmux pane: on the first day a new box gets two cards and a "Plan" run
 # asks both (one right, one wrong, the missed card listed at the end); "wortlux --due"
 # names what falls due on the next days, the second day asks just the card missed, the
 # fourth day the other one, and "wortlux --schedule" shows both cards' schedules.
-# Usage: plan_e2e.sh BINARY. Exit 77 (skipped) when tmux or faketime is missing.
+# Usage: plan_e2e.sh BINARY SHIFTED_CLOCK. SHIFTED_CLOCK is the test's library that, when
+# preloaded, moves the wall clock to SHIFTED_CLOCK_START. Exit 77 (skipped) when tmux is
+# missing.
 set -u
 binary=$1
+shifted_clock=$2
 
-command -v faketime >/dev/null 2>&1 || { echo "faketime not installed: skipped"; exit 77; }
 session=plan
 fail_fast=1
 . "$(dirname "$0")/tmux_lib.sh"
 box="$work/box"
 mkdir "$box"
-# The wall clock is moved; the program's timers keep the real monotonic clock.
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-
-# The program on the given day, from nine in the morning on.
+# The program on the given day, from nine in the morning on (local time); its timers keep
+# the real monotonic clock.
 run_on() {
-  start_pane "cd '$box' && faketime -f '@$1 09:00:00' '$binary'; echo EXIT=\$?"
+  start_pane "cd '$box' && LD_PRELOAD='$shifted_clock' SHIFTED_CLOCK_START=$(date -d "$1 09:00:00" +%s) '$binary'; echo EXIT=\$?"
 }
 report_on() {
-  (cd "$box" && faketime -f "@$1 12:00:00" "$binary" "$2" WORTLUX)
+  (cd "$box" && LD_PRELOAD="$shifted_clock" SHIFTED_CLOCK_START=$(date -d "$1 12:00:00" +%s) "$binary" "$2" WORTLUX)
 }
 
 card() {
