@@ -19,10 +19,12 @@ mkdir "$box"
 # The program on the given day, from nine in the morning on (local time); its timers keep
 # the real monotonic clock.
 run_on() {
-  start_pane "cd '$box' && LD_PRELOAD='$shifted_clock' SHIFTED_CLOCK_START=$(date -d "$1 09:00:00" +%s) '$binary'; echo EXIT=\$?"
+  start=$(date -d "$1 09:00:00" +%s)
+  start_pane "cd '$box' && LD_PRELOAD='$shifted_clock' SHIFTED_CLOCK_START=$start '$binary'; echo EXIT=\$?"
 }
 report_on() {
-  (cd "$box" && LD_PRELOAD="$shifted_clock" SHIFTED_CLOCK_START=$(date -d "$1 12:00:00" +%s) "$binary" "$2" WORTLUX)
+  start=$(date -d "$1 12:00:00" +%s)
+  (cd "$box" && LD_PRELOAD="$shifted_clock" SHIFTED_CLOCK_START=$start "$binary" "$2" WORTLUX)
 }
 
 card() {
