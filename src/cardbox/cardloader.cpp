@@ -55,19 +55,22 @@ std::uint64_t EightBytesAt(std::string_view key, std::size_t ahead) {
   return bytes;
 }
 
-std::uint32_t HashOf(std::string_view key) {
+}  // namespace
+
+std::uint32_t CardLoader::KeySet::HashOf(std::string_view key) {
   return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
 }
 
-}  // namespace
-
-bool CardLoader::KeySet::Contains(std::string_view key) const {
-  return slots_[Find(key, HashOf(key))].position != 0;
+void CardLoader::KeySet::FetchAhead(std::uint32_t hash) const {
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
-void CardLoader::KeySet::Insert(std::size_t position) {
+bool CardLoader::KeySet::Contains(std::string_view key, std::uint32_t hash) const {
+  return slots_[Find(key, hash)].position != 0;
+}
+
+void CardLoader::KeySet::Insert(std::size_t position, std::uint32_t hash) {
   const std::string_view key = keys_[position].stored;
-  const std::uint32_t hash = HashOf(key);
   slots_[Find(key, hash)] = {hash, static_cast<std::uint32_t>(position + 1)};
   if (++used_ * 2 > slots_.size()) Grow();
 }
@@ -107,8 +110,8 @@ CardLoader::Key CardLoader::KeyOf(std::string_view stored, std::int32_t ref) {
 
 // A word is refused where inserting it into the card list, or any of its chunks into the
 // chunk index, would find the key there already.
-bool CardLoader::Taken(const std::string& word, std::string_view cardKey) {
-  if (cardKeysSeen_.Contains(cardKey)) return true;
+bool CardLoader::Taken(const std::string& word, std::string_view cardKey, std::uint32_t hash) {
+  if (cardKeysSeen_.Contains(cardKey, hash)) return true;
   if (!HasRankZero(word)) return false;
   char room[kMaxSortKeyLength];
   const std::string_view first = StoredForm(ChunkKey(word, 1), kChunkKeyLength, room);
@@ -117,23 +120,27 @@ bool CardLoader::Taken(const std::string& word, std::string_view cardKey) {
 
 bool CardLoader::Add(const CardRecord& card, const std::string& word) {
   if (word.size() > static_cast<std::size_t>(kMaxWordLength)) return false;
-  char room[kMaxSortKeyLength];
-  const std::string_view cardKey = StoredForm(word, kCardKeyLength, room);
-  if (Taken(word, cardKey)) return false;
-  NoteChange(box_);
+  char cardRoom[kMaxSortKeyLength];
+  const std::string_view cardKey = StoredForm(word, kCardKeyLength, cardRoom);
+  const std::uint32_t hash = KeySet::HashOf(cardKey);
+  cardKeysSeen_.FetchAhead(hash);
   NumberDigits digits;
-  const std::vector<std::string> chunks = PackSlots(CardSlotViews(card, digits));
-  std::vector<std::int32_t> refs;
-  refs.reserve(chunks.size());
+  std::vector<std::string>& chunks = thisCardsChunks_;
+  PackSlotsInto(CardSlotViews(card, digits), chunks);
+  if (Taken(word, cardKey, hash)) return false;
+  NoteChange(box_);
+  // The card's chunk keys join the others only once all its records are taken: a write
+  // that fails on the way drops the keys of the cards not whole in the file.
+  thisCardsChunkKeys_.clear();
+  char chunkRoom[kMaxSortKeyLength];
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    refs.push_back(Append(EncodeChunkRecord(ChunkKey(word, static_cast<int>(i) + 1), chunks[i])));
+    const std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
+    const std::int32_t ref = Append(EncodeChunkRecord(chunkKey, chunks[i]));
+    thisCardsChunkKeys_.push_back(KeyOf(StoredForm(chunkKey, kChunkKeyLength, chunkRoom), ref));
   }
   cardKeys_.push_back(KeyOf(cardKey, 0));
-  cardKeysSeen_.Insert(cardKeys_.size() - 1);
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    const std::string chunkKey = ChunkKey(word, static_cast<int>(i) + 1);
-    chunkKeys_.push_back(KeyOf(StoredForm(chunkKey, kChunkKeyLength, room), refs[i]));
-  }
+  cardKeysSeen_.Insert(cardKeys_.size() - 1, hash);
+  chunkKeys_.insert(chunkKeys_.end(), thisCardsChunkKeys_.begin(), thisCardsChunkKeys_.end());
   chunkKeyEnds_.push_back(chunkKeys_.size());
   if (pending_.size() >= kPendingBytes) WritePending();
   return true;
@@ -191,12 +198,38 @@ namespace {
 // the build cannot refuse them; should it all the same, the cards are in the data file
 // but not in the indexes, and the store's report sends the user to Kartfix.
 template <typename Key>
-void BuildIndexOf(std::vector<Key>& keys, store::IndexFile& index) {
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+void SortIntoIndexOrder(std::vector<Key>& keys) {
+  const auto before = [](const Key& a, const Key& b) {
     if (a.head != b.head) return a.head < b.head;
     if (a.next != b.next) return a.next < b.next;
+    // The first sixteen bytes are alike; where both keys have them all, the rest decides.
+    constexpr std::size_t kInNumbers = 16;
+    if (a.stored.size() >= kInNumbers && b.stored.size() >= kInNumbers) {
+      return a.stored.substr(kInNumbers) < b.stored.substr(kInNumbers);
+    }
     return a.stored < b.stored;
-  });
+  };
+  // First into buckets by the first two bytes, then each bucket by itself: the buckets
+  // are small enough to be sorted in the cache.
+  constexpr int kBucketShift = 48;
+  constexpr std::size_t kBuckets = std::size_t{1} << (64 - kBucketShift);
+  std::vector<std::uint32_t> starts(kBuckets + 1, 0);
+  for (const Key& key : keys) ++starts[(key.head >> kBucketShift) + 1];
+  for (std::size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+  std::vector<Key> sorted(keys.size());
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const Key& key : keys) sorted[next[key.head >> kBucketShift]++] = key;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    if (starts[b + 1] - starts[b] > 1) {
+      std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1], before);
+    }
+  }
+  keys.swap(sorted);
+}
+
+template <typename Key>
+void BuildIndexOf(std::vector<Key>& keys, store::IndexFile& index) {
+  SortIntoIndexOrder(keys);
   std::vector<store::BulkItem> items;
   items.reserve(keys.size());
   for (const Key& key : keys) items.push_back({key.stored, key.ref});

@@ -57,9 +57,13 @@ class CardLoader {
   class KeySet {
    public:
     explicit KeySet(const std::vector<Key>& keys) : keys_(keys) {}
-    bool Contains(std::string_view key) const;
+    static std::uint32_t HashOf(std::string_view key);
+    // Asks for the place of a key with this hash ahead of its look-up, which then need not
+    // wait for the memory.
+    void FetchAhead(std::uint32_t hash) const;
+    bool Contains(std::string_view key, std::uint32_t hash) const;
     // Takes in the key at position, which it does not hold yet.
-    void Insert(std::size_t position);
+    void Insert(std::size_t position, std::uint32_t hash);
 
    private:
     struct Slot {
@@ -75,7 +79,7 @@ class CardLoader {
   };
 
   Key KeyOf(std::string_view stored, std::int32_t ref);
-  bool Taken(const std::string& word, std::string_view cardKey);
+  bool Taken(const std::string& word, std::string_view cardKey, std::uint32_t hash);
   // Takes the next data record into the records not yet written; returns its number.
   std::int32_t Append(const ChunkRecordBytes& record);
   void WritePending();
@@ -91,6 +95,9 @@ class CardLoader {
   std::size_t blockUsed_ = 0;
   std::vector<Key> cardKeys_;
   std::vector<Key> chunkKeys_;
+  // The chunks and chunk keys of the card being added, kept to be filled anew.
+  std::vector<std::string> thisCardsChunks_;
+  std::vector<Key> thisCardsChunkKeys_;
   KeySet cardKeysSeen_{cardKeys_};
   std::unordered_set<std::string> rareChunkKeys_;
   // The data records not yet written, numbered on from pendingFirst_, to go to the file

@@ -61,16 +61,23 @@ std::vector<std::string> PackSlots(const SlotTexts& slots) {
 }
 
 std::vector<std::string> PackSlots(const SlotViews& slots) {
+  std::vector<std::string> chunks;
+  PackSlotsInto(slots, chunks);
+  return chunks;
+}
+
+void PackSlotsInto(const SlotViews& slots, std::vector<std::string>& chunks) {
   // Each stored field is the trimmed text plus one blank: its length is trimmed + 1.
   std::array<std::string_view, kSlotCount> trimmed;
   for (int i = 0; i < kSlotCount; ++i) trimmed[i] = TrimRight(slots[i]);
   const int lastSlot = std::min(LastFilledSlot(trimmed) + 1, kSlotCount);
 
-  std::vector<std::string> chunks;
+  std::size_t count = 0;
   int slot = 1;
   do {
-    std::string chunk;
-    chunk.reserve(kChunkFillLimit);
+    if (count == chunks.size()) chunks.emplace_back().reserve(kChunkFillLimit);
+    std::string& chunk = chunks[count++];
+    chunk.clear();
     while (slot <= lastSlot && chunk.size() + trimmed[slot - 1].size() + 1 < kChunkFillLimit) {
       const std::string_view text = trimmed[slot - 1];
       chunk.push_back(static_cast<char>(text.size() + 1));
@@ -78,9 +85,8 @@ std::vector<std::string> PackSlots(const SlotViews& slots) {
       chunk.push_back(' ');
       ++slot;
     }
-    chunks.push_back(std::move(chunk));
   } while (slot < lastSlot);
-  return chunks;
+  chunks.resize(count);
 }
 
 ChunkRecordBytes EncodeChunkRecord(std::string_view key, std::string_view body) {

@@ -36,6 +36,8 @@ bool IsFirstChunkKey(std::string_view chunkKey, std::string* word);
 // slot 2) plus one blank slot where that still fits into the last chunk.
 std::vector<std::string> PackSlots(const SlotViews& slots);
 std::vector<std::string> PackSlots(const SlotTexts& slots);
+// The same into chunks, whose strings keep their room from one card to the next.
+void PackSlotsInto(const SlotViews& slots, std::vector<std::string>& chunks);
 
 // Removes trailing blanks.
 std::string_view TrimRight(std::string_view text);

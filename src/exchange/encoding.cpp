@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -44,10 +46,22 @@ int DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
+// The place of the first byte from 0x80 on at or after from; text.size() when there is
+// none. Eight bytes at a time, because a file is mostly ASCII.
+std::size_t NextNonAscii(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data() + i, 8);
+    if ((bytes & kHighBits) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 std::size_t FirstNonAscii(std::string_view text) {
-  const auto it = std::find_if(text.begin(), text.end(),
-                               [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-  return static_cast<std::size_t>(it - text.begin());
+  return NextNonAscii(text, 0);
 }
 
 // Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined read as broken.
@@ -136,8 +150,19 @@ bool IsAsciiLetter(unsigned char b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
-bool In(std::string_view set, unsigned char b) {
-  return set.find(static_cast<char>(b)) != std::string_view::npos;
+// Which of the sets above each byte is in, looked up once per byte of the file.
+enum ByteSet : std::uint8_t { kInGermanDos = 1, kInGermanWindows = 2, kInDosQuoteLike = 4 };
+
+constexpr std::array<std::uint8_t, 256> kByteSets = [] {
+  std::array<std::uint8_t, 256> sets{};
+  for (const char ch : kGermanDos) sets[static_cast<unsigned char>(ch)] |= kInGermanDos;
+  for (const char ch : kGermanWindows) sets[static_cast<unsigned char>(ch)] |= kInGermanWindows;
+  for (const char ch : kDosQuoteLike) sets[static_cast<unsigned char>(ch)] |= kInDosQuoteLike;
+  return sets;
+}();
+
+bool In(ByteSet set, unsigned char b) {
+  return (kByteSets[b] & set) != 0;
 }
 
 // Other letters in words: Windows has them from 0xC0 on (but × and ÷), DOS from 0x80 to
@@ -162,9 +187,9 @@ void ScoreByte(std::string_view text, std::size_t i, LetterScore& score) {
   const bool after = i + 1 < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i + 1]));
   if (!before && !after) return;
   const bool inside = before && after;
-  if (In(kGermanDos, b) && (inside || !In(kDosQuoteLike, b))) {
+  if (In(kInGermanDos, b) && (inside || !In(kInDosQuoteLike, b))) {
     score.dos += kGermanWeight;
-  } else if (In(kGermanWindows, b)) {
+  } else if (In(kInGermanWindows, b)) {
     score.windows += kGermanWeight;
   } else if (inside && IsOtherDosLetter(b)) {
     ++score.dos;
@@ -186,7 +211,7 @@ bool IsValidUtf8(std::string_view text) {
     char32_t c = 0;
     const int length = DecodeUtf8(text, i, c);
     if (length == 0) return false;
-    i += length;
+    i = NextNonAscii(text, i + static_cast<std::size_t>(length));
   }
   return true;
 }
@@ -199,8 +224,8 @@ FileEncoding GuessEncoding(std::string_view text) {
   if (IsAscii(text)) return FileEncoding::kCp437;
   if (IsValidUtf8(text)) return FileEncoding::kUtf8;
   LetterScore score;
-  for (std::size_t i = FirstNonAscii(text); i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) ScoreByte(text, i, score);
+  for (std::size_t i = FirstNonAscii(text); i < text.size(); i = NextNonAscii(text, i + 1)) {
+    ScoreByte(text, i, score);
   }
   return score.windows > score.dos ? FileEncoding::kWindows1252 : FileEncoding::kCp437;
 }
@@ -217,8 +242,9 @@ void DecodeText(std::string_view text, FileEncoding encoding, DecodedText& out) 
   while (i < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
-      out.text.push_back(static_cast<char>(b));
-      ++i;
+      const std::size_t end = NextNonAscii(text, i);
+      out.text.append(text.substr(i, end - i));
+      i = end;
       continue;
     }
     char32_t c = kBrokenSequence;

@@ -15,7 +15,7 @@ void ImportText::SetBytes(std::string bytes) {
   bytes_ = std::move(bytes);
   // A zero byte is no text, and a word ending in one would look like a key already in
   // its sorting form.
-  std::erase(bytes_, '\0');
+  if (bytes_.find('\0') != std::string::npos) std::erase(bytes_, '\0');
   text_ = bytes_;
   text_ = text_.substr(0, text_.find(kEndOfFileMark));
   text_ = WithoutByteOrderMark(text_);
@@ -33,7 +33,14 @@ void ImportText::SetEncoding(FileEncoding encoding) {
 }
 
 void ImportText::Decode() {
-  DecodeText(text_, encoding_, decoded_);
+  // CP437 is read as the file has it; any other encoding from its decoded copy.
+  if (encoding_ == FileEncoding::kCp437) {
+    decoded_ = DecodedText{};
+    records_ = text_;
+  } else {
+    DecodeText(text_, encoding_, decoded_);
+    records_ = decoded_.text;
+  }
   recordStart_ = where_ = TextPosition{};
 }
 
@@ -50,7 +57,7 @@ void ImportText::ReadSettingLines(FileSettings& settings) {
   where_ = TextPosition{};
   while (!AtEnd()) {
     TextPosition next = where_;
-    if (!ReadSettingLine(ReadTextLine(decoded_.text, decoded_.marks, next), settings)) break;
+    if (!ReadSettingLine(ReadTextLine(records_, decoded_.marks, next), settings)) break;
     where_ = next;
   }
   recordStart_ = where_;
@@ -58,11 +65,11 @@ void ImportText::ReadSettingLines(FileSettings& settings) {
 
 std::string_view ImportText::FirstRecordLine() const {
   TextPosition at = recordStart_;
-  return ReadTextLine(decoded_.text, decoded_.marks, at);
+  return ReadTextLine(records_, decoded_.marks, at);
 }
 
 void ImportText::ReadRecord(const RecordFormat& format, ColumnRecord& record) {
-  ReadImportRecord(decoded_.text, decoded_.marks, where_, format, record);
+  ReadImportRecord(records_, decoded_.marks, where_, format, record);
 }
 
 }  // namespace exchange

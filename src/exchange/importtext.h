@@ -35,7 +35,7 @@ class ImportText {
   std::string_view FirstRecordLine() const;
 
   // Whether every record has been read.
-  bool AtEnd() const { return where_.pos >= decoded_.text.size(); }
+  bool AtEnd() const { return where_.pos >= records_.size(); }
   // The next record: one line, or more when a quoted field holds line ends.
   void ReadRecord(const RecordFormat& format, ColumnRecord& record);
   // Back to the first record.
@@ -48,6 +48,8 @@ class ImportText {
   std::string_view text_;
   FileEncoding encoding_ = FileEncoding::kCp437;
   DecodedText decoded_;
+  // The text the records are read from: text_ itself in CP437, else decoded_.text.
+  std::string_view records_;
   TextPosition recordStart_;
   TextPosition where_;
 };

@@ -32,8 +32,17 @@ int PagesFor(std::size_t count) {
   return static_cast<int>((count + 1 + kPageItems) / (kPageItems + 1));
 }
 
+// The keys of items in key order lie anywhere in memory: asking for them a few items
+// ahead keeps the walk from waiting for each one.
+constexpr std::size_t kFetchAhead = 8;
+
+void FetchKeyAhead(std::span<const BulkItem> items, std::size_t i) {
+  if (i + kFetchAhead < items.size()) __builtin_prefetch(items[i + kFetchAhead].key.data());
+}
+
 bool Ascending(const IndexFile& index, std::span<const BulkItem> items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
+    FetchKeyAhead(items, i);
     if (items[i].key.size() > index.KeyLength) return false;
     if (i == 0) continue;
     // string_view compares bytes as unsigned, as the index does.
@@ -139,6 +148,7 @@ bool BuildIndex(IndexFile& index, std::span<const BulkItem> items) {
   std::vector<UpperItem> level = WriteLevel(
       index, items.size(), 0,
       [&](std::size_t i) {
+        FetchKeyAhead(items, i);
         return UpperItem{items[i].key, items[i].ref, 0};
       },
       firstPage);

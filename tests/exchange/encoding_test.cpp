@@ -60,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
         GuessCase{"Utf8ThenOneWindowsByte", "w\xC3\xA4r \xE4", FileEncoding::kCp437}),
     [](const testing::TestParamInfo<GuessCase>& info) { return std::string(info.param.name); });
 
+// ASCII is passed over eight bytes at a time: a byte beyond it counts at every place of
+// a longer text, also the last one and one cut short at the end.
+TEST(GuessEncodingTest, FindsTheBytesBeyondAsciiAtEveryPlace) {
+  const std::string ascii(21, 'a');
+  for (std::size_t at = 0; at <= ascii.size(); ++at) {
+    const std::string before = ascii.substr(0, at);
+    const std::string after = ascii.substr(at);
+    const std::string utf8 = before + "\xC3\xA4" + after;
+    EXPECT_EQ(GuessEncoding(utf8), FileEncoding::kUtf8) << at;
+    EXPECT_EQ(GuessEncoding(before + "\xE4" + after), FileEncoding::kWindows1252) << at;
+    EXPECT_EQ(GuessEncoding(before + "\xC3"), FileEncoding::kCp437) << at;
+    EXPECT_FALSE(IsAscii(before + "\x84" + after)) << at;
+    DecodedText decoded;
+    DecodeText(utf8, FileEncoding::kUtf8, decoded);
+    EXPECT_EQ(decoded.text, before + Cp("ä") + after) << at;
+  }
+  EXPECT_TRUE(IsAscii(ascii));
+}
+
 TEST(WithoutByteOrderMarkTest, SkipsOnlyAMarkAtTheStart) {
   EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFHaus"), "Haus");
   EXPECT_EQ(WithoutByteOrderMark("Haus\xEF\xBB\xBF"), "Haus\xEF\xBB\xBF");
