@@ -44,6 +44,13 @@ CardLoader::~CardLoader() {
   Finish();
 }
 
+void CardLoader::ExpectCards(std::size_t cards) {
+  // Most cards have one chunk or two; room that is not used is never touched.
+  constexpr std::size_t kChunksPerCard = 2;
+  cardKeys_.reserve(cardKeys_.size() + cards);
+  chunkKeys_.reserve(chunkKeys_.size() + cards * kChunksPerCard);
+}
+
 namespace {
 
 // Bytes from ahead of the key as a number that orders as they do, missing ones as 0.

@@ -39,6 +39,10 @@ class CardLoader {
   // a card added before holds already.
   bool Add(const CardRecord& card, const std::string& word);
 
+  // Keeps room for the keys of about this many cards to come, so that they need not be
+  // moved on the way.
+  void ExpectCards(std::size_t cards);
+
   // Builds the card list and the chunk index of the cards added.
   void Finish();
 

@@ -53,6 +53,17 @@ std::string_view ImportText::FirstLineBeyondAscii() const {
   return {};
 }
 
+std::size_t ImportText::RecordsLeftByLineFeeds() const {
+  if (AtEnd()) return 0;
+  std::size_t lines = 1;
+  const std::string_view rest = records_.substr(where_.pos);
+  for (std::size_t at = rest.find('\n'); at != std::string_view::npos;
+       at = rest.find('\n', at + 1)) {
+    ++lines;
+  }
+  return lines;
+}
+
 void ImportText::ReadSettingLines(FileSettings& settings) {
   where_ = TextPosition{};
   while (!AtEnd()) {

@@ -36,6 +36,9 @@ class ImportText {
 
   // Whether every record has been read.
   bool AtEnd() const { return where_.pos >= records_.size(); }
+  // How many records are left at most, as far as line feeds tell (a file whose lines
+  // end in CR alone holds more): room to keep for them.
+  std::size_t RecordsLeftByLineFeeds() const;
   // The next record: one line, or more when a quoted field holds line ends.
   void ReadRecord(const RecordFormat& format, ColumnRecord& record);
   // Back to the first record.

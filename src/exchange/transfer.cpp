@@ -229,6 +229,7 @@ ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportP
     });
   }
   cardbox::CardLoader loader(box);
+  loader.ExpectCards(text.RecordsLeftByLineFeeds());
   const ImportCounts counts = AddLines(
       text, plan, today, hooks,
       [&loader](const cardbox::CardRecord& card) { return loader.Add(card, card.Vokabel); });
