@@ -1,10 +1,11 @@
 // Text import and export against SQLite, in one run: the start-up import of 200,000
-// generated cards (TAB-separated, 18 columns, CR LF, a header line) into an empty box,
-// and the export of that box as the 25-column text. The SQLite side reads the same file
-// into a table with a unique index on the word in one transaction, as the sqlite3
-// program's .import does, and exports the way the sqlite3 program does: sqlite3_step over
-// a SELECT of all rows in word order, the date put together in the SELECT, every value
-// printed with fprintf into a buffered file, the separators after it.
+// generated cards (or as many as WORTLUX_BENCH_CARDS says; TAB-separated, 18 columns,
+// CR LF, a header line) into an empty box, and the export of that box as the 25-column
+// text. The SQLite side reads the same file into a table with a unique index on the word
+// in one transaction, as the sqlite3 program's .import does, and exports the way the
+// sqlite3 program does: sqlite3_step over a SELECT of all rows in word order, the date
+// put together in the SELECT, every value printed with fprintf into a buffered file, the
+// separators after it.
 //  - import: the box is checkpointed at the end (on the disk when it returns); SQLite
 //    commits with synchronous=FULL and its rollback journal in a file, as the sqlite3
 //    program does by default.
@@ -36,7 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCards = 200000;
 constexpr char kToday[] = "150325";
 constexpr int kTextColumns = 22;  // before the date and the two counts
 
@@ -84,7 +84,7 @@ void MakeImportFile() {
       text += (column > 0 ? "\t" : "") + headers[column];
     }
     text += "\r\n";
-    for (int n = 0; n < kCards; ++n) {
+    for (int n = 0; n < bench::CardCount(); ++n) {
       const std::vector<std::string> columns = MakeColumns(random, n);
       for (std::size_t column = 0; column < columns.size(); ++column) {
         text += (column > 0 ? "\t" : "") + columns[column];
@@ -141,7 +141,7 @@ void ImportIntoNewBox(benchmark::State& state, const char* phase, bool durable) 
     if (durable) cardbox::Checkpoint(box);
     cardbox::CloseBoxFiles(box);
   }
-  if (counts.added != kCards) state.SkipWithError("cards missing");
+  if (counts.added != bench::CardCount()) state.SkipWithError("cards missing");
 }
 
 void WortluxImportUnsynced(benchmark::State& state) {
@@ -164,7 +164,7 @@ void WortluxExport(benchmark::State& state) {
       exchange::ExportCards(box, (Dir() / "WORTLUX.TXT").string(), {}, {}, written);
     }
     cardbox::CloseBoxFiles(box);
-    if (written != kCards) state.SkipWithError("lines missing");
+    if (written != bench::CardCount()) state.SkipWithError("lines missing");
   }
 }
 
@@ -214,7 +214,7 @@ void ImportSqlite(benchmark::State& state, const char* phase, bench::Sync sync) 
     bench::ExecSqlite(db, "COMMIT");
     sqlite3_close(db);
   }
-  if (rows != kCards) state.SkipWithError("rows missing");
+  if (rows != bench::CardCount()) state.SkipWithError("rows missing");
 }
 
 void SqliteImportUnsynced(benchmark::State& state) {
@@ -265,7 +265,7 @@ void SqliteExport(benchmark::State& state) {
       sqlite3_finalize(select);
     }
     bench::CloseSqlite(db);
-    if (rows != kCards) state.SkipWithError("rows missing");
+    if (rows != bench::CardCount()) state.SkipWithError("rows missing");
   }
 }
 

@@ -25,6 +25,16 @@ namespace bench {
 
 constexpr int kRuns = 3;
 
+// How many cards a benchmark's box holds: 200,000, or as many as WORTLUX_BENCH_CARDS says.
+inline int CardCount() {
+  static const int count = [] {
+    const char* given = std::getenv("WORTLUX_BENCH_CARDS");
+    const int n = given ? std::atoi(given) : 0;
+    return n > 0 ? n : 200000;
+  }();
+  return count;
+}
+
 // Phase name -> fastest measured time in seconds.
 inline std::map<std::string, double>& Seconds() {
   static std::map<std::string, double> seconds;

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -36,15 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kVocabulary = 3000;
-
-int CardCount() {
-  static const int count = [] {
-    const char* given = std::getenv("WORTLUX_BENCH_CARDS");
-    const int n = given ? std::atoi(given) : 0;
-    return n > 0 ? n : 200000;
-  }();
-  return count;
-}
 
 struct Workload {
   std::vector<cardbox::CardRecord> cards;
@@ -96,7 +86,8 @@ Workload& TheWorkload() {
     Workload w;
     std::mt19937 random(1994);
     for (int n = 0; n < kVocabulary; ++n) w.vocabulary.push_back(MakeWord(random, 3, 10));
-    for (int n = 0; n < CardCount(); ++n) w.cards.push_back(MakeCard(random, w.vocabulary, n));
+    for (int n = 0; n < bench::CardCount(); ++n)
+      w.cards.push_back(MakeCard(random, w.vocabulary, n));
     w.dir = fs::temp_directory_path() / ("wl_search_bench_" + std::to_string(::getpid()));
     fs::remove_all(w.dir);
     fs::create_directories(w.dir);
@@ -331,7 +322,7 @@ int main(int argc, char** argv) {
   bench::RunPhases(argc, argv);
   for (const auto& [phase, count] : marked)
     std::printf("marked after %-15s %ld\n", phase.c_str(), count);
-  std::printf("search vs sqlite on %d cards (time ratio, lower is better):", CardCount());
+  std::printf("search vs sqlite on %d cards (time ratio, lower is better):", bench::CardCount());
   for (const char* kind : kSearches) std::printf(" %s=%.2f", kind, bench::Ratio("cardbox", kind));
   std::printf(" invert=%.2f\n", bench::Ratio("cardbox", "invert"));
   fs::remove_all(TheWorkload().dir);
