@@ -43,18 +43,31 @@ void WriteCounter(int col, long long count) {
                    tui::Attr(tui::Colors().fussFore, tui::Colors().fussBack));
 }
 
-// The footer counters of a running import, sent to the terminal at a pace it can
-// follow, and the look for Esc.
+// The footer counters of a running import, and the look for Esc. The counters are
+// drawn when the terminal is due a frame, when a message stands over the import and at
+// its end: a card costs less than drawing them.
 class ImportProgress {
  public:
   ImportProgress() : footer_(Cp("Importiert:       │ Bereits vorhanden:       │ [ESC] beendet")) {}
+  ~ImportProgress() {
+    DrawCounters();
+    pacer_.Tick();
+  }
+  ImportProgress(const ImportProgress&) = delete;
+  ImportProgress& operator=(const ImportProgress&) = delete;
 
   ImportHooks Hooks() {
     ImportHooks hooks;
-    hooks.fieldTooLong = ReportFieldTooLong;
+    hooks.fieldTooLong = [this] {
+      DrawCounters();
+      ReportFieldTooLong();
+    };
     hooks.counted = [this](const ImportCounts& counts) {
-      WriteCounter(kImportedCol, counts.added);
-      WriteCounter(kPresentCol, counts.present);
+      added_ = counts.added;
+      present_ = counts.present;
+      counted_ = true;
+      if (!pacer_.Due()) return;
+      DrawCounters();
       pacer_.Tick();
     };
     hooks.stopRequested = [this] { return stop_.StopRequested(); };
@@ -62,6 +75,15 @@ class ImportProgress {
   }
 
  private:
+  void DrawCounters() const {
+    if (!counted_) return;
+    WriteCounter(kImportedCol, added_);
+    WriteCounter(kPresentCol, present_);
+  }
+
+  bool counted_ = false;
+  long long added_ = 0;
+  long long present_ = 0;
   FooterLine footer_;
   session::FramePacer pacer_;
   session::StopWatch stop_;

@@ -33,6 +33,10 @@ FramePacer::~FramePacer() {
   Flush();
 }
 
+bool FramePacer::Due() const {
+  return NowMs() - lastFrameMs_ >= kFrameIntervalMs;
+}
+
 void FramePacer::Tick() {
   pending_ = true;
   const std::int64_t now = NowMs();

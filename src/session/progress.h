@@ -21,6 +21,8 @@ class FramePacer {
   FramePacer(const FramePacer&) = delete;
   FramePacer& operator=(const FramePacer&) = delete;
 
+  // Whether the last frame is old enough for the next one.
+  bool Due() const;
   // After the screen changed: sends it when the last frame is old enough.
   void Tick();
   void Flush();
