@@ -66,7 +66,7 @@ class ImportProgress {
       added_ = counts.added;
       present_ = counts.present;
       counted_ = true;
-      if (!pacer_.Due()) return;
+      if (++sinceClockRead_ % kCardsPerClockRead != 0 || !pacer_.Due()) return;
       DrawCounters();
       pacer_.Tick();
     };
@@ -81,6 +81,9 @@ class ImportProgress {
     WriteCounter(kPresentCol, present_);
   }
 
+  // A card costs less than reading the clock.
+  static constexpr int kCardsPerClockRead = 16;
+  int sinceClockRead_ = 0;
   bool counted_ = false;
   long long added_ = 0;
   long long present_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace platform::cp437 {
@@ -40,6 +41,22 @@ const std::unordered_map<char32_t, int>& Reverse() {
   return reverse;
 }
 
+// The code of each character below U+0800 (those of one and two UTF-8 bytes, where
+// most of a text's letters are), -1 where CP437 has none; the others are looked up.
+constexpr char32_t kDirectLimit = 0x800;
+
+const std::array<std::int16_t, kDirectLimit>& Direct() {
+  static const std::array<std::int16_t, kDirectLimit> direct = [] {
+    std::array<std::int16_t, kDirectLimit> d{};
+    d.fill(-1);
+    for (const auto& [c, code] : Reverse()) {
+      if (c < kDirectLimit) d[c] = static_cast<std::int16_t>(code);
+    }
+    return d;
+  }();
+  return direct;
+}
+
 }  // namespace
 
 char32_t Glyph(unsigned char code) {
@@ -48,6 +65,7 @@ char32_t Glyph(unsigned char code) {
 
 int FromCodePoint(char32_t c) {
   if (c < 0x7F && c >= 0x20) return static_cast<int>(c);
+  if (c < kDirectLimit) return Direct()[c];
   const auto it = Reverse().find(c);
   return it == Reverse().end() ? -1 : it->second;
 }

@@ -55,13 +55,15 @@ StopWatch::StopWatch() : lastLookMs_(NowMs()) {}
 
 bool StopWatch::StopRequested() {
   if (stopped_) return true;
-  const std::int64_t now = NowMs();
   // The first call looks at once: an Esc typed ahead stops the walk after one card.
-  const bool due = callsSinceLook_ == 0 || now - lastLookMs_ >= kLookIntervalMs ||
-                   callsSinceLook_ >= kLookEveryCalls;
+  const bool first = callsSinceLook_ == 0;
   ++callsSinceLook_;
+  bool due = first || callsSinceLook_ > kLookEveryCalls;
+  if (!due && callsSinceLook_ % kClockEveryCalls == 0) {
+    due = NowMs() - lastLookMs_ >= kLookIntervalMs;
+  }
   if (!due) return false;
-  lastLookMs_ = now;
+  lastLookMs_ = NowMs();
   callsSinceLook_ = 1;
   stopped_ = tui::Keys().EscapePending();
   return stopped_;

@@ -34,11 +34,13 @@ class FramePacer {
 
 // Whether the user asked a walk to stop (Esc or the right mouse button waiting). Asking
 // the terminal costs a system call, so it is asked at most every kLookIntervalMs, and
-// every kLookEveryCalls calls even when the clock stands (as in scripted tests).
+// every kLookEveryCalls calls even when the clock stands (as in scripted tests). Even the
+// clock costs more than a card of most walks: it is read every kClockEveryCalls calls.
 class StopWatch {
  public:
   static constexpr int kLookIntervalMs = 15;
   static constexpr int kLookEveryCalls = 256;
+  static constexpr int kClockEveryCalls = 16;
 
   StopWatch();
   // True once Esc or the right button was taken from the input; stays true.
