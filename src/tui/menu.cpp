@@ -689,6 +689,8 @@ void StartRun() {
 void ResetMenu() {
   Engine& e = E();
   CloseWindow();
+  e.menus = {};
+  e.count = 0;
   e.keyHook = nullptr;
   e.itemHook = nullptr;
   e.altHook = e.ctrlHook = e.idleHook = nullptr;

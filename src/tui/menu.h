@@ -49,8 +49,8 @@ using MenuKeyHook = std::function<void(unsigned char key, int menu, int entry)>;
 using MenuItemHook = std::function<void(int menu, int entry)>;  // entry 0: no window open
 using MenuActionHook = std::function<void()>;
 
-// Empties the hooks and sets the layout and colour defaults, current menu 1, entry 0,
-// every remembered entry to 1 and the pulled-down state off.
+// Forgets the parsed menu, empties the hooks and sets the layout and colour defaults,
+// current menu 1, entry 0, every remembered entry to 1 and the pulled-down state off.
 void ResetMenu();
 
 // The seven menu colours (DOS colours 0..15): normal text, background, hot letter,
