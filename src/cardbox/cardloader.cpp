@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "cardbox/changenote.h"
 #include "cardbox/chunks.h"
@@ -45,10 +46,14 @@ CardLoader::~CardLoader() {
 }
 
 void CardLoader::ExpectCards(std::size_t cards) {
-  // Most cards have one chunk or two; room that is not used is never touched.
+  // Most cards have one chunk or two; room that is not used is never touched. Where the
+  // system refuses that much at once, the keys grow as they come.
   constexpr std::size_t kChunksPerCard = 2;
-  cardKeys_.reserve(cardKeys_.size() + cards);
-  chunkKeys_.reserve(chunkKeys_.size() + cards * kChunksPerCard);
+  try {
+    cardKeys_.reserve(cardKeys_.size() + cards);
+    chunkKeys_.reserve(chunkKeys_.size() + cards * kChunksPerCard);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 namespace {

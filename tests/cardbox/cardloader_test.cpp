@@ -153,6 +153,26 @@ TEST_F(CardLoaderTest, ABoxClosedWhileLoadingKeepsTheCardsLoadedSoFar) {
   ExpectSoundTree(bulk_.chunks.Index, KeysOf(bulk_.chunks.Index).size());
 }
 
+// The room kept for a file's lines is a hint: where the system will not give that much
+// at once, the cards load all the same.
+TEST_F(CardLoaderTest, RoomTheSystemRefusesIsNoFault) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer ends the program on an allocation it cannot make";
+#endif
+#endif
+  ASSERT_TRUE(CreateBoxFiles(bulk_, "BULK.DAT", "BULK.WLX"));
+  const std::vector<CardRecord> cards = testsupport::SeededCards(50, 5);
+  int added = 0;
+  {
+    CardLoader loader(bulk_);
+    loader.ExpectCards(std::size_t{1} << 44);
+    for (const CardRecord& card : cards) added += loader.Add(card, card.Vokabel) ? 1 : 0;
+  }
+  EXPECT_GT(added, 40);
+  EXPECT_EQ(static_cast<int>(KeysOf(bulk_.cards).size()), added);
+}
+
 TEST_F(CardLoaderTest, OnlyABoxWithoutAnyCardIsLoaded) {
   ASSERT_TRUE(CreateBoxFiles(bulk_, "BULK.DAT", "BULK.WLX"));
   EXPECT_TRUE(HoldsNoCards(bulk_));
