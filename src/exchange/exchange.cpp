@@ -71,6 +71,12 @@ class ImportProgress {
       pacer_.Tick();
     };
     hooks.stopRequested = [this] { return stop_.StopRequested(); };
+    // Building the indexes takes a moment: the counters show the end of the file meanwhile.
+    hooks.recordsRead = [this] {
+      DrawCounters();
+      pacer_.Tick();
+      pacer_.Flush();
+    };
     return hooks;
   }
 

@@ -233,6 +233,7 @@ ImportCounts ImportLines(cardbox::BoxFiles& box, ImportText& text, const ImportP
   const ImportCounts counts = AddLines(
       text, plan, today, hooks,
       [&loader](const cardbox::CardRecord& card) { return loader.Add(card, card.Vokabel); });
+  if (hooks.recordsRead) hooks.recordsRead();
   loader.Finish();
   return counts;
 }

@@ -68,6 +68,7 @@ struct ImportHooks {
   std::function<void()> fieldTooLong;                // once for each field cut at 255
   std::function<void(const ImportCounts&)> counted;  // after each added or present card
   std::function<bool()> stopRequested;               // after each record: true stops
+  std::function<void()> recordsRead;  // before the indexes of a box that was empty are built
 };
 
 // Adds a card for every record from the current one to the end of text (or until

@@ -372,6 +372,24 @@ TEST_F(TransferTest, ExistingWordsAreCountedAndLeftAlone) {
   EXPECT_EQ(Cards(box_)[0].Uebersetzung1, "tree");
 }
 
+// An empty box builds its indexes after the last record: the hook comes between the
+// two, once, with every card counted; a box that holds cards takes each key as it comes.
+TEST_F(TransferTest, RecordsReadComesOnceBeforeTheIndexesOfAnEmptyBoxAreBuilt) {
+  long long lastCounted = 0;
+  std::vector<long long> countedAtRead;
+  ImportHooks hooks;
+  hooks.counted = [&](const ImportCounts& c) { lastCounted = c.added; };
+  hooks.recordsRead = [&] {
+    countedAtRead.push_back(lastCounted);
+    EXPECT_EQ(box_.cards.RootPage, 0) << "the card list is built after the hook";
+  };
+  ImportAtStart("VOKABEL\tUEBERSETZUNG1\r\na\tx\r\nb\tx\r\nc\tx\r\n", hooks);
+  EXPECT_EQ(countedAtRead, std::vector<long long>{3});
+  EXPECT_EQ(Words(box_), (std::vector<std::string>{"a", "b", "c"}));
+  ImportAtStart("VOKABEL\tUEBERSETZUNG1\r\nd\tx\r\n", hooks);
+  EXPECT_EQ(countedAtRead, std::vector<long long>{3}) << "no hook for a box with cards";
+}
+
 TEST_F(TransferTest, StopRequestEndsAfterTheCurrentLine) {
   int lines = 0;
   ImportHooks hooks;
