@@ -12,6 +12,11 @@ namespace exchange {
 
 class ImportText {
  public:
+  ImportText() = default;
+  // The views into the text would point into the copied-from object.
+  ImportText(const ImportText&) = delete;
+  ImportText& operator=(const ImportText&) = delete;
+
   // Reads the file through the file system; false when it cannot be read.
   bool Load(const std::string& name);
   // Takes the file's bytes: zero bytes are dropped, everything from a Ctrl-Z on is cut
