@@ -257,8 +257,13 @@ const std::vector<std::string>& KeysOfTheProfile() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> found = {".WORKFILE:", ".DRUCKER :", std::string(kCardKey),
                                       std::string(kClockKey)};
+    // Settings that differ from the defaults where a line is written only then.
+    Settings everyLine;
+    ++everyLine.planRetention;
+    ++everyLine.planNewPerDay;
+    ++everyLine.planReviewLimit;
     Line lines;
-    AddSettingLines(lines, Settings{}, tui::ColorSettings{});
+    AddSettingLines(lines, everyLine, tui::ColorSettings{});
     for (std::size_t pos = 0; pos < lines.text.size();) {
       found.push_back(lines.text.substr(pos, kKeyWidth));
       pos = lines.text.find(kCrLf, pos) + kCrLf.size();

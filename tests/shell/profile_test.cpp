@@ -120,6 +120,9 @@ TEST(ProfileFormat, ATextThatHoldsAKeyIsWrittenAsItsDefault) {
       {&Settings::workFile, "ab.schatten:0/BOX"},
       {&Settings::workFile, ".LGESLEN :/"},
       {&Settings::printer, "A.UHR:1"},
+      // Keys of lines written only when their value was changed.
+      {&Settings::cardKey, "x\r.planwied:i"},
+      {&Settings::printer, ".PLANZIEL:80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
