@@ -16,23 +16,18 @@ fail_fast=1
 . "$(dirname "$0")/tmux_lib.sh"
 box="$work/box"
 mkdir "$box"
-# The program on the given day, from nine in the morning on (local time); its timers keep
-# the real monotonic clock.
-run_on() {
+# The command line of the program on the given day, from nine in the morning on (local
+# time); its timers keep the real monotonic clock.
+program_on() {
   start=$(date -d "$1 09:00:00" +%s)
-  start_pane "cd '$box' && LD_PRELOAD='$shifted_clock' SHIFTED_CLOCK_START=$start '$binary'; echo EXIT=\$?"
+  echo "cd '$box' && LD_PRELOAD='$shifted_clock' SHIFTED_CLOCK_START=$start '$binary'"
+}
+run_on() {
+  start_pane "$(program_on "$1"); echo EXIT=\$?"
 }
 report_on() {
   start=$(date -d "$1 12:00:00" +%s)
   (cd "$box" && LD_PRELOAD="$shifted_clock" SHIFTED_CLOCK_START=$start "$binary" "$2" WORTLUX)
-}
-
-card() {
-  wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "the card form did not ask for a word"
-  text "$1"
-  keys Enter
-  text "$2"
-  escape
 }
 
 # F5 and the plan window, past the notice about the comparison words when it comes.
@@ -64,14 +59,10 @@ end_program() {
 printf 'Wortlux 2.01 Profildatei\r\n\r\n.ZUFALLSG:3\r\n.VERSUCHE:1\r\n' >"$box/WORTLUX.PRO"
 
 # ---- Day 1: two new cards, one right, one wrong ----
-run_on 2027-01-05
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
-keys Enter
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-card "Hund" "dog"
+start_new_box "$(program_on 2027-01-05)"
+enter_card "Hund" "dog"
 keys IC
-card "Baum" "tree"
+enter_card "Baum" "tree"
 wait_for '│ WORTLUX +2/0' || fail "the two cards were not counted"
 open_plan
 wait_for 'Neu heute +2' || fail "the plan window does not count two new cards"

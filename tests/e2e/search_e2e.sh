@@ -14,34 +14,24 @@ fail_fast=1
 box="$work/box"
 mkdir "$box"
 
+# The program on the box again, past the information window.
 start() {
   start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
   wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
   keys Enter
 }
 
-# A card of a word and its first translation; Esc ends the card form after it.
-card() {
-  text "$1"
-  keys Enter
-  text "$2"
-  escape
-}
-
 counts() {
   wait_for "│ WORTLUX +$1" || fail "footer counts $1"
 }
 
-start
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "first card not asked for"
-card "Abend" "evening"
+start_new_box "cd '$box' && '$binary'"
+enter_card "Abend" "evening"
 counts 1/0
 for pair in "Haben:to have" "Tag:guten Tag!" "Tagebuch:diary"; do
   keys IC
   wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "Ins did not start a new card"
-  card "${pair%%:*}" "${pair#*:}"
+  enter_card "${pair%%:*}" "${pair#*:}"
 done
 counts 4/0
 

@@ -106,6 +106,16 @@ start_with_first_card() {
   keys F10
 }
 
+# A card with the word $1 and the first translation $2, once the form asks for a word;
+# Esc ends the form and keeps both.
+enter_card() {
+  wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "the card form did not ask for a word"
+  text "$1"
+  keys Enter
+  text "$2"
+  escape
+}
+
 fail() {
   echo "FAIL: $1"
   echo "--- screen:"

@@ -15,21 +15,6 @@ fail_fast=1
 box="$work/box"
 mkdir "$box"
 
-# Esc alone: wait so that the next key is not taken for an Alt combination.
-escape() {
-  keys Escape
-  sleep 0.5
-}
-
-# A card with a word and one translation; Esc ends the form and keeps both.
-card() {
-  wait_for '^F1 Hilfe │ Strg-A Ascii' || fail "the card form did not ask for a word"
-  text "$1"
-  keys Enter
-  text "$2"
-  escape
-}
-
 # F5, past the notice that the box has no words to leave out of the comparison.
 start_training() {
   keys F5
@@ -44,14 +29,10 @@ answer_right() {
   keys Enter
 }
 
-start_pane "cd '$box' && '$binary'; echo EXIT=\$?"
-wait_for '^Mit einer \[Taste\] bestätigen' || fail "information window not shown"
-keys Enter
-wait_for 'keine Karte' || fail "no first-card message for the new box"
-keys Enter
-card "Hund" "dog"
+start_new_box "cd '$box' && '$binary'"
+enter_card "Hund" "dog"
 keys IC
-card "Baum" "tree"
+enter_card "Baum" "tree"
 wait_for '│ WORTLUX +2/0' || fail "the two cards were not counted"
 
 # ---- A run: one right, one wrong, then Esc ----
