@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -98,42 +99,55 @@ void MakeEarlierBox() {
   cardbox::CloseBox(box);
 }
 
-// The child: the whole program on the box KILL, with a user typing the commands. After
-// the keys of each command a wait passes only once the program waits for the next key,
-// so the child reports the number of finished commands at every passed wait.
-// A user spends more time between commands than in them; the short pause there lets the
-// kills fall on both.
-[[noreturn]] void RunProgramUntilKilled(int reportFd) {
+// The whole program in a child on the files as they stand, as a machine with a sound
+// card runs it (no driver box at the start) and without syncs: onWait runs at every
+// passed wait of the keys script gives. Ends the child when the keys are used up.
+[[noreturn]] void RunProgramInChild(
+    const std::function<void()>& onWait,
+    const std::function<void(tui::testing::ScriptedTerminal&)>& script,
+    const std::vector<std::string>& args) {
   platform::FaultFileSystem files(platform::Fs());
   files.AllowMapping(true);
   files.SkipSyncs(true);
   platform::SetFs(&files);
   tui::testing::ScreenTest screen;
   tui::testing::ScriptedTerminal& term = screen.Term();
-  // A sound device, as a machine with a sound card has: no driver box at the start.
   const auto sound = platform::MakeWavAudioDevice("audio", term.Clock());
   platform::SetAudio(sound.get());
-  int finished = -1;  // the first wait follows the start, before any command
-  term.OnWaitPassed([&] {
-    ++finished;
-    if (::write(reportFd, &finished, sizeof finished) != sizeof finished) ::_exit(4);
-    ::usleep(kPauseMicros);
-  });
-  term.Key(key::kEnter).Wait(1);  // the information window
-  for (int k = 0; k < kCommands; ++k) {
-    if (DeletesCard(k)) {
-      term.Key(key::kDel).Type("j");
-    } else {
-      term.Key(key::kF4).Type(NewWord(k)).Keys({key::kEnter, key::kF10});
-    }
-    term.Wait(1);
-  }
+  term.OnWaitPassed(onWait);
+  script(term);
   try {
     session::Session run;
-    shell::RunShell(run, {"kill"});
+    shell::RunShell(run, args);
   } catch (const tui::testing::ScriptExhausted&) {
   }
   ::_exit(0);
+}
+
+// The child: the whole program on the box KILL, with a user typing the commands. After
+// the keys of each command a wait passes only once the program waits for the next key,
+// so the child reports the number of finished commands at every passed wait.
+// A user spends more time between commands than in them; the short pause there lets the
+// kills fall on both.
+[[noreturn]] void RunProgramUntilKilled(int reportFd) {
+  int finished = -1;  // the first wait follows the start, before any command
+  const auto report = [&] {
+    ++finished;
+    if (::write(reportFd, &finished, sizeof finished) != sizeof finished) ::_exit(4);
+    ::usleep(kPauseMicros);
+  };
+  const auto commands = [](tui::testing::ScriptedTerminal& term) {
+    term.Key(key::kEnter).Wait(1);  // the information window
+    for (int k = 0; k < kCommands; ++k) {
+      if (DeletesCard(k)) {
+        term.Key(key::kDel).Type("j");
+      } else {
+        term.Key(key::kF4).Type(NewWord(k)).Keys({key::kEnter, key::kF10});
+      }
+      term.Wait(1);
+    }
+  };
+  RunProgramInChild(report, commands, {"kill"});
 }
 
 std::set<std::int32_t> FreeRecords(store::RecordFile& data) {
@@ -271,29 +285,15 @@ int gStopAtWait = 0;
 
 // The whole program on the box KILL with the user's keys; at the wait gStopAtWait (0 the
 // first) it reports and stays there, waiting for its key, until it is killed.
-void RunUntilWait(int reportFd, void (*script)(tui::testing::ScriptedTerminal&),
-                  const std::vector<std::string>& args) {
-  platform::FaultFileSystem files(platform::Fs());
-  files.AllowMapping(true);
-  files.SkipSyncs(true);
-  platform::SetFs(&files);
-  tui::testing::ScreenTest screen;
-  tui::testing::ScriptedTerminal& term = screen.Term();
-  const auto sound = platform::MakeWavAudioDevice("audio", term.Clock());
-  platform::SetAudio(sound.get());
+[[noreturn]] void RunUntilWait(int reportFd, void (*script)(tui::testing::ScriptedTerminal&),
+                               const std::vector<std::string>& args) {
   int passed = -1;
-  term.OnWaitPassed([&] {
+  const auto stopAtTheWait = [&] {
     if (++passed < gStopAtWait) return;
     if (::write(reportFd, &passed, sizeof passed) != sizeof passed) ::_exit(4);
     ::pause();
-  });
-  script(term);
-  try {
-    session::Session run;
-    shell::RunShell(run, args);
-  } catch (const tui::testing::ScriptExhausted&) {
-  }
-  ::_exit(0);
+  };
+  RunProgramInChild(stopAtTheWait, script, args);
 }
 
 // The box KILL as the next start finds it: no repair asked for, opened with its lock.
